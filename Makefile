@@ -1,0 +1,44 @@
+# The two everyday commands: `make run` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS := -DQUILL_WERROR=ON
+CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(CMAKE_FLAGS) $(3) >/dev/null
+
+.PHONY: all deps build run test test-plain test-asan test-tsan bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@$(call CONFIGURE,build,RelWithDebInfo,)
+	@cmake --build build -j $(JOBS)
+
+run: build
+	@./build/player/quillborne
+
+test-plain: build
+	@cd build && ctest -j $(JOBS) --output-on-failure
+
+# The whole suite once more under AddressSanitizer + UndefinedBehaviorSanitizer.
+test-asan: deps
+	@$(call CONFIGURE,build-asan,Debug,-DQUILL_SANITIZE=address)
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest -j $(JOBS) --output-on-failure
+
+# The tests that cross threads (suites named *Threads) under ThreadSanitizer.
+test-tsan: deps
+	@$(call CONFIGURE,build-tsan,Debug,-DQUILL_SANITIZE=thread)
+	@cmake --build build-tsan -j $(JOBS)
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) --output-on-failure -R 'Threads\.'
+
+test: test-plain test-asan test-tsan
+
+bench: deps
+	@$(call CONFIGURE,build-release,Release,-DQUILL_BENCH=ON -DQUILL_TESTS=OFF)
+	@cmake --build build-release -j $(JOBS) --target quill_bench
+	@./build-release/bench/quill_bench
+
+clean:
+	@rm -rf build build-asan build-tsan build-release
