@@ -1,5 +1,5 @@
 // Queued Fire + delivery in Update, per event, against a mutex-guarded vector of
-// queued records handed to std::function handlers.
+// std::function calls.
 #include "kernel/event/EventManager.h"
 
 #include <benchmark/benchmark.h>
@@ -28,27 +28,27 @@ constexpr int kBatch = 64;
 
 void BM_BaselineQueuedCalls(benchmark::State& state)
 {
-    struct Record {
-        const void* sender;
-        int id;
-        int value;
-    };
+    // The plain way: each fire queues a closure over the sender and the payload; the
+    // update swaps the queue out under the lock and calls every closure.
+    using Handler = std::function<void(const void* sender, int value)>;
     std::mutex lock;
-    std::vector<Record> queue, batch;
-    std::vector<std::function<void(const Record&)>> handlers;
+    std::vector<std::function<void()>> queue, batch;
+    std::vector<Handler> handlers;
     long sum = 0;
-    for (int i = 0; i < state.range(0); ++i) handlers.emplace_back([&sum](const Record& r) { sum += r.value; });
+    for (int i = 0; i < state.range(0); ++i) handlers.emplace_back([&sum](const void*, int value) { sum += value; });
+    const void* sender = &handlers;
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) {
             std::lock_guard guard(lock);
-            queue.push_back({nullptr, 1, i});
+            queue.emplace_back([&handlers, sender, i] {
+                for (auto& handler : handlers) handler(sender, i);
+            });
         }
         {
             std::lock_guard guard(lock);
             batch.swap(queue);
         }
-        for (const Record& r : batch)
-            for (auto& handler : handlers) handler(r);
+        for (auto& call : batch) call();
         batch.clear();
     }
     benchmark::DoNotOptimize(sum);

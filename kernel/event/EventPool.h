@@ -8,6 +8,7 @@
 #include "kernel/event/EventArgs.h"
 #include "kernel/event/EventPoolMode.h"
 #include "kernel/log/Log.h"
+#include "kernel/reference/SpinLock.h"
 
 #include <algorithm>
 #include <any>
@@ -219,7 +220,7 @@ private:
     }
 
     Dictionary m_EventHandlers;
-    mutable std::mutex m_EventsLock;
+    mutable SpinLock m_EventsLock;  // held for a push or a swap only
     std::vector<QueuedEvent> m_Events;
     std::vector<Delivery> m_Deliveries;
     // Handlers removed while they run, kept alive until the delivery is over.

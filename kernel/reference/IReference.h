@@ -1,6 +1,8 @@
 // A recyclable object of the reference pool; Clear() puts it back into its empty state.
 #pragma once
 
+#include <atomic>
+
 namespace Quillborne::Framework {
 
 class ReferenceCollection;
@@ -20,7 +22,7 @@ private:
     friend class ReferencePool;
     friend class ReferenceCollection;
     ReferenceCollection* m_Collection = nullptr;  // the queue of this object's concrete class
-    bool m_InPool = false;                        // guarded by that collection's lock
+    std::atomic<bool> m_InPool{false};            // free: in a queue of its collection
 };
 
 }  // namespace Quillborne::Framework

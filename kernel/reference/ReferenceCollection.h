@@ -1,6 +1,11 @@
-// The free queue and counters of one concrete class in the reference pool. A collection
-// is never destroyed once made: objects keep a pointer to their home queue, and
-// ClearAll only empties it and takes it out of the registry.
+// The free objects and counters of one concrete class in the reference pool.
+//
+// Each thread keeps a small first-in first-out cache of free objects in front of the
+// shared queue, so that taking and giving back on one thread needs no lock: an object
+// goes to the cache only while the shared queue is empty, and is taken from the cache
+// first, which keeps one thread's reuse in release order. A collection is never
+// destroyed once made (objects point at their home collection); ClearAll empties it
+// and starts a new epoch, after which every thread drops its cache on its next use.
 #pragma once
 
 #include "kernel/reference/IReference.h"
@@ -10,7 +15,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -21,43 +25,144 @@ class ReferenceCollection {
 public:
     using Factory = std::function<IReference*()>;
 
-    ReferenceCollection(std::type_index type, std::string typeName, Factory factory)
-        : m_ReferenceType(type), m_TypeName(std::move(typeName)), m_Factory(std::move(factory)) {}
-    ~ReferenceCollection() { DropAll(); }
+    // Written only by the owning thread; other threads read it for diagnostics.
+    class OwnerCounter {
+    public:
+        void Add(std::int32_t delta) { m_value.store(m_value.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed); }
+        std::int32_t Get() const { return m_value.load(std::memory_order_relaxed); }
+        void Reset() { m_value.store(0, std::memory_order_relaxed); }
+
+    private:
+        std::atomic<std::int32_t> m_value{0};
+    };
+
+    // One thread's free objects of this class, oldest first.
+    struct ThreadCache {
+        static constexpr std::uint32_t kCapacity = 32;  // a power of two
+
+        explicit ThreadCache(ReferenceCollection& collection) : owner(&collection) {}
+        bool Full() const { return count == kCapacity; }
+        void Push(IReference* reference)
+        {
+            items[(head + count) & (kCapacity - 1)] = reference;
+            ++count;
+            size.Add(1);
+        }
+        IReference* Pop()
+        {
+            IReference* reference = items[head];
+            head = (head + 1) & (kCapacity - 1);
+            --count;
+            size.Add(-1);
+            return reference;
+        }
+        void DropFront(std::uint32_t n)
+        {
+            for (std::uint32_t i = 0; i < n; ++i) delete Pop();
+        }
+        void ResetCounters() { usingCount.Reset(), acquireCount.Reset(), releaseCount.Reset(), addCount.Reset(); }
+
+        ReferenceCollection* owner;
+        std::atomic<std::uint32_t> epoch{0};
+        IReference* items[kCapacity] = {};
+        std::uint32_t head = 0;
+        std::uint32_t count = 0;
+        OwnerCounter size, usingCount, acquireCount, releaseCount, addCount;
+    };
+
+    ReferenceCollection(std::type_index type, std::string typeName, Factory factory);
+    ~ReferenceCollection();
     ReferenceCollection(const ReferenceCollection&) = delete;
     ReferenceCollection& operator=(const ReferenceCollection&) = delete;
 
     std::type_index ReferenceType() const { return m_ReferenceType; }
-    bool HasFactory() const { return static_cast<bool>(m_Factory); }
+    bool HasFactory() const { return m_HasFactory.load(std::memory_order_acquire); }
     void SetFactoryIfMissing(Factory factory);
 
-    IReference* Acquire();
+    IReference* Acquire()
+    {
+        ThreadCache* cache = LocalCache();
+        if (cache == nullptr || cache->count == 0) return AcquireSlow(cache);
+        cache->usingCount.Add(1);
+        cache->acquireCount.Add(1);
+        IReference* reference = cache->Pop();
+        reference->m_InPool.store(false, std::memory_order_relaxed);
+        return reference;
+    }
+
     // Queues a cleared object; false when it is already free (nothing changes then).
-    bool Release(IReference* reference);
+    bool Release(IReference* reference)
+    {
+        ThreadCache* cache = LocalCache();
+        if (cache == nullptr || cache->Full() || m_SharedFree.load(std::memory_order_relaxed) != 0)
+            return ReleaseSlow(cache, reference);
+        if (reference->m_InPool.load(std::memory_order_relaxed)) return false;
+        reference->m_InPool.store(true, std::memory_order_relaxed);
+        cache->releaseCount.Add(1);
+        cache->usingCount.Add(-1);
+        cache->Push(reference);
+        return true;
+    }
+
     void Add(int count);
     void Remove(int count);
     void RemoveAll();
-    // Empties the queue and zeroes the counters (the next use starts from zero).
+    // Drops every free object and zeroes the counters (the next use starts from zero).
     void Reset();
     ReferencePoolInfo Info();
 
     std::atomic<bool> registered{false};
 
 private:
+    friend struct ThreadCaches;
+
+    struct FastSlots {
+        static constexpr std::size_t kSize = 16;
+        ThreadCache* slot[kSize];
+    };
+    // A plain direct-mapped index of the thread's caches: no thread-local constructor
+    // runs on the hot path.
+    static inline thread_local FastSlots t_fast{};
+    static inline thread_local bool t_finished = false;  // the thread's caches are gone
+
+    // This thread's cache, or null once the thread's caches are gone (thread exit).
+    ThreadCache* LocalCache()
+    {
+        ThreadCache* cache = t_fast.slot[m_Index % FastSlots::kSize];
+        if (cache == nullptr || cache->owner != this) {
+            if (t_finished) return nullptr;
+            cache = &FindLocalCache();
+        }
+        if (cache->epoch.load(std::memory_order_relaxed) != m_Epoch.load(std::memory_order_acquire)) StartEpoch(*cache);
+        return cache;
+    }
+
+    ThreadCache& FindLocalCache();
+    void StartEpoch(ThreadCache& cache);
+    IReference* AcquireSlow(ThreadCache* cache);
+    bool ReleaseSlow(ThreadCache* cache, IReference* reference);
+    void Retire(ThreadCache& cache);  // a thread ends: its cache joins the shared queue
+    IReference* MakeNew();
+
+    // Shared queue, under m_Lock.
     IReference* PopFree();
     void PushFree(IReference* reference);
     std::int32_t FreeCount() const { return static_cast<std::int32_t>(m_References.size() - m_Head); }
     void DropFront(int count);
-    void DropAll();
 
     const std::type_index m_ReferenceType;
     const std::string m_TypeName;
-    Factory m_Factory;
+    const std::size_t m_Index;  // this collection's slot in every thread's cache table
+    Factory m_Factory;          // immutable once m_HasFactory is set
+    std::atomic<bool> m_HasFactory{false};
+    std::atomic<std::uint32_t> m_Epoch{1};
 
     SpinLock m_Lock;
-    // First-in first-out: items before m_Head have been taken.
-    std::vector<IReference*> m_References;
+    std::vector<IReference*> m_References;  // first-in first-out: items before m_Head are taken
     std::size_t m_Head = 0;
+    std::atomic<std::int32_t> m_SharedFree{0};  // FreeCount(), readable without the lock
+    std::vector<ThreadCache*> m_Caches;
+    // Counts of work done outside any thread cache, or inherited from finished threads.
     std::int32_t m_UsingReferenceCount = 0;
     std::int32_t m_AcquireReferenceCount = 0;
     std::int32_t m_ReleaseReferenceCount = 0;

@@ -64,7 +64,7 @@ public:
     // Implicit so that an argument list can be written as {1, "name", 2.5f}.
     template <typename T>
         requires(Formattable<T> && !std::same_as<std::remove_cv_t<T>, FormatArg>)
-    FormatArg(const T& value) noexcept  // NOLINT(google-explicit-constructor)
+    FormatArg(const T& value) noexcept
     {
         Assign<std::remove_cv_t<T>>(value);
     }

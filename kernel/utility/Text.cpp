@@ -21,8 +21,21 @@ std::string MakeBuilder()
     return builder;
 }
 
-thread_local std::string s_CachedStringBuilder = MakeBuilder();
+// Trivially destructible, so still readable while the thread's other thread-locals are destroyed.
 thread_local bool s_BuilderInUse = false;
+thread_local bool s_BuilderGone = false;
+
+// The thread's builder. It marks itself gone at thread exit: a thread-local destructor that runs
+// later and formats (a log line, say) then gets a local buffer instead of a destroyed string.
+struct CachedStringBuilder {
+    std::string text = MakeBuilder();
+    CachedStringBuilder() = default;
+    CachedStringBuilder(const CachedStringBuilder&) = delete;
+    CachedStringBuilder& operator=(const CachedStringBuilder&) = delete;
+    ~CachedStringBuilder() { s_BuilderGone = true; }
+};
+
+thread_local CachedStringBuilder s_CachedStringBuilder;
 
 [[noreturn]] void ThrowBadFormat()
 {
@@ -174,15 +187,15 @@ void Text::AppendFormat(std::string& builder, std::string_view format, std::span
 
 std::string Text::Format(std::string_view format, std::span<const FormatArg> args)
 {
-    if (s_BuilderInUse) {
-        // An argument's ToString() is formatting on this thread while the builder holds the outer
-        // text: reusing it would overwrite that text.
+    if (s_BuilderInUse || s_BuilderGone) {
+        // Either an argument's ToString() is formatting on this thread while the builder holds the
+        // outer text, which reusing it would overwrite, or the thread is ending.
         std::string local;
         AppendFormat(local, format, args);
         return local;
     }
     BuilderLease lease;
-    std::string& builder = s_CachedStringBuilder;
+    std::string& builder = s_CachedStringBuilder.text;
     builder.clear();
     AppendFormat(builder, format, args);
     std::string text(builder);
