@@ -254,3 +254,44 @@ TEST(ReferencePoolThreads, ConcurrentUseNeverSharesAnObjectAndKeepsExactCounts)
     EXPECT_EQ(info.UnusedReferenceCount(), info.AddReferenceCount());
     ReferencePool::ClearAll();
 }
+
+TEST(ReferencePoolThreads, ObjectsFreedOnAThreadThatEndsAreReusedByOthers)
+{
+    ReferencePool::ClearAll();
+    std::set<Item*> freed;
+    std::thread worker([&] {
+        std::vector<Item*> items;
+        for (int i = 0; i < 5; ++i) items.push_back(ReferencePool::Acquire<Item>());
+        for (Item* item : items) {
+            freed.insert(item);
+            ReferencePool::Release(item);
+        }
+    });
+    worker.join();
+    auto info = InfoOf(typeid(Item));
+    EXPECT_EQ(info.UnusedReferenceCount(), 5);
+    EXPECT_EQ(info.UsingReferenceCount(), 0);
+    EXPECT_EQ(info.AcquireReferenceCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        Item* item = ReferencePool::Acquire<Item>();
+        EXPECT_TRUE(freed.count(item)) << "reused, not made anew";
+    }
+    EXPECT_EQ(InfoOf(typeid(Item)).AddReferenceCount(), 5);
+    for (Item* item : freed) ReferencePool::Release(item);
+    ReferencePool::ClearAll();
+}
+
+TEST(ReferencePoolThreads, ArgumentsMadeOnWorkersAndFreedOnTheMainThreadAreNotLost)
+{
+    ReferencePool::ClearAll();
+    std::vector<Item*> made(200);
+    std::thread worker([&] {
+        for (auto& item : made) item = ReferencePool::Acquire<Item>();
+    });
+    worker.join();
+    for (Item* item : made) ReferencePool::Release(item);
+    auto info = InfoOf(typeid(Item));
+    EXPECT_EQ(info.UnusedReferenceCount(), 200);
+    EXPECT_EQ(info.UsingReferenceCount(), 0);
+    ReferencePool::ClearAll();
+}

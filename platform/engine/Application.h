@@ -1,0 +1,81 @@
+// Facts about the running application as the engine reports them: data folders under
+// one root, platform, version, reachability, language, and the quit, restart and
+// low-memory signals. Backed by the current World; without one, defaults are read and
+// settings are dropped.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
+// What a World holds for Application.
+struct ApplicationState {
+    struct Listener {
+        int id;
+        std::function<void()> callback;
+    };
+
+    std::filesystem::path dataRoot;
+    std::string platform;
+    std::string version;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::string systemLanguage = "ChineseSimplified";
+    bool runInBackground = false;
+    int sleepTimeout = SleepTimeout::SystemSetting;
+    bool quitRequested = false;
+    bool restartRequested = false;
+    std::vector<Listener> lowMemoryListeners;
+    int nextListenerId = 1;
+};
+
+class Application {
+public:
+    // Folders under the world's data root, created on first use.
+    static std::string persistentDataPath();
+    static std::string streamingAssetsPath();
+    static std::string temporaryCachePath();
+    static std::string dataPath();
+
+    static std::string platform();
+    static std::string version();
+
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
+    static std::string systemLanguage();
+    static void SetSystemLanguage(std::string language);
+
+    static bool runInBackground();
+    static void SetRunInBackground(bool run);
+    static int sleepTimeout();
+    static void SetSleepTimeout(int timeout);
+
+    // Requests only: the host reads them and ends or restarts the process.
+    static void Quit();
+    static bool QuitRequested();
+    static void RequestRestart();
+    static bool RestartRequested();
+
+    // Called by World::LowMemory in the order added; 0 when there is no world.
+    static int AddLowMemoryListener(std::function<void()> listener);
+    static void RemoveLowMemoryListener(int id);
+
+    // A world exists and has not quit.
+    static bool isPlaying();
+
+private:
+    static ApplicationState* Writable();
+    static const ApplicationState& Read();
+    static std::string Folder(const char* name);
+};
+
+}  // namespace Engine

@@ -1,0 +1,63 @@
+// The base of behaviour attached to a scene object: lifecycle hooks the engine calls,
+// the enabled flag, and the frame-stepped routines it hosts.
+#pragma once
+
+#include "platform/engine/ObjectHandle.h"
+#include "platform/engine/Routine.h"
+
+namespace Engine {
+
+class SceneObject;
+
+class Component : public Trackable {
+public:
+    virtual ~Component();
+
+    SceneObject& sceneObject() const { return *m_object; }
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    ObjectHandle<Component> Handle() { return ObjectHandle<Component>(this); }
+
+    // Refused (logged, empty handle) while the object is inactive or the component is being destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+protected:
+    Component() = default;
+
+    // Awake once, when the object is first active; OnEnable and OnDisable each time the
+    // component starts or stops taking part; Start before its first update.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    // Brings the delivered hooks in line with the current state (active, enabled, being
+    // destroyed). Idempotent, so that a hook changing the state again is safe.
+    void Reconcile();
+
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_live = false;  // OnEnable delivered and OnDisable not yet
+    bool m_started = false;
+    bool m_pendingDestroy = false;
+    bool m_destroying = false;
+};
+
+}  // namespace Engine

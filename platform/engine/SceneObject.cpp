@@ -1,0 +1,173 @@
+// The scene tree: parenting, sibling order, lookups and the activation cascade.
+#include "platform/engine/SceneObject.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/World.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+SceneObject::SceneObject(Key, World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
+
+SceneObject::~SceneObject()
+{
+    // Components first, while the object they belong to is still whole.
+    m_components.clear();
+    m_children.clear();
+}
+
+bool SceneObject::activeInHierarchy() const
+{
+    for (const SceneObject* at = this; at; at = at->m_parent)
+        if (!at->m_activeSelf || at->m_destroying) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active)
+{
+    if (m_activeSelf == active) return;
+    const bool was = activeInHierarchy();
+    m_activeSelf = active;
+    if (was != activeInHierarchy()) RefreshSubtree();
+}
+
+void SceneObject::SetParent(SceneObject* parent)
+{
+    if (parent == m_parent) return;
+    if (m_destroying || (parent && parent->m_destroying)) return;
+    if (parent && parent->m_world != m_world) {
+        Debug::LogError("\"" + m_name + "\" cannot take a parent from another world.");
+        return;
+    }
+    for (const SceneObject* at = parent; at; at = at->m_parent) {
+        if (at == this) {
+            Debug::LogError("\"" + m_name + "\" cannot be placed below itself.");
+            return;
+        }
+    }
+    const bool was = activeInHierarchy();
+    const bool kept = IsDontDestroyOnLoad();
+    Children& from = Siblings();
+    auto at = PositionAmongSiblings();
+    std::unique_ptr<SceneObject> self = std::move(*at);
+    from.erase(at);
+    m_parent = parent;
+    // A child taken to the top stays in the set of objects it belonged to.
+    if (!parent) m_keepOnLoad = kept;
+    Siblings().push_back(std::move(self));
+    if (was != activeInHierarchy()) RefreshSubtree();
+}
+
+SceneObject& SceneObject::Root()
+{
+    SceneObject* at = this;
+    while (at->m_parent) at = at->m_parent;
+    return *at;
+}
+
+SceneObject* SceneObject::GetChild(int index) const
+{
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return m_children[static_cast<std::size_t>(index)].get();
+}
+
+int SceneObject::GetSiblingIndex() const
+{
+    return static_cast<int>(PositionAmongSiblings() - Siblings().begin());
+}
+
+void SceneObject::SetSiblingIndex(int index)
+{
+    Children& siblings = Siblings();
+    const int last = static_cast<int>(siblings.size()) - 1;
+    const auto from = PositionAmongSiblings();
+    const auto to = siblings.begin() + std::clamp(index, 0, last);
+    if (from < to) std::rotate(from, from + 1, to + 1);
+    else if (to < from) std::rotate(to, from, from + 1);
+}
+
+void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
+
+SceneObject* SceneObject::FindChild(std::string_view name) const
+{
+    for (const auto& child : m_children)
+        if (child->m_name == name) return child.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const
+{
+    const SceneObject* from = this;
+    for (;;) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        SceneObject* found = name.empty() ? nullptr : from->FindChild(name);
+        if (!found || slash == std::string_view::npos) return found;
+        path.remove_prefix(slash + 1);
+        from = found;
+    }
+}
+
+bool SceneObject::IsDontDestroyOnLoad() const
+{
+    const SceneObject* at = this;
+    while (at->m_parent) at = at->m_parent;
+    return at->m_keepOnLoad;
+}
+
+bool SceneObject::Attach(std::unique_ptr<Component> component)
+{
+    Component& added = *component;
+    added.m_object = this;
+    ObjectHandle<Component> handle(&added);
+    m_components.push_back(std::move(component));
+    added.Reconcile();
+    return handle.IsAlive();
+}
+
+void SceneObject::Remove(Component& component)
+{
+    auto at = std::find_if(m_components.begin(), m_components.end(),
+                           [&](const auto& owned) { return owned.get() == &component; });
+    if (at == m_components.end()) return;
+    std::unique_ptr<Component> doomed = std::move(*at);
+    m_components.erase(at);
+}
+
+SceneObject::Children& SceneObject::Siblings() const { return m_parent ? m_parent->m_children : m_world->m_roots; }
+
+SceneObject::Children::iterator SceneObject::PositionAmongSiblings() const
+{
+    Children& siblings = Siblings();
+    return std::find_if(siblings.begin(), siblings.end(), [this](const auto& owned) { return owned.get() == this; });
+}
+
+void SceneObject::CollectSubtree(std::vector<SceneObject*>& out)
+{
+    out.push_back(this);
+    for (const auto& child : m_children) child->CollectSubtree(out);
+}
+
+std::vector<ObjectHandle<Component>> SceneObject::ComponentHandles() const
+{
+    std::vector<ObjectHandle<Component>> handles;
+    handles.reserve(m_components.size());
+    for (const auto& component : m_components) handles.emplace_back(component.get());
+    return handles;
+}
+
+void SceneObject::RefreshSubtree()
+{
+    // Hooks may reshape the tree: walk a snapshot and skip whatever died meanwhile.
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(subtree);
+    std::vector<ObjectHandle<SceneObject>> objects(subtree.begin(), subtree.end());
+    for (const auto& object : objects) {
+        if (!object.IsAlive()) continue;
+        for (const auto& component : object->ComponentHandles())
+            if (Component* live = component.Get()) live->Reconcile();
+    }
+}
+
+}  // namespace Engine

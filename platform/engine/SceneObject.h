@@ -1,0 +1,111 @@
+// A scene object: a named node of the scene tree with an active flag, a layer and
+// components. Objects are made and owned by their World.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ObjectHandle.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class World;
+
+class SceneObject : public Trackable {
+public:
+    // Only a World makes scene objects.
+    class Key {
+        friend class World;
+        Key() = default;
+    };
+    SceneObject(Key, World& world, std::string name);
+    ~SceneObject();
+
+    const std::string& name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    int layer() const { return m_layer; }
+    void SetLayer(int layer) { m_layer = layer; }
+
+    void SetActive(bool active);
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const;
+
+    // nullptr makes the object top-level. Refused for a parent below the object itself,
+    // of another world, or while either is being destroyed.
+    void SetParent(SceneObject* parent);
+    SceneObject* Parent() const { return m_parent; }
+    SceneObject& Root();
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    SceneObject* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Direct children only, active or not.
+    SceneObject* FindChild(std::string_view name) const;
+    // "a/b/c" below this object, active or not; nothing for an empty name anywhere in the path.
+    SceneObject* Find(std::string_view path) const;
+
+    World& GetWorld() const { return *m_world; }
+    bool IsDontDestroyOnLoad() const;
+    ObjectHandle<SceneObject> Handle() { return ObjectHandle<SceneObject>(this); }
+
+    // Null when the new component's Awake destroyed it at once.
+    template <class T, class... A>
+    T* AddComponent(A&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
+        auto component = std::make_unique<T>(std::forward<A>(args)...);
+        T* added = component.get();
+        return Attach(std::move(component)) ? added : nullptr;
+    }
+
+    template <class T>
+    T* GetComponent() const
+    {
+        for (const auto& component : m_components)
+            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const
+    {
+        std::vector<T*> found;
+        for (const auto& component : m_components)
+            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        return found;
+    }
+
+private:
+    friend class World;
+    friend class Component;
+    using Children = std::vector<std::unique_ptr<SceneObject>>;
+
+    bool Attach(std::unique_ptr<Component> component);
+    void Remove(Component& component);
+    Children& Siblings() const;
+    Children::iterator PositionAmongSiblings() const;
+    void CollectSubtree(std::vector<SceneObject*>& out);
+    std::vector<ObjectHandle<Component>> ComponentHandles() const;
+    // Hooks follow a change of activeInHierarchy through the whole subtree.
+    void RefreshSubtree();
+
+    World* m_world;
+    std::string m_name;
+    SceneObject* m_parent = nullptr;
+    Children m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_keepOnLoad = false;  // read on roots only
+    bool m_pendingDestroy = false;
+    bool m_destroying = false;
+};
+
+}  // namespace Engine

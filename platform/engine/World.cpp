@@ -1,0 +1,305 @@
+// The World: scene tree ownership, destruction, scene loads and the frame driver.
+#include "platform/engine/World.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Guarded.h"
+#include "platform/engine/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+namespace Engine {
+
+namespace {
+
+World* g_current = nullptr;
+
+// Deltas that are negative or not finite count as no time at all.
+float Sanitized(float delta) { return std::isfinite(delta) && delta > 0 ? delta : 0.0f; }
+
+}  // namespace
+
+std::filesystem::path DefaultDataRoot()
+{
+    std::error_code error;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) temp = "/tmp";
+    return temp / "quillborne-engine";
+}
+
+World::World(WorldOptions options) : m_options(std::move(options))
+{
+    const WorldOptions defaults;
+    if (!std::isfinite(m_options.fixedDeltaTime) || m_options.fixedDeltaTime <= 0) {
+        Debug::LogError("The fixed time step must be positive; the default is used.");
+        m_options.fixedDeltaTime = defaults.fixedDeltaTime;
+    }
+    if (!std::isfinite(m_options.maximumDeltaTime) || m_options.maximumDeltaTime <= 0) {
+        Debug::LogError("The maximum frame time must be positive; the default is used.");
+        m_options.maximumDeltaTime = defaults.maximumDeltaTime;
+    }
+    std::error_code error;
+    std::filesystem::path root = std::filesystem::absolute(m_options.dataRoot, error);
+    m_app.dataRoot = error ? m_options.dataRoot : root;
+    m_app.platform = m_options.platform;
+    m_app.version = m_options.version;
+    Time::Reset(m_options.fixedDeltaTime);
+    Debug::SetMainThread(std::this_thread::get_id());
+    g_current = this;
+}
+
+World::~World()
+{
+    // OnDestroy may create objects of its own: give those one more round, then just free.
+    for (int round = 0; round < 2 && !m_roots.empty(); ++round) {
+        std::vector<SceneObject*> roots = RootObjects();
+        std::vector<ObjectHandle<SceneObject>> handles(roots.begin(), roots.end());
+        for (const auto& root : handles)
+            if (SceneObject* alive = root.Get()) DestroyImmediate(alive);
+    }
+    m_roots.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+SceneObject* World::CreateObject(std::string name)
+{
+    m_roots.push_back(std::make_unique<SceneObject>(SceneObject::Key{}, *this, std::move(name)));
+    return m_roots.back().get();
+}
+
+bool World::Owns(const SceneObject* object, const char* operation) const
+{
+    if (&object->GetWorld() == this) return true;
+    Debug::LogError(std::string(operation) + ": \"" + object->name() + "\" belongs to another world.");
+    return false;
+}
+
+void World::Destroy(SceneObject* object)
+{
+    if (!object || object->m_pendingDestroy || !Owns(object, "Destroy")) return;
+    object->m_pendingDestroy = true;
+    m_pendingObjects.emplace_back(object);
+}
+
+void World::Destroy(Component* component)
+{
+    if (!component || component->m_pendingDestroy || !Owns(&component->sceneObject(), "Destroy")) return;
+    component->m_pendingDestroy = true;
+    m_pendingComponents.emplace_back(component);
+}
+
+void World::DestroyImmediate(SceneObject* object)
+{
+    if (!object || object->m_destroying || !Owns(object, "DestroyImmediate")) return;
+    const ObjectHandle<SceneObject> self(object);
+    std::vector<SceneObject*> subtree;
+    object->CollectSubtree(subtree);
+    // Marked first: the subtree reads as inactive to its own hooks and cannot be destroyed,
+    // re-parented or given children twice while they run.
+    for (SceneObject* part : subtree) part->m_destroying = true;
+    std::vector<ObjectHandle<SceneObject>> parts(subtree.begin(), subtree.end());
+    for (const auto& part : parts)
+        for (const auto& component : part->ComponentHandles())
+            if (Component* alive = component.Get()) alive->Reconcile();
+    for (const auto& part : parts) {
+        for (const auto& component : part->ComponentHandles()) {
+            Component* alive = component.Get();
+            if (!alive || alive->m_destroying) continue;
+            alive->m_destroying = true;
+            if (alive->m_awoken) InvokeGuarded("OnDestroy", [alive] { alive->OnDestroy(); });
+        }
+    }
+    // A hook may have destroyed an ancestor at once, and this object with it.
+    if (!self.IsAlive()) return;
+    auto& siblings = object->Siblings();
+    auto at = object->PositionAmongSiblings();
+    std::unique_ptr<SceneObject> doomed = std::move(*at);
+    siblings.erase(at);
+}
+
+void World::DestroyImmediate(Component* component)
+{
+    if (!component || component->m_destroying || !Owns(&component->sceneObject(), "DestroyImmediate")) return;
+    ObjectHandle<Component> handle(component);
+    component->m_destroying = true;
+    component->StopAllRoutines();
+    component->Reconcile();
+    if (component->m_awoken) InvokeGuarded("OnDestroy", [component] { component->OnDestroy(); });
+    if (handle.IsAlive()) component->sceneObject().Remove(*component);
+}
+
+SceneObject* World::Find(std::string_view name) const
+{
+    for (SceneObject* object : AllObjects())
+        if (object->name() == name && object->activeInHierarchy()) return object;
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::RootObjects() const
+{
+    std::vector<SceneObject*> roots;
+    roots.reserve(m_roots.size());
+    for (const auto& root : m_roots) roots.push_back(root.get());
+    return roots;
+}
+
+std::vector<SceneObject*> World::AllObjects() const
+{
+    std::vector<SceneObject*> all;
+    for (const auto& root : m_roots) root->CollectSubtree(all);
+    return all;
+}
+
+std::vector<ObjectHandle<Component>> World::AllComponents() const
+{
+    std::vector<ObjectHandle<Component>> all;
+    for (SceneObject* object : AllObjects())
+        for (const auto& component : object->m_components) all.emplace_back(component.get());
+    return all;
+}
+
+void World::DontDestroyOnLoad(SceneObject* object)
+{
+    if (object && Owns(object, "DontDestroyOnLoad")) object->Root().m_keepOnLoad = true;
+}
+
+void World::RegisterScene(std::string name, std::function<void(World&)> build)
+{
+    m_scenes.insert_or_assign(std::move(name), std::move(build));
+}
+
+void World::LoadScene(std::string_view name)
+{
+    auto scene = m_scenes.find(name);
+    if (scene == m_scenes.end()) {
+        Debug::LogError("Scene \"" + std::string(name) + "\" is not registered; nothing was loaded.");
+        return;
+    }
+    // A copy: the build may register scenes itself.
+    std::function<void(World&)> build = scene->second;
+    std::vector<SceneObject*> roots = RootObjects();
+    std::vector<ObjectHandle<SceneObject>> handles(roots.begin(), roots.end());
+    for (const auto& root : handles)
+        if (SceneObject* alive = root.Get(); alive && !alive->m_keepOnLoad) DestroyImmediate(alive);
+    m_activeScene = std::string(name);
+    if (build) InvokeGuarded("Scene build", [&] { build(*this); });
+}
+
+// ---- Frame driver ----
+
+void World::Step(float unscaledDelta) { Step(unscaledDelta * Time::timeScale(), unscaledDelta); }
+
+void World::Step(float scaledDelta, float unscaledDelta)
+{
+    if (m_stepping) {
+        Debug::LogError("A frame cannot be stepped from inside a frame.");
+        return;
+    }
+    m_stepping = true;
+    const struct Done {
+        bool& stepping;
+        ~Done() { stepping = false; }
+    } done{m_stepping};
+    scaledDelta = Sanitized(scaledDelta);
+    unscaledDelta = Sanitized(unscaledDelta);
+    if (unscaledDelta > m_options.maximumDeltaTime) scaledDelta *= m_options.maximumDeltaTime / unscaledDelta;
+
+    Time::BeginFrame(scaledDelta, unscaledDelta);
+    RunFixedSteps(scaledDelta, unscaledDelta);
+    RunStartPass();
+    RunPass("Update", &Component::Update);
+    m_routines.RunFramePass();
+    RunPass("LateUpdate", &Component::LateUpdate);
+    RunPass("OnGUI", &Component::OnGUI);
+    m_routines.RunEndOfFramePass();
+    DestroyPending();
+    Debug::DispatchQueued();
+}
+
+void World::RunFixedSteps(float scaledDelta, float unscaledDelta)
+{
+    m_fixedAccumulator += scaledDelta;
+    // The step is read each time round: a fixed update may change it.
+    for (float step = Time::fixedDeltaTime(); m_fixedAccumulator >= step; step = Time::fixedDeltaTime()) {
+        m_fixedAccumulator -= step;
+        Time::BeginFixedStep(scaledDelta > 0 ? step * (unscaledDelta / scaledDelta) : step);
+        RunPass("FixedUpdate", &Component::FixedUpdate);
+        Time::EndFixedStep();
+    }
+}
+
+void World::RunStartPass()
+{
+    for (const auto& handle : AllComponents()) {
+        Component* component = handle.Get();
+        if (!component || !component->m_live || component->m_started) continue;
+        component->m_started = true;
+        InvokeGuarded("Start", [component] { component->Start(); });
+    }
+}
+
+void World::RunPass(const char* name, Hook hook)
+{
+    // A snapshot with handles: hooks may add, destroy or disable anything, themselves included.
+    for (const auto& handle : AllComponents()) {
+        Component* component = handle.Get();
+        if (component && component->m_live && component->m_started)
+            InvokeGuarded(name, [component, hook] { (component->*hook)(); });
+    }
+}
+
+void World::DestroyPending()
+{
+    // OnDestroy may mark more objects: they go in this frame too.
+    while (!m_pendingObjects.empty() || !m_pendingComponents.empty()) {
+        auto objects = std::exchange(m_pendingObjects, {});
+        for (const auto& object : objects)
+            if (SceneObject* alive = object.Get()) DestroyImmediate(alive);
+        auto components = std::exchange(m_pendingComponents, {});
+        for (const auto& component : components)
+            if (Component* alive = component.Get()) DestroyImmediate(alive);
+    }
+}
+
+// ---- Notifications ----
+
+void World::Pause(bool paused)
+{
+    for (const auto& handle : AllComponents())
+        if (Component* c = handle.Get(); c && c->m_live)
+            InvokeGuarded("OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
+void World::Focus(bool focused)
+{
+    for (const auto& handle : AllComponents())
+        if (Component* c = handle.Get(); c && c->m_live)
+            InvokeGuarded("OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+}
+
+void World::Quit()
+{
+    if (m_quit) return;
+    m_quit = true;
+    for (const auto& handle : AllComponents())
+        if (Component* c = handle.Get(); c && c->m_live)
+            InvokeGuarded("OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    std::vector<SceneObject*> roots = RootObjects();
+    std::vector<ObjectHandle<SceneObject>> handles(roots.begin(), roots.end());
+    for (const auto& root : handles)
+        if (SceneObject* alive = root.Get()) DestroyImmediate(alive);
+}
+
+void World::LowMemory()
+{
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = m_app.lowMemoryListeners;
+    for (const auto& listener : listeners)
+        InvokeGuarded("Low-memory listener", [&] { listener.callback(); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,114 @@
+// The engine instance: owns the scene tree, loads scenes, steps frames and delivers the
+// application notifications. One World is current at a time.
+#pragma once
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+std::filesystem::path DefaultDataRoot();
+
+struct WorldOptions {
+    std::filesystem::path dataRoot = DefaultDataRoot();
+    std::string platform = "Android";
+    std::string version = "1.0.0";
+    float fixedDeltaTime = 0.02f;
+    // The most real time the game clock follows in one frame (a long stall is not replayed).
+    float maximumDeltaTime = 1.0f / 3;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    static World* Current();
+
+    // A top-level, active object on layer 0.
+    SceneObject* CreateObject(std::string name);
+    // The object (with its children) or component goes at the end of the frame.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(SceneObject* object);
+    void DestroyImmediate(Component* component);
+
+    // The first object of that name that is active in the hierarchy, in tree order.
+    SceneObject* Find(std::string_view name) const;
+    // The first enabled component of class T (or derived) on an active object.
+    template <class T>
+    T* FindObjectOfType() const
+    {
+        for (SceneObject* object : AllObjects()) {
+            if (!object->activeInHierarchy()) continue;
+            for (T* component : object->GetComponents<T>())
+                if (component->enabled()) return component;
+        }
+        return nullptr;
+    }
+    std::vector<SceneObject*> RootObjects() const;
+    // Every object, parents before children, in sibling order.
+    std::vector<SceneObject*> AllObjects() const;
+
+    // Keeps the object's root across scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+    void RegisterScene(std::string name, std::function<void(World&)> build);
+    // Destroys every object not kept across loads, then builds the scene. An unknown
+    // name is logged and changes nothing.
+    void LoadScene(std::string_view name);
+    const std::string& ActiveSceneName() const { return m_activeScene; }
+
+    // One frame: clocks, fixed steps, Start, Update, routines, LateUpdate, OnGUI,
+    // end-of-frame routines, pending destroys, queued log messages.
+    // Components added after the Start pass start in the next frame.
+    void Step(float unscaledDelta);
+    void Step(float scaledDelta, float unscaledDelta);
+
+    // Notifications go to live components (active and enabled), as the frame hooks do.
+    void Pause(bool paused);
+    void Focus(bool focused);
+    // OnApplicationQuit to every live component, then every object is destroyed; once only.
+    void Quit();
+    void LowMemory();
+    bool HasQuit() const { return m_quit; }
+
+    const WorldOptions& Options() const { return m_options; }
+    RoutineScheduler& Routines() { return m_routines; }
+
+private:
+    friend class SceneObject;
+    friend class Application;
+    using Hook = void (Component::*)();
+
+    std::vector<ObjectHandle<Component>> AllComponents() const;
+    void RunPass(const char* name, Hook hook);
+    void RunFixedSteps(float scaledDelta, float unscaledDelta);
+    void RunStartPass();
+    void DestroyPending();
+    bool Owns(const SceneObject* object, const char* operation) const;
+
+    WorldOptions m_options;
+    ApplicationState m_app;
+    RoutineScheduler m_routines;
+    std::vector<std::unique_ptr<SceneObject>> m_roots;
+    std::vector<ObjectHandle<SceneObject>> m_pendingObjects;
+    std::vector<ObjectHandle<Component>> m_pendingComponents;
+    std::map<std::string, std::function<void(World&)>, std::less<>> m_scenes;
+    std::string m_activeScene;
+    double m_fixedAccumulator = 0;
+    bool m_stepping = false;
+    bool m_quit = false;
+};
+
+}  // namespace Engine
