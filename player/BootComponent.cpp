@@ -1,0 +1,93 @@
+#include "player/BootComponent.h"
+
+#include "kernel/event/IEventManager.h"
+#include "kernel/event/KernelEventArgs.h"
+#include "kernel/log/Log.h"
+#include "kernel/module/FrameworkBoot.h"
+#include "kernel/singleton/SingletonHolder.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace Quillborne::Player {
+
+using namespace Framework;
+
+FrameUpdater* BootComponent::Updater = nullptr;
+std::function<void(const std::string&)> BootComponent::Report = [](const std::string& line) {
+    std::printf("[quillborne] %s\n", line.c_str());
+    std::fflush(stdout);
+};
+
+void BootComponent::Awake()
+{
+    Log::EnableLog(Log::LogFilter::logError);
+    Updater = &FrameUpdater::Instance();
+    Engine::Time::SetTargetFrameRate(30);
+    Engine::Time::SetTimeScale(1);
+    Engine::Application::SetRunInBackground(true);
+    Engine::Application::SetSleepTimeout(Engine::SleepTimeout::NeverSleep);
+    Report("boot object awake: log filter logError, frame updater ready, 30 frames per second");
+}
+
+void BootComponent::Start()
+{
+    Event::IEventManager* events = FrameworkBoot::Event();
+    Report(Utility::Text::Format("event manager created (priority {0}); {1} per-frame module(s)",
+                                 FrameworkBoot::Modules().front()->Priority(), FrameworkBoot::UpdateModules().size()));
+
+    // Both thread-safe entry points, fed from a worker thread: delivered on the main thread.
+    events->Subscribe(StartBootResSystemEventArgs::EventId,
+                      EventHandler<AppEventArgs>([](const std::any&, AppEventArgs& e) {
+                          Report(Utility::Text::Format("event StartBootResSystem delivered on frame {0} (ResState {1})",
+                                                       Engine::Time::frameCount(),
+                                                       static_cast<StartBootResSystemEventArgs&>(e).ResState));
+                      }));
+    Updater->OnAppPause += [](const std::any&, BoolEventArgs& e) {
+        Report(Utility::Text::Format("pause notification: paused {0}, frame {1}", e.IsTrue, Engine::Time::frameCount()));
+    };
+    std::thread worker([events] {
+        events->Fire(std::any(), StartBootResSystemEventArgs::Create(1));
+        Updater->ExecuteUpdateAction([] {
+            Report(Utility::Text::Format("queued action ran on the main thread, frame {0}", Engine::Time::frameCount()));
+        });
+    });
+    worker.join();
+}
+
+void BootComponent::Update()
+{
+    FrameworkBoot::Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
+    Updater->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
+    ++m_frames;
+}
+
+void BootComponent::LateUpdate() { Updater->LateUpdate(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime()); }
+
+void BootComponent::FixedUpdate()
+{
+    Updater->FixedUpdate(Engine::Time::fixedDeltaTime(), Engine::Time::fixedUnscaledDeltaTime());
+}
+
+void BootComponent::OnGUI() { Updater->GuiPass(); }
+
+void BootComponent::OnApplicationPause(bool paused) { Updater->AppPause(paused); }
+
+void BootComponent::OnApplicationFocus(bool focused) { Updater->AppFocus(focused); }
+
+void BootComponent::OnApplicationQuit()
+{
+    SingletonHolder::SetIsApplicationQuit(true);
+    Updater->AppQuit();
+    Report(Utility::Text::Format("quit after {0} frames, {1:F2} s of game time", m_frames, Engine::Time::time()));
+}
+
+void BootComponent::OnDestroy()
+{
+    FrameworkBoot::Shutdown();
+    Report("boot object destroyed: modules shut down, reference pool emptied");
+}
+
+}  // namespace Quillborne::Player

@@ -1,0 +1,36 @@
+// The boot object of the headless player: configures the log, owns the engine callbacks
+// and passes every frame to the module registry and the frame updater.
+#pragma once
+
+#include "kernel/updater/FrameUpdater.h"
+#include "platform/engine/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace Quillborne::Player {
+
+class BootComponent : public Engine::Component {
+public:
+    // The update fan-out, fetched once when the boot object wakes.
+    static Framework::FrameUpdater* Updater;
+    // Where the player reports what it does (stdout by default).
+    static std::function<void(const std::string&)> Report;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    int m_frames = 0;
+};
+
+}  // namespace Quillborne::Player
