@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectHandle.h"
+#include "platform/engine/Transform.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ public:
     SceneObject* FindChild(std::string_view name) const;
     // "a/b/c" below this object, active or not; nothing for an empty name anywhere in the path.
     SceneObject* Find(std::string_view path) const;
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
 
     World& GetWorld() const { return *m_world; }
     bool IsDontDestroyOnLoad() const;
@@ -101,6 +105,7 @@ private:
     SceneObject* m_parent = nullptr;
     Children m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    Transform m_transform{*this};
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_keepOnLoad = false;  // read on roots only

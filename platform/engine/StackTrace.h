@@ -1,0 +1,42 @@
+// The calling thread's stack frames from glibc's backtrace, for log captures and stack
+// dumps. Names come from the dynamic symbol table only, so functions the binary does not
+// export read "??"; the module offset of each call site still lets addr2line find the line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+struct StackFrame {
+    std::string module;          // file name of the binary or library, without its folder
+    std::string function;        // demangled, without its parameter list; "??" when unnamed
+    std::uintptr_t address = 0;  // the return address as the stack holds it
+    std::uintptr_t offset = 0;   // of the call site inside its module (what addr2line takes)
+};
+
+class StackTrace {
+public:
+    static constexpr int MaxFrames = 256;
+
+    // Innermost first: frame 0 is the function that called Capture; `skip` frames above it
+    // are dropped first and at most `maxFrames` are kept (both clamped to sane bounds).
+    static std::vector<StackFrame> Capture(int skip = 0, int maxFrames = 32);
+    // The caller's frames as text, one "{module}: {function}() :[+0x{offset}]\n" per frame.
+    static std::string Current(int skip = 0, int maxFrames = 32);
+
+    static std::string FrameLine(const StackFrame& frame);
+    static std::string ToText(const std::vector<StackFrame>& frames);
+
+    // One line of backtrace_symbols ("path(symbol+0x1f) [0x7f12]") as a frame; the offset
+    // is left to the caller, who knows the address's module.
+    static StackFrame ParseSymbolLine(std::string_view line);
+    // The readable form of a mangled C++ name; any other text comes back as it is.
+    static std::string Demangle(std::string_view symbol);
+    // "Ns::Type::Method(int) const" -> "Ns::Type::Method"; text without a parameter list is kept.
+    static std::string MethodName(std::string_view demangled);
+};
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+// The placement of a scene object: local position, rotation and scale. Every scene object
+// owns one; its parent and children are those of the object, so the two trees never differ.
+#pragma once
+
+#include "platform/engine/Math.h"
+
+namespace Engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& sceneObject() const { return *m_object; }
+
+    const Vector3& localPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& position) { m_localPosition = position; }
+    const Quaternion& localRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& rotation) { m_localRotation = rotation; }
+    const Vector3& localScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& scale) { m_localScale = scale; }
+
+    // Null for a top-level object.
+    Transform* parent() const;
+    int childCount() const;
+    // Null outside [0, childCount()).
+    Transform* GetChild(int index) const;
+
+private:
+    friend class SceneObject;
+    explicit Transform(SceneObject& object) : m_object(&object) {}
+
+    SceneObject* m_object;
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale{1, 1, 1};
+};
+
+}  // namespace Engine
