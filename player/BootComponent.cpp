@@ -3,10 +3,13 @@
 #include "kernel/event/IEventManager.h"
 #include "kernel/event/KernelEventArgs.h"
 #include "kernel/log/Log.h"
+#include "kernel/fsm/IFsmManager.h"
 #include "kernel/module/FrameworkBoot.h"
+#include "kernel/procedure/IProcedureManager.h"
 #include "kernel/singleton/SingletonHolder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
+#include "player/PlayerProcedures.h"
 
 #include <cstdio>
 #include <thread>
@@ -35,8 +38,6 @@ void BootComponent::Awake()
 void BootComponent::Start()
 {
     Event::IEventManager* events = FrameworkBoot::Event();
-    Report(Utility::Text::Format("event manager created (priority {0}); {1} per-frame module(s)",
-                                 FrameworkBoot::Modules().front()->Priority(), FrameworkBoot::UpdateModules().size()));
 
     // Both thread-safe entry points, fed from a worker thread: delivered on the main thread.
     events->Subscribe(StartBootResSystemEventArgs::EventId,
@@ -55,6 +56,11 @@ void BootComponent::Start()
         });
     });
     worker.join();
+
+    auto* procedures = FrameworkBoot::GetModule<Procedure::IProcedureManager>();
+    procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
+                           std::make_unique<ProcedureRunning>());
+    procedures->StartProcedure<ProcedureStartup>();
 }
 
 void BootComponent::Update()
@@ -86,6 +92,7 @@ void BootComponent::OnApplicationQuit()
 
 void BootComponent::OnDestroy()
 {
+    Report(Utility::Text::Format("shutting down {0} modules, lowest priority first", FrameworkBoot::Modules().size()));
     FrameworkBoot::Shutdown();
     Report("boot object destroyed: modules shut down, reference pool emptied");
 }

@@ -1,6 +1,8 @@
 #include "kernel/module/FrameworkBoot.h"
 
 #include "kernel/event/EventManager.h"
+#include "kernel/fsm/FsmManager.h"
+#include "kernel/procedure/ProcedureManager.h"
 #include "kernel/reference/ReferencePool.h"
 
 #include <algorithm>
@@ -23,6 +25,8 @@ void RegisterKernelModules()
 {
     static const bool done = [] {
         FrameworkBoot::RegisterModuleType<Event::EventManager>();
+        FrameworkBoot::RegisterModuleType<Fsm::FsmManager>();
+        FrameworkBoot::RegisterModuleType<Procedure::ProcedureManager>();
         return true;
     }();
     (void)done;
