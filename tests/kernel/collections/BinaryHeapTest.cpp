@@ -1,6 +1,7 @@
 // Behaviour of the binary heap: order in both modes, slot bookkeeping on every move, growth steps,
 // batch building, and that an element which left the heap can no longer reach anyone's slot.
 #include "kernel/collections/BinaryHeap.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +46,7 @@ public:
     using Heap::ResizeArray;
 };
 
-template <typename Error, typename Action>
-std::string MessageOf(Action&& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
-}
+using Quillborne::Testing::ThrownMessage;
 
 // Every element knows its slot and no child beats its parent.
 template <typename T>
@@ -233,7 +225,7 @@ TEST(BinaryHeap, RefusesToGrowBeyondTwoToTheThirtySlots)
     Item a(1);
     ExposedHeap heap(8);
     heap.Insert(&a);
-    EXPECT_EQ(MessageOf<QuillborneFrameworkException>([&] { heap.ResizeArray(Heap::kMaxSize + 1); }),
+    EXPECT_EQ(ThrownMessage<QuillborneFrameworkException>([&] { heap.ResizeArray(Heap::kMaxSize + 1); }),
               kSizeTooLargeMessage);
     EXPECT_EQ(heap.Capacity(), 8);
     EXPECT_EQ(heap.Top(), &a);
@@ -257,10 +249,10 @@ TEST(BinaryHeap, RefusesNullElementsAndLeavesTheHeapAsItWas)
     Item a(2), b(1), c(3);
     Heap heap(8);
     heap.Insert(&a);
-    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { heap.Insert(nullptr); }), kInsertNullMessage);
+    EXPECT_EQ(ThrownMessage<std::invalid_argument>([&] { heap.Insert(nullptr); }), kInsertNullMessage);
     for (Build mode : {Build::kN, Build::kNLog}) {
         const std::vector<Item*> batch = {&b, nullptr, &c};
-        EXPECT_EQ(MessageOf<std::invalid_argument>([&] { heap.Insert(batch, mode); }), kInsertNullMessage);
+        EXPECT_EQ(ThrownMessage<std::invalid_argument>([&] { heap.Insert(batch, mode); }), kInsertNullMessage);
         EXPECT_EQ(heap.Count(), 1);
         EXPECT_EQ(heap.Top(), &a);
         EXPECT_EQ(b.heapIndex(), 0);
@@ -275,11 +267,11 @@ TEST(BinaryHeap, RefusesAnElementItAlreadyHoldsSoNoElementSitsInTwoSlots)
     Heap heap(8);
     heap.Insert(&a);
     heap.Insert(&b);
-    EXPECT_EQ(MessageOf<QuillborneFrameworkException>([&] { heap.Insert(&a); }), kInsertTwiceMessage);
+    EXPECT_EQ(ThrownMessage<QuillborneFrameworkException>([&] { heap.Insert(&a); }), kInsertTwiceMessage);
     const std::vector<std::vector<Item*>> batches = {{&c, &a}, {&c, &c}};
     for (Build mode : {Build::kN, Build::kNLog}) {
         for (const std::vector<Item*>& batch : batches) {
-            EXPECT_EQ(MessageOf<QuillborneFrameworkException>([&] { heap.Insert(batch, mode); }),
+            EXPECT_EQ(ThrownMessage<QuillborneFrameworkException>([&] { heap.Insert(batch, mode); }),
                       kInsertTwiceMessage);
             EXPECT_EQ(heap.Count(), 2);
             EXPECT_EQ(c.heapIndex(), 0);

@@ -1,7 +1,7 @@
 // Behaviour of a run of list nodes: validity, counting, lookup and the removal-tolerant walk.
 #include "kernel/collections/QuillborneFrameworkLinkedListRange.h"
 
-#include "tests/kernel/collections/ThrownMessage.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace Quillborne::Framework {
 namespace {
 
-using Testing::ThrownMessage;
+using Quillborne::Testing::ThrownMessage;
 using IntList = QuillborneFrameworkLinkedList<int>;
 using IntNode = QuillborneFrameworkLinkedListNode<int>;
 using IntRange = QuillborneFrameworkLinkedListRange<int>;

@@ -1,7 +1,7 @@
 // Behaviour of the node-recycling linked list: placement, recycling order, and misuse.
 #include "kernel/collections/QuillborneFrameworkLinkedList.h"
 
-#include "tests/kernel/collections/ThrownMessage.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace Quillborne::Framework {
 namespace {
 
-using Testing::ThrownMessage;
+using Quillborne::Testing::ThrownMessage;
 using IntList = QuillborneFrameworkLinkedList<int>;
 using IntNode = QuillborneFrameworkLinkedListNode<int>;
 

@@ -2,7 +2,7 @@
 // bookkeeping on removal, and node reuse.
 #include "kernel/collections/QuillborneFrameworkMultiDictionary.h"
 
-#include "tests/kernel/collections/ThrownMessage.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace Quillborne::Framework {
 namespace {
 
-using Testing::ThrownMessage;
+using Quillborne::Testing::ThrownMessage;
 using Dictionary = QuillborneFrameworkMultiDictionary<int, std::string>;
 using Range = Dictionary::Range;
 using Node = Dictionary::Node;

@@ -3,6 +3,7 @@
 #include "kernel/event/EventPool.h"
 #include "kernel/event/KernelEventArgs.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +50,7 @@ int ValueOf(AppEventArgs& e)
     return static_cast<PongEventArgs&>(e).Value;
 }
 
-std::string MessageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const QuillborneFrameworkException& e) {
-        return e.what();
-    }
-    return "no exception";
-}
+using Quillborne::Testing::ThrownMessage;
 
 class EventPoolTest : public ::testing::Test {
 protected:
@@ -109,7 +102,7 @@ TEST_F(EventPoolTest, HandlersRunInSubscriptionOrderAndTheSameOneCannotBeAddedTw
     Handler a = Note("a"), b = Note("b");
     m_pool.Subscribe(PingEventArgs::EventId, a);
     m_pool.Subscribe(PingEventArgs::EventId, b);
-    EXPECT_EQ(MessageOf([&] { m_pool.Subscribe(PingEventArgs::EventId, a); }),
+    EXPECT_EQ(ThrownMessage([&] { m_pool.Subscribe(PingEventArgs::EventId, a); }),
               "Event '" + std::to_string(PingEventArgs::EventId) + "' not allow duplicate handler.");
     m_pool.FireNow(std::any(), PingEventArgs::Create(7));
     EXPECT_EQ(m_calls, (std::vector<std::string>{"a:7", "b:7"}));
@@ -269,15 +262,15 @@ TEST_F(EventPoolTest, MisuseThrowsTheFixedMessages)
     Handler a = Note("a");
     strict.Subscribe(PingEventArgs::EventId, a);
 
-    EXPECT_EQ(MessageOf([&] { strict.Subscribe(PingEventArgs::EventId, Note("b")); }), "Event '" + id + "' not allow multi handler.");
-    EXPECT_EQ(MessageOf([&] { strict.Subscribe(1, Handler()); }), "Event handler is invalid.");
-    EXPECT_EQ(MessageOf([&] { strict.Check(1, Handler()); }), "Event handler is invalid.");
-    EXPECT_EQ(MessageOf([&] { strict.Unsubscribe(PingEventArgs::EventId, Note("x")); }),
+    EXPECT_EQ(ThrownMessage([&] { strict.Subscribe(PingEventArgs::EventId, Note("b")); }), "Event '" + id + "' not allow multi handler.");
+    EXPECT_EQ(ThrownMessage([&] { strict.Subscribe(1, Handler()); }), "Event handler is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { strict.Check(1, Handler()); }), "Event handler is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { strict.Unsubscribe(PingEventArgs::EventId, Note("x")); }),
               "Event '" + id + "' not exists specified handler (Delegate).");
-    EXPECT_EQ(MessageOf([&] { strict.Fire(std::any(), nullptr); }), "Event is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { strict.Fire(std::any(), nullptr); }), "Event is invalid.");
 
     PongEventArgs* orphan = PongEventArgs::Create(8);
-    EXPECT_EQ(MessageOf([&] { strict.FireNow(std::any(), orphan); }),
+    EXPECT_EQ(ThrownMessage([&] { strict.FireNow(std::any(), orphan); }),
               "Event '" + std::to_string(PongEventArgs::EventId) + "' not allow no handler.");
     EXPECT_EQ(orphan->Value, 0) << "released before the failure is thrown";
 }

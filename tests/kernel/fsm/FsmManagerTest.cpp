@@ -77,7 +77,7 @@ TEST_F(FsmManagerTest, NoNameAndTheEmptyNameAreOneKeyInEveryForm)
     EXPECT_TRUE(m_manager.GetFsm<Owner>("other").IsEmpty());
 
     Journal().clear();
-    EXPECT_EQ(ThrownMessage([&] { m_manager.CreateFsm<Owner>("", &m_owner, std::make_unique<Idle>()); }),
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_manager.CreateFsm<Owner>("", &m_owner, std::make_unique<Idle>()); }),
               "Already exist FSM 'FsmTesting.Owner'.");
     EXPECT_TRUE(Journal().empty()) << "the key is checked before any state is touched";
     EXPECT_EQ(m_manager.Count(), 1);
@@ -117,7 +117,7 @@ TEST_F(FsmManagerTest, AMissingOwnerTypeOrAnEmptyHandleIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(ThrownMessage(c.call), c.message);
+        EXPECT_EQ(ThrownMessage<std::exception>(c.call), c.message);
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(FsmManagerTest, AStaleHandleNeverReachesTheMachineThatReusedItsObject)
     ASSERT_EQ(fresh.Get(), object) << "the pool handed the same object out again";
     EXPECT_EQ(stale.Get(), nullptr);
     EXPECT_FALSE(stale.IsEmpty());
-    EXPECT_EQ(ThrownMessage([&] { stale->Start<Walk>(); }), "FSM is invalid.");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { stale->Start<Walk>(); }), "FSM is invalid.");
     EXPECT_FALSE(m_manager.DestroyFsm(stale)) << "the new machine under the same key is not the stale handle's";
     EXPECT_TRUE(fresh);
     EXPECT_FALSE(stale == fresh);
@@ -294,7 +294,7 @@ TEST_F(FsmManagerTest, AHookThatThrowsDuringDestructionLeavesNoHalfClearedMachin
     walk->onDestroy = [](OwnerFsm*) { throw std::runtime_error("walk cannot be destroyed"); };
     Journal().clear();
 
-    EXPECT_EQ(ThrownMessage([&] { m_manager.DestroyFsm(fsm); }), "idle cannot leave") << "the first failure passes on";
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_manager.DestroyFsm(fsm); }), "idle cannot leave") << "the first failure passes on";
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Idle.OnLeave shutdown", "Idle.OnDestroy", "Walk.OnDestroy", "Sprint.OnDestroy"}));
     EXPECT_TRUE(m_log.Contains("walk cannot be destroyed")) << "later failures are logged";
     EXPECT_FALSE(m_manager.HasFsm<Owner>("fragile"));
@@ -318,7 +318,7 @@ TEST_F(FsmManagerTest, ShutdownDestroysEveryMachinePastAFailingHookAndPassesTheF
     b->onDestroy = [](OwnerFsm*) { throw std::runtime_error("b failed"); };
     Journal().clear();
 
-    EXPECT_EQ(ThrownMessage([&] { m_manager.Shutdown(); }), "a failed");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_manager.Shutdown(); }), "a failed");
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Idle.OnDestroy"), 3);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Walk.OnDestroy"), 3);
     EXPECT_TRUE(m_log.Contains("b failed"));
@@ -347,7 +347,7 @@ TEST_F(FsmManagerTest, AKeyTakenByAnOnInitHookKeepsTheMachineThatGotThereFirst)
 {
     auto idle = std::make_unique<Idle>();
     idle->onInit = [&](OwnerFsm*) { m_manager.CreateFsm<Owner>("k", &m_owner, std::make_unique<Walk>()); };
-    EXPECT_EQ(ThrownMessage([&] { m_manager.CreateFsm<Owner>("k", &m_owner, std::move(idle)); }),
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_manager.CreateFsm<Owner>("k", &m_owner, std::move(idle)); }),
               "Already exist FSM 'FsmTesting.Owner.k'.");
     ASSERT_EQ(m_manager.Count(), 1);
     EXPECT_TRUE(m_manager.GetFsm<Owner>("k")->HasState<Walk>());

@@ -170,7 +170,7 @@ TEST_F(FsmTest, MisusedStatesAndDataNamesAreRefusedWithTheirMessages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(ThrownMessage(c.call), c.message);
+        EXPECT_EQ(ThrownMessage<std::exception>(c.call), c.message);
     }
     EXPECT_EQ(running->CurrentState(), idle) << "the refusals changed nothing";
     EXPECT_FALSE(stopped->IsRunning());
@@ -193,7 +193,7 @@ TEST_F(FsmTest, CreationRefusesAMissingOwnerOrMissingStatesBeforeTouchingAnythin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(ThrownMessage(c.call), c.message);
+        EXPECT_EQ(ThrownMessage<std::exception>(c.call), c.message);
     }
     EXPECT_TRUE(Journal().empty());
     EXPECT_EQ(m_manager.Count(), 0);
@@ -236,7 +236,7 @@ TEST_F(FsmTest, AFailedCreationDestroysTheStatesItInitialisedAndGivesTheMachineB
         SCOPED_TRACE(c.label);
         Journal().clear();
         const std::int32_t before = MachinesInUse();
-        EXPECT_EQ(ThrownMessage([&] { m_manager.CreateFsm<Owner>("hero", &m_owner, c.states()); }), c.message);
+        EXPECT_EQ(ThrownMessage<std::exception>([&] { m_manager.CreateFsm<Owner>("hero", &m_owner, c.states()); }), c.message);
         EXPECT_EQ(Journal(), c.journal);
         EXPECT_EQ(m_manager.Count(), 0);
         EXPECT_EQ(MachinesInUse(), before) << "the machine went back to the pool";
@@ -275,7 +275,7 @@ TEST_F(FsmTest, NamedDataAreAddedReplacedSharedAndRemoved)
     EXPECT_EQ(fsm->GetData("Missing"), nullptr);
     EXPECT_EQ(fsm->GetData<VarInt>("Missing"), nullptr);
     EXPECT_FALSE(fsm->HasData("Missing"));
-    EXPECT_EQ(ThrownMessage([&] { fsm->GetData<VarInt>("Score"); }),
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { fsm->GetData<VarInt>("Score"); }),
               "Data 'Score' type is invalid, expected 'Quillborne.Framework.VarInt' but got 'Quillborne.Framework.VarString'.");
 
     EXPECT_TRUE(fsm->RemoveData("Score"));

@@ -5,6 +5,7 @@
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "kernel/fsm/FsmManager.h"
 #include "kernel/utility/Text.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <exception>
 #include <functional>
@@ -101,16 +102,7 @@ public:
 // A state of machines with another owner type.
 class Watch final : public FsmState<OtherOwner> {};
 
-template <typename Action>
-std::string ThrownMessage(Action&& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
+using Quillborne::Testing::ThrownMessage;
 
 // Makes a state, keeping a pointer to it for the test (valid until the machine is destroyed).
 template <typename TState>

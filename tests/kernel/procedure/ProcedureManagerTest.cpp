@@ -4,6 +4,7 @@
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/procedure/ProcedureManager.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -82,16 +83,7 @@ public:
     Unlisted() : JournalProcedure("Unlisted") {}
 };
 
-template <typename Action>
-std::string ThrownMessage(Action&& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
+using Quillborne::Testing::ThrownMessage;
 
 class ProcedureManagerTest : public ::testing::Test {
 protected:
@@ -139,16 +131,16 @@ TEST_F(ProcedureManagerTest, EveryStartAndQueryFailsBeforeInitializeAndAfterShut
         }
         for (const auto& [name, call] : calls) {
             SCOPED_TRACE(std::string(when) + ": " + name);
-            EXPECT_EQ(ThrownMessage(call), "You must initialize procedure first.");
+            EXPECT_EQ(ThrownMessage<std::exception>(call), "You must initialize procedure first.");
         }
     }
 }
 
 TEST_F(ProcedureManagerTest, InitializeWithoutAStateMachineManagerIsRefused)
 {
-    EXPECT_EQ(ThrownMessage([&] { m_procedures.Initialize(nullptr, std::make_unique<Launch>()); }), "FSM manager is invalid.");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.Initialize(nullptr, std::make_unique<Launch>()); }), "FSM manager is invalid.");
     EXPECT_TRUE(g_journal.empty());
-    EXPECT_EQ(ThrownMessage([&] { m_procedures.CurrentProcedure(); }), "You must initialize procedure first.");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.CurrentProcedure(); }), "You must initialize procedure first.");
 }
 
 TEST_F(ProcedureManagerTest, InitializeMakesTheMachineAndInitialisesEveryProcedureInListOrder)
@@ -215,7 +207,7 @@ TEST_F(ProcedureManagerTest, OnlyListedProceduresAreFound)
     EXPECT_FALSE(m_procedures.HasProcedure<Unlisted>());
     EXPECT_EQ(m_procedures.GetProcedure<Unlisted>(), nullptr);
     EXPECT_EQ(m_procedures.GetProcedure(&typeid(Unlisted)), nullptr);
-    EXPECT_EQ(ThrownMessage([&] { m_procedures.HasProcedure(&typeid(int)); }), "State type 'int' is invalid.");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.HasProcedure(&typeid(int)); }), "State type 'int' is invalid.");
 }
 
 TEST_F(ProcedureManagerTest, ASecondInitializeFailsWhicheverManagerItNamesAndKeepsTheFirstMachine)
@@ -226,7 +218,7 @@ TEST_F(ProcedureManagerTest, ASecondInitializeFailsWhicheverManagerItNamesAndKee
     g_journal.clear();
 
     for (IFsmManager* fsmManager : {static_cast<IFsmManager*>(&m_fsms), static_cast<IFsmManager*>(&other)}) {
-        EXPECT_EQ(ThrownMessage([&] { m_procedures.Initialize(fsmManager, std::make_unique<Play>()); }),
+        EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.Initialize(fsmManager, std::make_unique<Play>()); }),
                   "Already exist FSM 'Quillborne.Framework.Procedure.IProcedureManager'.");
     }
     EXPECT_EQ(g_journal, (std::vector<std::string>{})) << "the second list was never initialised";
@@ -240,14 +232,14 @@ TEST_F(ProcedureManagerTest, ASecondInitializeFailsWhicheverManagerItNamesAndKee
 TEST_F(ProcedureManagerTest, ARefusedStartLeavesTheEntranceAsItWas)
 {
     InitializeAll();
-    EXPECT_EQ(ThrownMessage([&] { m_procedures.StartProcedure<Unlisted>(); }),
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.StartProcedure<Unlisted>(); }),
               "FSM 'Quillborne.Framework.Procedure.IProcedureManager' can not start state 'ProcedureTests.Unlisted' which is not exist.");
     EXPECT_EQ(m_procedures.EntranceProcedureType(), nullptr);
-    EXPECT_EQ(ThrownMessage([&] { m_procedures.StartProcedure(nullptr); }), "State type is invalid.");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.StartProcedure(nullptr); }), "State type is invalid.");
     EXPECT_EQ(m_procedures.EntranceProcedureType(), nullptr);
 
     m_procedures.StartProcedure<Launch>();
-    EXPECT_EQ(ThrownMessage([&] { m_procedures.StartProcedure<Splash>(); }), "FSM is running, can not start again.");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.StartProcedure<Splash>(); }), "FSM is running, can not start again.");
     EXPECT_EQ(*m_procedures.EntranceProcedureType(), typeid(Launch));
     EXPECT_EQ(m_procedures.CurrentProcedure(), m_procedures.GetProcedure<Launch>());
 }
@@ -274,7 +266,7 @@ TEST_F(ProcedureManagerTest, AMachineDestroyedBehindItsBackReadsAsNotInitialised
     m_procedures.StartProcedure<Launch>();
     m_fsms.Shutdown();
 
-    EXPECT_EQ(ThrownMessage([&] { m_procedures.CurrentProcedure(); }), "You must initialize procedure first.");
+    EXPECT_EQ(ThrownMessage<std::exception>([&] { m_procedures.CurrentProcedure(); }), "You must initialize procedure first.");
     m_procedures.Shutdown();
     EXPECT_EQ(m_fsms.Count(), 0);
     InitializeAll();

@@ -3,6 +3,7 @@
 
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "platform/engine/Random.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,16 +22,7 @@ using ::testing::IsEmpty;
 
 constexpr const char* noList = "RandomService Exception no RandomList!";
 
-template <typename F>
-std::string MessageOf(F&& call)
-{
-    try {
-        call();
-    } catch (const QuillborneFrameworkException& e) {
-        return e.what();
-    }
-    return "no exception";
-}
+using Quillborne::Testing::ThrownMessage;
 
 class RandomServiceTest : public ::testing::Test {
 protected:
@@ -109,7 +101,7 @@ TEST_F(RandomServiceTest, ReplayHandsOutTheListInOrderWithoutTheListener)
     EXPECT_EQ(RandomService::GetRandomListCount(), 1);
     EXPECT_FLOAT_EQ(RandomService::Range01(), 0.0009f);
     EXPECT_EQ(RandomService::GetRandomListCount(), 0);
-    EXPECT_EQ(MessageOf([] { RandomService::Range(0, 10); }), noList);
+    EXPECT_EQ(ThrownMessage([] { RandomService::Range(0, 10); }), noList);
     EXPECT_THAT(heard, IsEmpty());
 }
 
@@ -129,7 +121,7 @@ TEST_F(RandomServiceTest, TheListIsSharedSoNumbersAddedLaterAreReplayed)
     RandomService::SetRandomList(list);
     EXPECT_EQ(RandomService::GetRand(0, 5), 1);
     EXPECT_TRUE(list->empty());
-    EXPECT_EQ(MessageOf([] { RandomService::GetRand(0, 5); }), noList);
+    EXPECT_EQ(ThrownMessage([] { RandomService::GetRand(0, 5); }), noList);
     list->push_back(8);  // replay mode stayed on after the error
     EXPECT_EQ(RandomService::GetRandomListCount(), 1);
     EXPECT_EQ(RandomService::GetRand(0, 5), 8);
@@ -139,9 +131,9 @@ TEST_F(RandomServiceTest, ANullListCountsAsEmpty)
 {
     RandomService::SetRandomList(nullptr);
     EXPECT_EQ(RandomService::GetRandomListCount(), 0);
-    EXPECT_EQ(MessageOf([] { RandomService::GetRand(0, 5); }), noList);
-    EXPECT_EQ(MessageOf([] { RandomService::Range01(); }), noList);
-    EXPECT_EQ(MessageOf([] { RandomService::GetRandReal(0, 5); }), noList);
+    EXPECT_EQ(ThrownMessage([] { RandomService::GetRand(0, 5); }), noList);
+    EXPECT_EQ(ThrownMessage([] { RandomService::Range01(); }), noList);
+    EXPECT_EQ(ThrownMessage([] { RandomService::GetRandReal(0, 5); }), noList);
     EXPECT_THAT(heard, IsEmpty());
 }
 
@@ -149,7 +141,7 @@ TEST_F(RandomServiceTest, GetFixedRandomWithoutAReplayThrowsAndTheErrorIsARuntim
 {
     EXPECT_EQ(RandomService::GetRandomListCount(), 0);
     EXPECT_THROW(RandomService::GetFixedRandom(), std::runtime_error);
-    EXPECT_EQ(MessageOf([] { RandomService::GetFixedRandom(); }), noList);
+    EXPECT_EQ(ThrownMessage([] { RandomService::GetFixedRandom(); }), noList);
 }
 
 // ---- FixRandom ----

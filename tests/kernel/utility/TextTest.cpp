@@ -2,6 +2,7 @@
 #include "kernel/utility/Text.h"
 
 #include "kernel/base/QuillborneFrameworkException.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,7 @@ using Quillborne::Framework::Utility::FormatArg;
 using Quillborne::Framework::Utility::Text;
 using Quillborne::Testing::TextNames::Sample;
 
-template <typename F>
-std::string MessageOf(F&& call)
-{
-    try {
-        call();
-    } catch (const QuillborneFrameworkException& e) {
-        return e.what();
-    }
-    return "no exception";
-}
+using Quillborne::Testing::ThrownMessage;
 
 // ---- Builder ----
 
@@ -87,10 +79,10 @@ TEST(TextBuilder, AppendFormatAddsToTheCallersBuilder)
 TEST(TextBuilder, ANullFormatOrArgumentArrayThrows)
 {
     const char* none = nullptr;
-    EXPECT_EQ(MessageOf([&] { Text::Format(none, 1); }), "Format is invalid.");
-    EXPECT_EQ(MessageOf([&] { Text::Format(none); }), "Format is invalid.");
-    EXPECT_EQ(MessageOf([&] { Text::Format(none, std::vector<FormatArg>{1}); }), "Format is invalid.");
-    EXPECT_EQ(MessageOf([] { Text::Format("{0}", static_cast<const FormatArg*>(nullptr), 0); }),
+    EXPECT_EQ(ThrownMessage([&] { Text::Format(none, 1); }), "Format is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { Text::Format(none); }), "Format is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { Text::Format(none, std::vector<FormatArg>{1}); }), "Format is invalid.");
+    EXPECT_EQ(ThrownMessage([] { Text::Format("{0}", static_cast<const FormatArg*>(nullptr), 0); }),
               "Args is invalid.");
 }
 
@@ -157,8 +149,8 @@ TEST(TextFullName, ANameIsAppendedAfterAPoint)
 
 TEST(TextFullName, ANullTypeThrows)
 {
-    EXPECT_EQ(MessageOf([] { Text::GetFullName(nullptr, "Main"); }), "Type is invalid.");
-    EXPECT_EQ(MessageOf([] { Text::GetFullName(static_cast<const std::type_info*>(nullptr)); }), "Type is invalid.");
+    EXPECT_EQ(ThrownMessage([] { Text::GetFullName(nullptr, "Main"); }), "Type is invalid.");
+    EXPECT_EQ(ThrownMessage([] { Text::GetFullName(static_cast<const std::type_info*>(nullptr)); }), "Type is invalid.");
 }
 
 // ---- Byte lengths ----

@@ -4,6 +4,7 @@
 #include "kernel/reference/ReferencePool.h"
 #include "services/ServiceModules.h"
 #include "services/datanode/DataNode.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@ std::int32_t NodesInUse()
     return 0;
 }
 
-template <typename F>
-std::string MessageOf(F&& call)
-{
-    try {
-        call();
-    } catch (const QuillborneFrameworkException& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using Quillborne::Testing::ThrownMessage;
 
 class DataNodeManagerTest : public ::testing::Test {
 protected:
@@ -116,8 +108,8 @@ TEST_F(DataNodeManagerTest, PathsFromAStartNodeWalkBelowIt)
 TEST_F(DataNodeManagerTest, ReadingAMissingNodeNamesThePathAndTheStartNode)
 {
     const DataNodeHandle player = Nodes().GetOrAddNode("Player");
-    EXPECT_EQ(MessageOf([&] { Nodes().GetData("No.Such"); }), "Data node is not exist, path 'No.Such', node ''.");
-    EXPECT_EQ(MessageOf([&] { Nodes().GetData<VarInt>("Gold", player); }),
+    EXPECT_EQ(ThrownMessage([&] { Nodes().GetData("No.Such"); }), "Data node is not exist, path 'No.Such', node ''.");
+    EXPECT_EQ(ThrownMessage([&] { Nodes().GetData<VarInt>("Gold", player); }),
               "Data node is not exist, path 'Gold', node '<Root>.Player'.");
     EXPECT_FALSE(Nodes().GetNode("Player.Gold"));
 }
@@ -147,10 +139,10 @@ TEST_F(DataNodeManagerTest, NamesWithASeparatorOrNothingAreRefusedAndChangeNothi
     const DataNodeHandle root = Nodes().Root();
     for (const char* name : {"", "a.b", "a/b", "a\\b", "."}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(MessageOf([&] { root->GetChild(name); }), "Name is invalid.");
-        EXPECT_EQ(MessageOf([&] { root->HasChild(name); }), "Name is invalid.");
-        EXPECT_EQ(MessageOf([&] { root->GetOrAddChild(name); }), "Name is invalid.");
-        EXPECT_EQ(MessageOf([&] { root->RemoveChild(name); }), "Name is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { root->GetChild(name); }), "Name is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { root->HasChild(name); }), "Name is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { root->GetOrAddChild(name); }), "Name is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { root->RemoveChild(name); }), "Name is invalid.");
     }
     EXPECT_EQ(root->ChildCount(), 0);
 }
@@ -184,7 +176,7 @@ TEST_F(DataNodeManagerTest, GetAllChildIntoAListReplacesItsContents)
     x->GetAllChild(&results);
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(x->GetAllChild().empty());
-    EXPECT_EQ(MessageOf([&] { root->GetAllChild(nullptr); }), "Results is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { root->GetAllChild(nullptr); }), "Results is invalid.");
 }
 
 // ---- Removal and stale handles ----
@@ -202,7 +194,7 @@ TEST_F(DataNodeManagerTest, RemovingANodeReleasesItsSubtreeAndItsHandlesGoStale)
     EXPECT_FALSE(player.IsValid());
     EXPECT_FALSE(gold);
     EXPECT_EQ(gold.Get(), nullptr);
-    EXPECT_EQ(MessageOf([&] { gold->GetData(); }), "Data node is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { gold->GetData(); }), "Data node is invalid.");
     EXPECT_EQ(Nodes().Root()->ChildCount(), 0);
 }
 
@@ -292,11 +284,11 @@ TEST_F(DataNodeManagerTest, EmptyOrStaleStartNodesAreRefused)
     const DataNodeHandle gone = Nodes().GetOrAddNode("Gone");
     Nodes().RemoveNode("Gone");
     for (const DataNodeHandle& start : {DataNodeHandle(), gone}) {
-        EXPECT_EQ(MessageOf([&] { Nodes().GetData("x", start); }), "Data node is invalid.");
-        EXPECT_EQ(MessageOf([&] { Nodes().SetData("x", nullptr, start); }), "Data node is invalid.");
-        EXPECT_EQ(MessageOf([&] { Nodes().GetNode("x", start); }), "Data node is invalid.");
-        EXPECT_EQ(MessageOf([&] { Nodes().GetOrAddNode("x", start); }), "Data node is invalid.");
-        EXPECT_EQ(MessageOf([&] { Nodes().RemoveNode("x", start); }), "Data node is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { Nodes().GetData("x", start); }), "Data node is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { Nodes().SetData("x", nullptr, start); }), "Data node is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { Nodes().GetNode("x", start); }), "Data node is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { Nodes().GetOrAddNode("x", start); }), "Data node is invalid.");
+        EXPECT_EQ(ThrownMessage([&] { Nodes().RemoveNode("x", start); }), "Data node is invalid.");
     }
     EXPECT_EQ(Nodes().Root()->ChildCount(), 0);
 }
@@ -361,8 +353,8 @@ TEST(DataNodeManager, AShutDownManagerRefusesWork)
     DataNodeManager manager;
     manager.Shutdown();
     EXPECT_FALSE(manager.Root());
-    EXPECT_EQ(MessageOf([&] { manager.GetData("a"); }), "Data node is invalid.");
-    EXPECT_EQ(MessageOf([&] { manager.SetData("a", nullptr); }), "Data node is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { manager.GetData("a"); }), "Data node is invalid.");
+    EXPECT_EQ(ThrownMessage([&] { manager.SetData("a", nullptr); }), "Data node is invalid.");
     manager.Shutdown();
 }
 
