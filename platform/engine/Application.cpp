@@ -36,6 +36,20 @@ std::string Application::streamingAssetsPath() { return Folder("streaming"); }
 std::string Application::temporaryCachePath() { return Folder("cache"); }
 std::string Application::dataPath() { return Folder("data"); }
 
+std::string Application::packagePath()
+{
+    const World* world = World::Current();
+    if (!world) return {};
+    if (!world->m_app.packagePath.empty()) return world->m_app.packagePath.string();
+    if (!world->Options().packagePath.empty()) return world->Options().packagePath.string();
+    return (world->m_app.dataRoot / "package.apk").string();
+}
+
+void Application::SetPackagePath(std::filesystem::path path)
+{
+    if (ApplicationState* state = Writable()) state->packagePath = std::move(path);
+}
+
 std::string Application::platform() { return Read().platform; }
 std::string Application::version() { return Read().version; }
 

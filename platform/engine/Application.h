@@ -26,6 +26,9 @@ struct ApplicationState {
     };
 
     std::filesystem::path dataRoot;
+    // Set at run time; empty means the World's option, else the default under the data root.
+    std::filesystem::path packagePath;
+    std::filesystem::path resourcesRoot;
     std::string platform;
     std::string version;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -45,6 +48,11 @@ public:
     static std::string streamingAssetsPath();
     static std::string temporaryCachePath();
     static std::string dataPath();
+
+    // The installed application package (a zip archive); the file need not exist.
+    // Defaults to "package.apk" under the data root; an empty path restores the default.
+    static std::string packagePath();
+    static void SetPackagePath(std::filesystem::path path);
 
     static std::string platform();
     static std::string version();
@@ -73,6 +81,7 @@ public:
     static bool isPlaying();
 
 private:
+    friend class Resources;
     static ApplicationState* Writable();
     static const ApplicationState& Read();
     static std::string Folder(const char* name);

@@ -20,6 +20,9 @@ std::filesystem::path DefaultDataRoot();
 
 struct WorldOptions {
     std::filesystem::path dataRoot = DefaultDataRoot();
+    // The installed package and the built-in resources folder; empty: under the data root.
+    std::filesystem::path packagePath;
+    std::filesystem::path resourcesRoot;
     std::string platform = "Android";
     std::string version = "1.0.0";
     float fixedDeltaTime = 0.02f;
