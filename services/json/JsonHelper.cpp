@@ -1,0 +1,66 @@
+// Parsing and the failure messages of the JSON helper.
+#include "services/json/JsonHelper.h"
+
+#include <algorithm>
+
+namespace Quillborne::Framework {
+
+namespace {
+
+std::string Where(const Json::JsonError& error)
+{
+    return error.Path().empty() ? ": " + error.Reason() : " at '" + error.Path() + "': " + error.Reason();
+}
+
+// The deepest nesting of objects and arrays in a text, strings skipped. Checked before parsing:
+// the parsed value would be copied and destroyed recursively, and a hostile text nested a
+// hundred thousand deep would exhaust the stack there.
+int NestingOf(std::string_view text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+nlohmann::ordered_json JsonHelper::Parse(std::string_view text, std::string_view typeName)
+{
+    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    if (blank) return nullptr;
+    if (NestingOf(text) > Json::MaxReadDepth)
+        throw QuillborneFrameworkException("Cannot read " + std::string(typeName) + " from JSON nested deeper than " +
+                                           std::to_string(Json::MaxReadDepth) + " levels.");
+    try {
+        return nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& error) {
+        throw QuillborneFrameworkException("Cannot read " + std::string(typeName) + " from a text that is not JSON: " + error.what());
+    }
+}
+
+void JsonHelper::ThrowWriteError(std::string_view typeName, const Json::JsonError& error)
+{
+    throw QuillborneFrameworkException("Cannot write " + std::string(typeName) + " as JSON" + Where(error) + ".");
+}
+
+void JsonHelper::ThrowReadError(std::string_view typeName, const Json::JsonError& error)
+{
+    throw QuillborneFrameworkException("Cannot read " + std::string(typeName) + " from JSON" + Where(error) + ".");
+}
+
+}  // namespace Quillborne::Framework
