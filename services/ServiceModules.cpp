@@ -3,9 +3,16 @@
 
 #include "kernel/module/FrameworkBoot.h"
 #include "services/datanode/DataNodeManager.h"
+#include "services/timers/TimeManager.h"
+#include "services/timers/TimerManager.h"
 
 namespace Quillborne::Framework {
 
-void RegisterServiceModules() { FrameworkBoot::RegisterModuleType<DataNode::DataNodeManager>(); }
+void RegisterServiceModules()
+{
+    FrameworkBoot::RegisterModuleType<DataNode::DataNodeManager>();
+    FrameworkBoot::RegisterModuleType<Timer::TimeManager>();
+    FrameworkBoot::RegisterModuleType<Timer::TimerManager>();
+}
 
 }  // namespace Quillborne::Framework

@@ -16,6 +16,9 @@ namespace Quillborne::Framework {
 namespace Event {
 class IEventManager;
 }
+namespace Timer {
+class ITimerManager;
+}
 
 class FrameworkBoot {
 public:
@@ -38,6 +41,8 @@ public:
     static void Shutdown();
 
     static Event::IEventManager* Event();
+    // Defined by the services layer, which holds the timer module.
+    static Timer::ITimerManager* Timer();
 
     // A module reference kept until the next Shutdown; an empty result is asked for again.
     template <typename T>
