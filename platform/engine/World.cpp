@@ -19,6 +19,24 @@ World* g_current = nullptr;
 // Deltas that are negative or not finite count as no time at all.
 float Sanitized(float delta) { return std::isfinite(delta) && delta > 0 ? delta : 0.0f; }
 
+struct FrameService {
+    int id;
+    std::string name;
+    std::function<void()> run;
+};
+
+struct FrameServices {
+    std::vector<FrameService> list;
+    int nextId = 1;
+};
+
+// Made on first use, so a service registered from a static object outlives its registration.
+FrameServices& Services()
+{
+    static FrameServices services;
+    return services;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataRoot()
@@ -180,7 +198,18 @@ void World::LoadScene(std::string_view name)
         return;
     }
     // A copy: the build may register scenes itself.
-    std::function<void(World&)> build = scene->second;
+    const std::function<void(World&)> build = scene->second;
+    LoadScene(name, build);
+}
+
+const std::function<void(World&)>* World::FindScene(std::string_view name) const
+{
+    auto scene = m_scenes.find(name);
+    return scene == m_scenes.end() ? nullptr : &scene->second;
+}
+
+void World::LoadScene(std::string_view name, const std::function<void(World&)>& build)
+{
     std::vector<SceneObject*> roots = RootObjects();
     std::vector<ObjectHandle<SceneObject>> handles(roots.begin(), roots.end());
     for (const auto& root : handles)
@@ -209,7 +238,9 @@ void World::Step(float scaledDelta, float unscaledDelta)
     if (unscaledDelta > m_options.maximumDeltaTime) scaledDelta *= m_options.maximumDeltaTime / unscaledDelta;
 
     Time::BeginFrame(scaledDelta, unscaledDelta);
+    RunFrameServices();
     RunFixedSteps(scaledDelta, unscaledDelta);
+    StepExtensions();
     RunStartPass();
     RunPass("Update", &Component::Update);
     m_routines.RunFramePass();
@@ -218,6 +249,33 @@ void World::Step(float scaledDelta, float unscaledDelta)
     m_routines.RunEndOfFramePass();
     DestroyPending();
     Debug::DispatchQueued();
+}
+
+int World::AddFrameService(std::string name, std::function<void()> service)
+{
+    if (!service) return 0;
+    FrameServices& services = Services();
+    const int id = services.nextId++;
+    services.list.push_back({id, std::move(name), std::move(service)});
+    return id;
+}
+
+void World::RemoveFrameService(int id)
+{
+    auto& list = Services().list;
+    std::erase_if(list, [id](const FrameService& service) { return service.id == id; });
+}
+
+void World::RunFrameServices()
+{
+    // A copy: a service may add or remove services; one removed meanwhile is skipped.
+    const auto snapshot = Services().list;
+    for (const FrameService& service : snapshot) {
+        const auto& live = Services().list;
+        if (std::none_of(live.begin(), live.end(), [&](const FrameService& s) { return s.id == service.id; }))
+            continue;
+        InvokeGuarded(service.name, service.run);
+    }
 }
 
 void World::RunFixedSteps(float scaledDelta, float unscaledDelta)
@@ -229,6 +287,15 @@ void World::RunFixedSteps(float scaledDelta, float unscaledDelta)
         Time::BeginFixedStep(scaledDelta > 0 ? step * (unscaledDelta / scaledDelta) : step);
         RunPass("FixedUpdate", &Component::FixedUpdate);
         Time::EndFixedStep();
+    }
+}
+
+void World::StepExtensions()
+{
+    // By index: a step may make another extension.
+    for (std::size_t i = 0; i < m_extensions.size(); ++i) {
+        WorldExtension* extension = m_extensions[i].second.get();
+        InvokeGuarded("World extension", [extension] { extension->OnFrame(); });
     }
 }
 

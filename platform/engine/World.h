@@ -12,11 +12,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace Engine {
 
 std::filesystem::path DefaultDataRoot();
+
+// Per-world state of an engine part that lives beside the World (asset bundles, resources,
+// scene loading). One per type, made on first use with the World, stepped once a frame after
+// the fixed steps and before the Start pass (so what it builds starts and updates in that
+// same frame), and destroyed with the world after its objects.
+class WorldExtension {
+public:
+    virtual ~WorldExtension() = default;
+    virtual void OnFrame() {}
+};
 
 struct WorldOptions {
     std::filesystem::path dataRoot = DefaultDataRoot();
@@ -70,7 +83,24 @@ public:
     // Destroys every object not kept across loads, then builds the scene. An unknown
     // name is logged and changes nothing.
     void LoadScene(std::string_view name);
+    // The same for a scene that is built here but not registered (one from a bundle).
+    void LoadScene(std::string_view name, const std::function<void(World&)>& build);
+    // The build of a registered scene; null when no scene of that name is registered.
+    const std::function<void(World&)>* FindScene(std::string_view name) const;
+    // The scene of the last LoadScene.
     const std::string& ActiveSceneName() const { return m_activeScene; }
+
+    template <class T>
+    T& Extension()
+    {
+        static_assert(std::is_base_of_v<WorldExtension, T>, "extensions derive from Engine::WorldExtension");
+        for (auto& [type, extension] : m_extensions)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*extension);
+        auto made = std::make_unique<T>(*this);
+        T& added = *made;
+        m_extensions.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return added;
+    }
 
     // One frame: clocks, fixed steps, Start, Update, routines, LateUpdate, OnGUI,
     // end-of-frame routines, pending destroys, queued log messages.
@@ -86,6 +116,14 @@ public:
     void LowMemory();
     bool HasQuit() const { return m_quit; }
 
+    // Engine services that need a turn every frame whatever the scene holds (the web
+    // request pump). They run in the order added, right after the clocks advance and
+    // before the fixed steps, so that what they deliver is seen by this frame's hooks.
+    // The list is process-wide (one World steps at a time); main thread only. Returns
+    // the id for RemoveFrameService; a service may remove itself or others while it runs.
+    static int AddFrameService(std::string name, std::function<void()> service);
+    static void RemoveFrameService(int id);
+
     const WorldOptions& Options() const { return m_options; }
     RoutineScheduler& Routines() { return m_routines; }
 
@@ -98,7 +136,9 @@ private:
     void RunPass(const char* name, Hook hook);
     void RunFixedSteps(float scaledDelta, float unscaledDelta);
     void RunStartPass();
+    static void RunFrameServices();
     void DestroyPending();
+    void StepExtensions();
     bool Owns(const SceneObject* object, const char* operation) const;
 
     WorldOptions m_options;
@@ -112,6 +152,8 @@ private:
     double m_fixedAccumulator = 0;
     bool m_stepping = false;
     bool m_quit = false;
+    // Last, so that extensions go first among the members, once the objects are gone.
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldExtension>>> m_extensions;
 };
 
 }  // namespace Engine

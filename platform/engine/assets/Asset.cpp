@@ -1,0 +1,45 @@
+// The asset base and the plain content assets.
+#include "platform/engine/assets/Asset.h"
+
+namespace Engine {
+
+Asset::Asset(std::string name, AssetType type)
+    : m_name(std::move(name)), m_type(type), m_token(std::make_shared<const char>('\0'))
+{
+}
+
+Asset::~Asset() = default;
+
+void Asset::Destroy()
+{
+    if (!m_token) return;
+    m_token.reset();
+    ReleaseContent();
+}
+
+TextAsset::TextAsset(std::string name, std::string content, AssetType type)
+    : Asset(std::move(name), type == AssetType::Bytes ? AssetType::Bytes : AssetType::Text),
+      m_content(std::move(content))
+{
+}
+
+void TextAsset::ReleaseContent() { std::string().swap(m_content); }
+
+ConfigAsset::ConfigAsset(std::string name, nlohmann::json document)
+    : Asset(std::move(name), AssetType::Config), m_document(std::move(document))
+{
+}
+
+std::shared_ptr<ConfigAsset> ConfigAsset::FromJson(std::string name, std::string_view text, std::string& error)
+{
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        error = "the content is not a JSON document";
+        return nullptr;
+    }
+    return std::make_shared<ConfigAsset>(std::move(name), std::move(document));
+}
+
+void ConfigAsset::ReleaseContent() { m_document = nlohmann::json(); }
+
+}  // namespace Engine
