@@ -3,6 +3,10 @@
 
 #include "kernel/module/FrameworkBoot.h"
 #include "services/datanode/DataNodeManager.h"
+#include "services/pool/ScenePoolManager.h"
+#include "services/language/LanguageManager.h"
+#include "services/records/DataRecordManager.h"
+#include "services/tables/TableConfigManager.h"
 #include "services/timers/TimeManager.h"
 #include "services/timers/TimerManager.h"
 
@@ -11,6 +15,10 @@ namespace Quillborne::Framework {
 void RegisterServiceModules()
 {
     FrameworkBoot::RegisterModuleType<DataNode::DataNodeManager>();
+    FrameworkBoot::RegisterModuleType<DataRecord::DataRecordManager>();
+    FrameworkBoot::RegisterModuleType<LanguageManager::LanguageManager>();
+    FrameworkBoot::RegisterModuleType<TableConfig::TableConfigManager>();
+    FrameworkBoot::RegisterModuleType<ObjectPool::ScenePoolManager>();
     FrameworkBoot::RegisterModuleType<Timer::TimeManager>();
     FrameworkBoot::RegisterModuleType<Timer::TimerManager>();
 }

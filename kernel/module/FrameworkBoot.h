@@ -19,6 +19,12 @@ class IEventManager;
 namespace Timer {
 class ITimerManager;
 }
+namespace DataRecord {
+class IDataRecordManager;
+}
+namespace TableConfig {
+class ITableConfigManager;
+}
 
 class FrameworkBoot {
 public:
@@ -43,6 +49,10 @@ public:
     static Event::IEventManager* Event();
     // Defined by the services layer, which holds the timer module.
     static Timer::ITimerManager* Timer();
+    // Defined by the services layer, which holds the settings module.
+    static DataRecord::IDataRecordManager* DataRecord();
+    // Defined by the services layer, which holds the table module.
+    static TableConfig::ITableConfigManager* TableConfig();
 
     // A module reference kept until the next Shutdown; an empty result is asked for again.
     template <typename T>

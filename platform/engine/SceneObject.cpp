@@ -161,8 +161,13 @@ void SceneObject::RefreshSubtree()
 {
     // Hooks may reshape the tree: walk a snapshot and skip whatever died meanwhile.
     std::vector<SceneObject*> subtree;
+    subtree.reserve(16);
     CollectSubtree(subtree);
-    std::vector<ObjectHandle<SceneObject>> objects(subtree.begin(), subtree.end());
+    // Only objects with components have hooks to reconcile.
+    std::vector<ObjectHandle<SceneObject>> objects;
+    objects.reserve(subtree.size());
+    for (SceneObject* object : subtree)
+        if (!object->m_components.empty()) objects.emplace_back(object);
     for (const auto& object : objects) {
         if (!object.IsAlive()) continue;
         for (const auto& component : object->ComponentHandles())

@@ -132,8 +132,9 @@ EncryptHelper::Bytes EncryptHelper::UnOffsetByte(std::string_view source, std::u
 
 void EncryptHelper::CopyTo(ByteSpan source, std::span<std::uint8_t> dest, std::uint32_t o)
 {
-    Log::Error("dest length: {0}", dest.size());
-    Log::Error("source length: {0}", source.size());
+    // Diagnostics only: these are not faults.
+    Log::Write(LogLevel::Debug, Utility::Text::Format("dest length: {0}", dest.size()));
+    Log::Write(LogLevel::Debug, Utility::Text::Format("source length: {0}", source.size()));
     if (o > dest.size() || source.size() > dest.size() - o)
         throw std::out_of_range("Destination array was not long enough.");
     std::copy(source.begin(), source.end(), dest.begin() + o);

@@ -365,7 +365,8 @@ void ReadValue(const nlohmann::ordered_json& json, T& value, int depth)
     } else if constexpr (std::floating_point<T>) {
         if (!json.is_number()) KindMismatch("a number", json);
         const double number = json.get<double>();
-        if (std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max()))
+        // Texts that round to the largest float (its shortest text does) still fit.
+        if (!std::isfinite(static_cast<T>(number)))
             throw JsonError(JsonWriter::FormatDouble(number) + " does not fit in a " + (sizeof(T) == 4 ? "float" : "double"));
         value = static_cast<T>(number);
     } else if constexpr (std::same_as<T, std::string>) {

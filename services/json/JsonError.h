@@ -18,8 +18,20 @@ public:
     const char* what() const noexcept override { return m_what.c_str(); }
 
     void PrependMember(std::string_view name) { Prepend(std::string(name)); }
-    void PrependIndex(std::size_t index) { Prepend("[" + std::to_string(index) + "]"); }
-    void PrependKey(std::string_view key) { Prepend("[\"" + std::string(key) + "\"]"); }
+    void PrependIndex(std::size_t index)
+    {
+        std::string step = "[";
+        step += std::to_string(index);
+        step += ']';
+        Prepend(std::move(step));
+    }
+    void PrependKey(std::string_view key)
+    {
+        std::string step = "[\"";
+        step += key;
+        step += "\"]";
+        Prepend(std::move(step));
+    }
 
 private:
     void Prepend(std::string step)

@@ -14,6 +14,8 @@ TEST(BuildSettingsTest, TheBuildsFileHoldsEverySecretInItsForm)
     const BuildSettings& settings = BuildSettings::Instance();
     EXPECT_EQ(settings.Get("SaveFileKey").size(), 16u);
     EXPECT_EQ(settings.Get("SaveFileIV").size(), 15u);
+    EXPECT_EQ(settings.Get("TableKey").size(), 17u);
+    EXPECT_EQ(settings.Get("TableIV"), settings.Get("SaveFileKey")) << "the table IV is the save file's key text";
     EXPECT_EQ(settings.Get("EncryptDefaultKey").size(), 16u);
     EXPECT_EQ(settings.Get("EncryptDefaultIV").size(), 10u);
     EXPECT_EQ(settings.Get("DesFieldKey").size(), 8u);

@@ -201,13 +201,15 @@ TEST_F(EncryptHelperTest, AHeaderThatWouldReachTwoGigabytesIsRefused)
     EXPECT_THROW(Helper().OffsetByte(Encrypt::Bytes(1), 0xFFFFFFFFu), std::length_error);
 }
 
-TEST_F(EncryptHelperTest, CopyToLogsBothLengthsAndCopiesFromTheIndex)
+TEST_F(EncryptHelperTest, CopyToLogsBothLengthsAtDebugLevelAndCopiesFromTheIndex)
 {
     Quillborne::Testing::LogRecorder log;
     Encrypt::Bytes dest(6, 0);
     EncryptHelper::CopyTo(BytesOf("abc"), dest, 2);
     EXPECT_EQ(dest, (Encrypt::Bytes{0, 0, 'a', 'b', 'c', 0}));
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"dest length: 6", "source length: 3"}));
+    EXPECT_EQ(log.Texts(Quillborne::Framework::LogLevel::Debug),
+              (std::vector<std::string>{"dest length: 6", "source length: 3"}));
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(EncryptHelperTest, CopyToIntoATooShortDestinationThrowsAndLeavesItUntouched)
@@ -217,5 +219,5 @@ TEST_F(EncryptHelperTest, CopyToIntoATooShortDestinationThrowsAndLeavesItUntouch
     EXPECT_THROW(EncryptHelper::CopyTo(BytesOf("abc"), dest, 2), std::out_of_range);
     EXPECT_THROW(EncryptHelper::CopyTo(BytesOf(""), dest, 5), std::out_of_range);
     EXPECT_EQ(dest, Encrypt::Bytes(4, 9));
-    EXPECT_EQ(log.Errors().size(), 4u);
+    EXPECT_EQ(log.Texts(Quillborne::Framework::LogLevel::Debug).size(), 4u);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -434,3 +435,17 @@ TEST(JsonHelperTest, DeepNestingIsRefusedInsteadOfExhaustingTheStack)
 }
 
 }  // namespace
+
+TEST(JsonHelperFloats, TheLargestFloatsReadBackExactly)
+{
+    for (float extreme : {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::denorm_min()}) {
+        CoreData data;
+        data.speed = extreme;
+        auto back = JsonHelper::FromJson<CoreData>(JsonHelper::ToJson(data));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->speed, extreme);
+    }
+    EXPECT_THROW(JsonHelper::FromJson<CoreData>(R"({"speed":3.5e38})"), Quillborne::Framework::QuillborneFrameworkException)
+        << "beyond the largest float";
+}

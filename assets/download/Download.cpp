@@ -1,0 +1,369 @@
+// One resumable, checked file download.
+#include "assets/download/Download.h"
+
+#include "assets/download/Utility.h"
+#include "kernel/utility/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PathCheck.h"
+#include "platform/engine/PlayerPrefs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+namespace Quillborne::Framework::Assets {
+
+namespace {
+
+using Framework::Utility::Text;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFileBuffer = 1 << 20;
+constexpr long kReceiveBuffer = 256 * 1024;
+
+// Which live download has claimed each temporary file: two files with one CRC text would
+// otherwise write into one file at once. Main thread only, as downloads are.
+std::map<std::string, const Download*, std::less<>>& Claims()
+{
+    static std::map<std::string, const Download*, std::less<>> claims;
+    return claims;
+}
+
+// A CRC text names a file in the cache folder itself: nothing that climbs or descends.
+bool NamesAFile(std::string_view hash)
+{
+    return Engine::PathCheck::IsSafeRelative(hash) && hash.find_first_of("/\\") == std::string_view::npos &&
+           hash != ".";
+}
+
+std::int64_t LengthOf(const std::string& path)
+{
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    return error ? -1 : static_cast<std::int64_t>(size);
+}
+
+// "bytes A-B/T" -> A.
+std::optional<std::int64_t> RangeStart(const std::optional<std::string>& header)
+{
+    if (!header) return std::nullopt;
+    std::string_view text(*header);
+    constexpr std::string_view unit = "bytes ";
+    if (text.substr(0, unit.size()) != unit) return std::nullopt;
+    text.remove_prefix(unit.size());
+    std::int64_t start = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), start);
+    if (error != std::errc() || end == text.data() + text.size() || *end != '-') return std::nullopt;
+    return start;
+}
+
+}  // namespace
+
+// ---- DownloadHandler ----
+
+bool DownloadHandler::ReceiveResponse(long responseCode, const Engine::WebHeaders& headers)
+{
+    return m_download->OnResponse(responseCode, headers);
+}
+
+bool DownloadHandler::ReceiveData(const std::uint8_t* data, std::size_t length) { return m_download->OnData(data, length); }
+
+void DownloadHandler::CompleteContent(const Engine::WebRequest&) { m_download->OnComplete(); }
+
+// ---- Download ----
+
+Download::Download(std::string url, std::string filename, std::string hash, std::int64_t len, DownloadOptions options)
+    : m_filename(std::move(filename)), m_len(len), m_hash(std::move(hash)), m_url(std::move(url)),
+      m_options(options)
+{
+    if (const std::string path = tempPath(); !path.empty()) {
+        const std::int64_t held = LengthOf(path);
+        m_position = std::max<std::int64_t>(held, 0);
+        m_present = std::clamp<std::int64_t>(held, 0, std::max<std::int64_t>(m_len, 0));
+    }
+}
+
+Download::~Download()
+{
+    if (m_request) m_request->Abort();
+    m_request.reset();
+    CloseFile();
+    Release();
+}
+
+std::string Download::tempPath() const
+{
+    if (!NamesAFile(m_hash)) return {};
+    const std::string folder = Engine::Application::temporaryCachePath();
+    if (folder.empty()) return {};
+    return Text::Format("{0}/{1}", folder, m_hash);
+}
+
+bool Download::IsTempPathInUse() const
+{
+    const std::string path = tempPath();
+    if (path.empty()) return false;
+    const auto& claims = Claims();
+    const auto at = claims.find(path);
+    return at != claims.end() && at->second != this;
+}
+
+bool Download::Claim()
+{
+    const std::string path = tempPath();
+    auto& claims = Claims();
+    const auto at = claims.find(path);
+    if (at != claims.end()) return at->second == this;
+    claims.emplace(path, this);
+    return true;
+}
+
+void Download::Release()
+{
+    auto& claims = Claims();
+    std::erase_if(claims, [this](const auto& entry) { return entry.second == this; });
+}
+
+void Download::Fail(std::string error)
+{
+    m_error = std::move(error);
+    m_isFinished = true;
+}
+
+void Download::Recount(std::int64_t bytes)
+{
+    const std::int64_t held = std::clamp<std::int64_t>(bytes, 0, std::max<std::int64_t>(m_len, 0));
+    if (held < m_present) m_discarded += m_present - held;
+    else m_received += held - m_present;  // found in the file: it no longer needs fetching
+    m_present = held;
+}
+
+void Download::Start()
+{
+    if (m_request) m_request->Abort();
+    m_request.reset();
+    CloseFile();
+    m_error.clear();
+    m_isFinished = false;
+    m_canceled = false;
+    m_accepting = false;
+    m_dataFault = false;
+    m_rejection.clear();
+
+    if (m_len < 0) {
+        m_fatal = true;
+        return Fail(Text::Format("The expected length {0} of {1} is not a length.", m_len, m_url));
+    }
+    if (!NamesAFile(m_hash)) {
+        m_fatal = true;
+        return Fail(Text::Format("The CRC text \"{0}\" of {1} cannot name a temporary file.",
+                                 Engine::PathCheck::Printable(m_hash), m_url));
+    }
+    const std::string path = tempPath();
+    if (path.empty()) return Fail(Text::Format("There is no temporary cache folder for {0}.", m_url));
+    if (!Claim()) return Fail(Text::Format("The temporary file {0} is in use by another download.", path));
+
+    m_file = std::fopen(path.c_str(), "ab");
+    if (m_file == nullptr)
+        return Fail(Text::Format("The temporary file {0} cannot be opened: {1}", path, std::strerror(errno)));
+    if (!m_fileBuffer) m_fileBuffer = std::make_unique<char[]>(kFileBuffer);
+    std::setvbuf(m_file, m_fileBuffer.get(), _IOFBF, kFileBuffer);
+    m_position = std::max<std::int64_t>(LengthOf(path), 0);
+    Recount(m_position);
+    if (m_position >= m_len) {
+        // Nothing left to fetch: the checks decide about what the file holds.
+        m_isFinished = true;
+        return;
+    }
+    m_requestedFrom = m_position;
+    m_request = std::make_unique<Engine::WebRequest>(m_url);
+    m_request->SetRequestHeader("Range", "bytes=" + std::to_string(m_position) + "-");
+    m_request->SetStallTimeout(m_options.stallTimeout);
+    m_request->SetBufferSize(kReceiveBuffer);
+    m_request->SetDownloadHandler(std::make_unique<DownloadHandler>(*this));
+    m_request->SendWebRequest();
+}
+
+bool Download::OnResponse(long code, const Engine::WebHeaders& headers)
+{
+    if (m_canceled) return false;
+    if (code == 206) {
+        const auto start = RangeStart(headers.Find("Content-Range"));
+        if (!start || *start != m_requestedFrom) {
+            m_rejection = Text::Format("the server sent a part that does not start at byte {0}", m_requestedFrom);
+            m_dataFault = true;
+            return false;
+        }
+        m_accepting = true;
+        return true;
+    }
+    if (code == 200) {
+        // The whole file again: what the temporary file held goes.
+        if (m_position > 0) {
+            std::fflush(m_file);
+            std::error_code error;
+            fs::resize_file(tempPath(), 0, error);
+            if (error) {
+                m_rejection = Text::Format("the temporary file cannot be emptied: {0}", error.message());
+                return false;
+            }
+            m_position = 0;
+            Recount(0);
+        }
+        m_accepting = true;
+        return true;
+    }
+    // An error page is not the file. A range the server cannot satisfy means the file we
+    // hold is not a start of the server's.
+    if (code == 416) m_dataFault = true;
+    if (code < 400) m_rejection = Text::Format("unexpected status {0}", code);
+    return false;
+}
+
+bool Download::OnData(const std::uint8_t* data, std::size_t length)
+{
+    if (data == nullptr || length == 0) return false;
+    if (m_canceled) return true;
+    if (!m_accepting) return false;
+    if (m_position + static_cast<std::int64_t>(length) > m_len) {
+        // A server that sends more than the file's length is not sending the file; it
+        // would fill the disk.
+        m_rejection = Text::Format("more data than the expected {0} bytes", m_len);
+        m_dataFault = true;
+        return false;
+    }
+    return Write(std::span<const std::uint8_t>(data, length), 0, length);
+}
+
+bool Download::Write(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t length)
+{
+    if (length == 0 || index > buffer.size() || length > buffer.size() - index || m_file == nullptr) return false;
+    if (std::fwrite(buffer.data() + index, 1, length, m_file) != length) {
+        m_rejection = Text::Format("the temporary file cannot be written: {0}", std::strerror(errno));
+        return false;
+    }
+    m_position += static_cast<std::int64_t>(length);
+    Recount(m_present + static_cast<std::int64_t>(length));
+    return true;
+}
+
+bool Download::CloseFile()
+{
+    if (m_file == nullptr) return true;
+    const bool flushed = std::fflush(m_file) == 0;
+    const int cause = errno;
+    std::fclose(m_file);
+    m_file = nullptr;
+    if (!flushed && m_error.empty())
+        m_error = Text::Format("The temporary file {0} cannot be written: {1}", tempPath(), std::strerror(cause));
+    return flushed;
+}
+
+void Download::Finish()
+{
+    if (m_request) {
+        const Engine::WebRequest& request = *m_request;
+        if (!m_rejection.empty())
+            m_error = Text::Format("Error downloading [{0}]: [{1}] [{2}]", m_url, request.responseCode(), m_rejection);
+        else if (request.isHttpError())
+            m_error = Text::Format("Error downloading [{0}]: [{1}] [{2}]", m_url, request.responseCode(), request.error());
+        else if (request.isNetworkError())
+            m_error = Text::Format("Error downloading [{0}]: [{1}]", m_url, request.error());
+    }
+    CloseFile();
+    m_request.reset();
+}
+
+bool Download::IsValid()
+{
+    const std::string path = tempPath();
+    std::error_code missing;
+    if (path.empty() || !fs::is_regular_file(path, missing)) {
+        // Nothing arrived: that is no success.
+        m_error = Text::Format("The temporary file {0} of {1} is missing.", path, m_url);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_error = Text::Format("The temporary file {0} cannot be read.", path);
+        return false;
+    }
+    const std::int64_t actual = LengthOf(path);
+    if (actual != m_len) {
+        m_error = Text::Format("文件长度校验不通过，期望值:{0}，实际值:{1}", m_len, actual);
+        return false;
+    }
+    if (m_options.verifyBy == VerifyBy::Size) return true;
+    const std::string crc = Utility::GetCRC32Hash(in);
+    if (!Utility::VerifyCrc32Hash(m_hash, crc)) {
+        m_error = Text::Format("文件hash校验不通过，期望值:{0}，实际值:{1}", m_hash, crc);
+        return false;
+    }
+    return true;
+}
+
+bool Download::Copy()
+{
+    const std::string temp = tempPath();
+    std::error_code error;
+    if (temp.empty() || !fs::is_regular_file(temp, error)) {
+        m_error = Text::Format("The temporary file {0} of {1} is missing.", temp, m_url);
+        return false;
+    }
+    auto failed = [&](const std::string& cause) {
+        m_error = Text::Format("Cannot copy {0} to {1}: {2}", temp, m_filename, cause);
+        return false;
+    };
+    if (m_filename.empty()) return failed("no target");
+    if (IsTempPathInUse()) return failed("the temporary file belongs to another download");
+    const fs::path target(m_filename);
+    if (target.has_parent_path()) {
+        fs::create_directories(target.parent_path(), error);
+        if (error) return failed(error.message());
+    }
+    // A rename replaces the target whole or not at all: a reader never sees half a file.
+    fs::rename(temp, target, error);
+    if (error == std::errc::cross_device_link) {
+        const fs::path part = m_filename + ".download";
+        error.clear();
+        fs::copy_file(temp, part, fs::copy_options::overwrite_existing, error);
+        if (!error) fs::rename(part, target, error);
+        std::error_code ignored;
+        if (error) fs::remove(part, ignored);
+        else fs::remove(temp, ignored);
+    }
+    if (error) return failed(error.message());
+    Engine::PlayerPrefs::SetString(m_filename, m_hash);
+    Release();
+    return true;
+}
+
+void Download::Cancel(bool save)
+{
+    CloseFile();
+    // A file another download has claimed is its data, not ours to delete.
+    if (!save && !IsTempPathInUse()) {
+        std::error_code ignored;
+        if (const std::string path = tempPath(); !path.empty()) fs::remove(path, ignored);
+        m_position = 0;
+        Recount(0);
+    }
+    m_canceled = true;
+    if (m_request) m_request->Abort();
+    m_request.reset();
+}
+
+void Download::Retry()
+{
+    Cancel(false);
+    Start();
+}
+
+std::string Download::ToString() const { return Text::Format("{0}, size:{1}, hash:{2}", m_url, m_len, m_hash); }
+
+}  // namespace Quillborne::Framework::Assets

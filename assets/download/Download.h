@@ -1,0 +1,143 @@
+// One file of a download batch: streamed into a temporary file named after its CRC text,
+// resumed from what that file holds with a range request, checked by length and CRC, then
+// moved over its target. Its DownloadHandler is the receiver the web request feeds.
+#pragma once
+
+#include "assets/download/DownloadOptions.h"
+#include "platform/net/DownloadHandler.h"
+#include "platform/net/WebRequest.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace Quillborne::Framework::Assets {
+
+class Download;
+
+// Holds its Download; every call comes on the main thread during the web request pump.
+class DownloadHandler final : public Engine::DownloadHandler {
+public:
+    explicit DownloadHandler(Download& download) : m_download(&download) {}
+
+    bool ReceiveResponse(long responseCode, const Engine::WebHeaders& headers) override;
+    // Writes the chunk at the download's position; a null buffer or no bytes are refused.
+    bool ReceiveData(const std::uint8_t* data, std::size_t length) override;
+    void CompleteContent(const Engine::WebRequest& request) override;
+
+private:
+    Download* m_download;
+};
+
+// Main thread only. The temporary file is written only from a good response: a 206 whose
+// range starts where the file ends is appended, a 200 restarts the file from 0, anything
+// else writes nothing; and never past `len`.
+class Download {
+public:
+    Download(std::string url, std::string filename, std::string hash, std::int64_t len, DownloadOptions options = {});
+    ~Download();
+    Download(const Download&) = delete;
+    Download& operator=(const Download&) = delete;
+
+    const std::string& filename() const { return m_filename; }
+    std::int32_t id() const { return m_id; }
+    void SetId(std::int32_t id) { m_id = id; }
+    const std::string& error() const { return m_error; }
+    std::int64_t len() const { return m_len; }
+    const std::string& hash() const { return m_hash; }
+    const std::string& url() const { return m_url; }
+    // Bytes now in the temporary file (as last read or written).
+    std::int64_t position() const { return m_position; }
+    bool isFinished() const { return m_isFinished; }
+    bool canceled() const { return m_canceled; }
+    // "{0}/{1}" with the engine's temporary cache folder (made when missing) and `hash`;
+    // empty when there is no such folder or `hash` cannot name a file in it.
+    std::string tempPath() const;
+
+    // Opens (or creates) the temporary file and asks for the rest of the file from its
+    // length on; with the file already as long as `len`, finishes at once without a request.
+    void Start();
+    void Pause() { Cancel(true); }
+    void UnPause() { Start(); }
+    // Closes the file, deletes it unless `save`, and aborts the request.
+    void Cancel(bool save);
+    // Records the transfer's error, closes the file and disposes of the request.
+    void Finish();
+    // The temporary file exists and has the expected length (and CRC text, when checked by
+    // CRC); otherwise `error` says why.
+    bool IsValid();
+    // Deletes the temporary file and starts again.
+    void Retry();
+    // buffer[index .. index + length) at the current position; false when refused or failed.
+    bool Write(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t length);
+    // Moves the temporary file over the target (making its folder) and records `hash` as the
+    // target's preference entry. A failure keeps the temporary file and sets `error`.
+    bool Copy();
+    std::string ToString() const;
+
+    // ---- For the batch ----
+    // The request is open.
+    bool isRunning() const { return m_request != nullptr; }
+    // Another live download has claimed the same temporary file.
+    bool IsTempPathInUse() const;
+    // The last attempt brought data that cannot be kept (a wrong range, more than `len`,
+    // a range the server could not satisfy): its file must go before the next attempt.
+    bool dataFault() const { return m_dataFault; }
+    // It can never succeed (a CRC text that names no file, a negative length).
+    bool fatal() const { return m_fatal; }
+    // Bytes written since it was made, and bytes it had counted as held that were lost:
+    // the batch reports progress and size from these, so neither ever goes back.
+    std::int64_t received() const { return m_received; }
+    std::int64_t discarded() const { return m_discarded; }
+    // Bytes of its file the batch counts as held (at most `len`).
+    std::int64_t present() const { return m_present; }
+    const Engine::WebRequest* request() const { return m_request.get(); }
+
+private:
+    friend class DownloadHandler;
+    friend class Downloader;
+
+    bool OnResponse(long code, const Engine::WebHeaders& headers);
+    bool OnData(const std::uint8_t* data, std::size_t length);
+    void OnComplete() { m_isFinished = true; }
+    void Fail(std::string error);
+    // What the file now holds; less than was counted is counted again as to be fetched.
+    void Recount(std::int64_t bytes);
+    bool Claim();
+    void Release();
+    // Flushes and closes; false (with `error` set when empty) when the flush failed.
+    bool CloseFile();
+
+    std::unique_ptr<Engine::WebRequest> m_request;
+    std::FILE* m_file = nullptr;
+    std::unique_ptr<char[]> m_fileBuffer;
+    std::string m_filename;
+    std::int32_t m_id = 0;
+    std::string m_error;
+    std::int64_t m_len;
+    std::string m_hash;
+    std::string m_url;
+    std::int64_t m_position = 0;
+    bool m_isFinished = false;
+    bool m_canceled = false;
+
+    DownloadOptions m_options;
+    std::int64_t m_requestedFrom = 0;
+    bool m_accepting = false;
+    std::string m_rejection;
+    bool m_dataFault = false;
+    bool m_fatal = false;
+    std::int64_t m_received = 0;
+    std::int64_t m_discarded = 0;
+    std::int64_t m_present = 0;
+
+    // The batch's bookkeeping.
+    int m_tries = 0;
+    std::optional<float> m_retryAt;
+    bool m_done = false;
+};
+
+}  // namespace Quillborne::Framework::Assets

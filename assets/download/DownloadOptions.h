@@ -1,0 +1,25 @@
+// The settings of a download batch and of each of its downloads.
+#pragma once
+
+#include "assets/download/VerifyBy.h"
+
+namespace Quillborne::Framework::Assets {
+
+struct DownloadOptions {
+    // Transfers running at once (at least 1).
+    int maxDownloads = 3;
+    // Seconds of real time between progress reports.
+    float sampleTime = 1.0f;
+    // The check a finished file must pass; the asset manager passes its own `verifyBy`.
+    VerifyBy verifyBy = VerifyBy::CRC;
+    // Failed attempts of one file before the whole batch fails.
+    int maxTries = 5;
+    // Seconds of real time before the first retry of a file; each further retry waits twice
+    // as long, up to maxRetryDelay.
+    float retryDelay = 1.0f;
+    float maxRetryDelay = 30.0f;
+    // Seconds without a byte before a transfer counts as failed.
+    int stallTimeout = 30;
+};
+
+}  // namespace Quillborne::Framework::Assets

@@ -1,0 +1,206 @@
+// The asset manager's side of downloads: stepping the batches, pausing them with the network,
+// fetching the server manifest and building the batch of new bundles.
+#include "assets/manager/Assets.h"
+
+#include "assets/download/Downloader.h"
+#include "assets/download/NetworkMonitor.h"
+#include "assets/manager/AssetsState.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Guarded.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/net/DownloadHandler.h"
+#include "platform/net/WebRequest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+namespace Quillborne::Framework::Assets {
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+// ---- Batches ----
+
+const std::vector<std::shared_ptr<Downloader>>& Assets::Downloaders() { return AssetsState::Get().downloaders; }
+
+void Assets::AddDownloader(std::shared_ptr<Downloader> downloader)
+{
+    if (downloader) AssetsState::Get().downloaders.push_back(std::move(downloader));
+}
+
+void Assets::UpdateDownloaders()
+{
+    auto& s = AssetsState::Get();
+    if (s.downloaders.empty()) return;
+    // A batch's callbacks may add or drop batches; step the ones that were there.
+    auto stepping = s.downloaders;
+    for (const auto& downloader : stepping) Engine::InvokeGuarded("Downloader.Update", [&] { downloader->Update(); });
+    std::erase_if(s.downloaders, [](const auto& downloader) { return downloader->isDone(); });
+}
+
+void Assets::Pause()
+{
+    for (const auto& downloader : std::vector(AssetsState::Get().downloaders)) downloader->Pause();
+}
+
+void Assets::UnPause()
+{
+    for (const auto& downloader : std::vector(AssetsState::Get().downloaders)) downloader->UnPause();
+}
+
+void Assets::OnReachablityChanged(Engine::NetworkReachability reachability)
+{
+    if (reachability == Engine::NetworkReachability::NotReachable) {
+        Pause();
+        return;
+    }
+    // Back on the network: the running downloads start again from their temporary files.
+    Pause();
+    UnPause();
+}
+
+void Assets::SubscribeNetworkMonitor()
+{
+    NetworkMonitor* monitor = NetworkMonitor::Instance();
+    if (monitor == nullptr) return;
+    m_monitor = Engine::ObjectHandle<NetworkMonitor>(monitor);
+    m_onReachability = Delegate<void(Engine::NetworkReachability)>(&Assets::OnReachablityChanged);
+    monitor->onReachabilityChanged += m_onReachability;
+}
+
+void Assets::UnsubscribeNetworkMonitor()
+{
+    // Only a monitor that is still there: none is made while the world goes.
+    if (NetworkMonitor* monitor = m_monitor.Get()) monitor->onReachabilityChanged -= m_onReachability;
+    m_monitor = {};
+    m_onReachability = nullptr;
+}
+
+// ---- Server manifest ----
+
+void Assets::DownloadVersions(Completed completed)
+{
+    auto& s = AssetsState::Get();
+    const std::string target = Engine::Application::temporaryCachePath() + "/" + std::string(VersionsFile);
+    auto request = Engine::WebRequest::Get(GetDownloadURL(VersionsFile));
+    Engine::WebRequest* raw = request.get();
+    request->SetDownloadHandler(std::make_unique<Engine::DownloadHandlerFile>(target));
+    request->SetCompleted([completed = std::move(completed), target](Engine::WebRequest& done) {
+        Completed report = completed;
+        std::string error = done.error();
+        if (error.empty()) {
+            const auto* file = static_cast<const Engine::DownloadHandlerFile*>(done.downloadHandler());
+            if (file != nullptr) error = file->error();
+        }
+        if (error.empty()) {
+            VersionsReadResult read = Versions::Load(target, true);
+            if (read) {
+                currentVersions = std::move(*read.versions);
+                ReloadVersions(*currentVersions);
+                Engine::PlayerPrefs::SetString(VersionKey, currentVersions->ver);
+                Engine::PlayerPrefs::Save();
+                RemoveUnusedAssets();
+            } else {
+                // A server manifest that cannot be read must not replace a good one.
+                Engine::Debug::LogException(read.error);
+                error = read.error;
+            }
+        }
+        if (report) Engine::InvokeGuarded("Assets.DownloadVersions completed", [&] { report(error); });
+        auto& fetches = AssetsState::Get().versionsFetches;
+        std::erase_if(fetches, [&done](const auto& fetch) { return fetch.get() == &done; });
+    });
+    s.versionsFetches.push_back(std::move(request));
+    raw->SendWebRequest();
+}
+
+// ---- New bundles ----
+
+bool Assets::IsNew(const BundleRef& bundle)
+{
+    if (buildinVersions && buildinVersions->Contains(bundle)) return false;
+    if (updatePath.empty()) return true;
+    const std::string file = updatePath + bundle.name.Str();
+    std::error_code fault;
+    if (!std::filesystem::is_regular_file(file, fault)) return true;
+    // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
+    const auto size = std::filesystem::file_size(file, fault);
+    if (fault || static_cast<std::int64_t>(size) != bundle.len) return true;
+    const std::optional<std::string> recorded = Engine::PlayerPrefs::TryGetString(file);
+    return !(recorded && SameIgnoringCase(*recorded, bundle.crc));
+}
+
+std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
+{
+    std::vector<BundleRef> files;
+    if (!currentVersions) return files;
+    try {
+        for (BundleRef& bundle : currentVersions->GetFiles(patchName))
+            if (IsNew(bundle)) files.push_back(std::move(bundle));
+    } catch (const std::exception& e) {
+        Engine::Debug::LogException(e.what());
+        files.clear();
+    }
+    return files;
+}
+
+std::shared_ptr<Downloader> Assets::MakeBatch(const std::vector<BundleRef>& bundles)
+{
+    DownloadOptions options;
+    options.verifyBy = verifyBy;
+    auto downloader = std::make_shared<Downloader>(options);
+    for (const BundleRef& bundle : bundles)
+        downloader->AddDownload(GetDownloadURL(bundle.name.View()), updatePath + bundle.name.Str(), bundle.crc, bundle.len);
+    return downloader;
+}
+
+bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_ptr<Downloader>& downloader)
+{
+    if (updateAll) return DownloadAll(downloader);
+    downloader = nullptr;
+    const std::string version = currentVersions ? currentVersions->ver : std::string(DottedVersion::Default);
+    std::vector<BundleRef> collected;
+    std::unordered_set<std::string> names;
+    for (const std::string& patch : patches) {
+        if (Engine::PlayerPrefs::GetString(patch) == version) continue;
+        for (BundleRef& bundle : GetNewFiles(patch))
+            if (names.insert(bundle.name.Str()).second) collected.push_back(std::move(bundle));
+    }
+    if (collected.empty()) return false;
+
+    downloader = MakeBatch(collected);
+    downloader->onFinished += [patches] {
+        const std::string finished = currentVersions ? currentVersions->ver : std::string(DottedVersion::Default);
+        for (const std::string& patch : patches) Engine::PlayerPrefs::SetString(patch, finished);
+        Engine::PlayerPrefs::Save();
+    };
+    AddDownloader(downloader);
+    return true;
+}
+
+bool Assets::DownloadAll(std::shared_ptr<Downloader>& downloader)
+{
+    downloader = nullptr;
+    std::vector<BundleRef> collected;
+    if (currentVersions)
+        for (const BundleRef& bundle : currentVersions->bundles)
+            if (IsNew(bundle)) collected.push_back(bundle);
+    if (collected.empty()) return false;
+    downloader = MakeBatch(collected);
+    AddDownloader(downloader);
+    return true;
+}
+
+}  // namespace Quillborne::Framework::Assets

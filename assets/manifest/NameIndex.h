@@ -1,0 +1,92 @@
+// The manifest's name lookups: an open-addressing table of list positions, so building it for
+// thousands of bundles allocates once, and it never holds a text that could go stale.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Quillborne::Framework::Assets {
+
+class NameIndex {
+public:
+    void Clear()
+    {
+        m_slots.clear();
+        m_count = 0;
+    }
+
+    // Room for `names` names before the first one is entered, so that no rehash follows.
+    void Reserve(std::size_t names)
+    {
+        if (m_count == 0 && names * 2 > m_slots.size()) m_slots.assign(PowerOfTwo(names * 2), Slot{});
+    }
+
+    // `nameAt(position)` gives the name at a list position. A name already present now maps to
+    // `position`: the later entry wins.
+    template <typename NameAt>
+    void Assign(std::string_view name, std::size_t position, const NameAt& nameAt)
+    {
+        if ((m_count + 1) * 2 > m_slots.size()) Rehash(std::max<std::size_t>(16, m_slots.size() * 2), nameAt);
+        const std::size_t hash = Hash(name);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t slot = hash & (m_slots.size() - 1);
+        while (m_slots[slot].entry != 0) {
+            if (m_slots[slot].tag == tag && nameAt(m_slots[slot].entry - 1) == name) {
+                m_slots[slot].entry = static_cast<std::uint32_t>(position + 1);
+                return;
+            }
+            slot = (slot + 1) & (m_slots.size() - 1);
+        }
+        m_slots[slot] = Slot{static_cast<std::uint32_t>(position + 1), tag};
+        ++m_count;
+    }
+
+    template <typename NameAt>
+    std::optional<std::size_t> Find(std::string_view name, const NameAt& nameAt) const
+    {
+        if (m_slots.empty()) return std::nullopt;
+        const std::size_t hash = Hash(name);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t slot = hash & (m_slots.size() - 1); m_slots[slot].entry != 0; slot = (slot + 1) & (m_slots.size() - 1))
+            if (m_slots[slot].tag == tag && nameAt(m_slots[slot].entry - 1) == name) return m_slots[slot].entry - 1;
+        return std::nullopt;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t entry = 0;  // position + 1; 0 is an empty slot
+        std::uint32_t tag = 0;    // high hash bits, so most collisions never compare texts
+    };
+
+    static std::size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+    static std::size_t PowerOfTwo(std::size_t atLeast)
+    {
+        std::size_t size = 16;
+        while (size < atLeast) size *= 2;
+        return size;
+    }
+
+    template <typename NameAt>
+    void Rehash(std::size_t atLeast, const NameAt& nameAt)
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(PowerOfTwo(atLeast), Slot{});
+        for (const Slot& entry : old) {
+            if (entry.entry == 0) continue;
+            std::size_t slot = Hash(nameAt(entry.entry - 1)) & (m_slots.size() - 1);
+            while (m_slots[slot].entry != 0) slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = entry;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
+
+}  // namespace Quillborne::Framework::Assets

@@ -1,0 +1,147 @@
+// Bundle asset loads, synchronous and over frames.
+#include "assets/requests/BundleAssetRequest.h"
+
+#include "assets/manager/Assets.h"
+#include "kernel/utility/Text.h"
+
+namespace Quillborne::Framework::Assets {
+
+// ---- BundleAssetRequest ----
+
+BundleAssetRequest::BundleAssetRequest(std::string bundleName) : assetBundleName(std::move(bundleName)) {}
+
+BundleAssetRequest::~BundleAssetRequest() = default;
+
+void BundleAssetRequest::Load()
+{
+    bundle = Assets::LoadBundle(assetBundleName);
+    for (const std::string& child : Assets::GetChildren(assetBundleName))
+        if (auto request = Assets::LoadBundle(child)) children.push_back(std::move(request));
+    error = BundleProblem();
+    if (error.empty()) TakeAssetFromBundle();
+    SetLoadState(LoadState::Loaded);
+}
+
+std::string BundleAssetRequest::BundleProblem() const
+{
+    if (bundle == nullptr) return Framework::Utility::Text::Format(RequestErrors::UnableToLoadAssetBundle, assetBundleName);
+    if (std::string problem = bundle->OpenProblem(); !problem.empty()) return problem;
+    for (const auto& child : children)
+        if (child->isDone() && !child->error.empty()) return child->error;
+    return {};
+}
+
+void BundleAssetRequest::TakeAssetFromBundle()
+{
+    auto opened = bundle ? bundle->assetBundle() : nullptr;
+    asset = opened ? opened->LoadAsset(url, assetType) : nullptr;
+    if (asset == nullptr) error = RequestErrors::AssetIsNull;
+}
+
+void BundleAssetRequest::ReleaseBundles()
+{
+    if (bundle) {
+        auto held = std::move(bundle);
+        bundle.reset();
+        held->Release();
+    }
+    auto held = std::move(children);
+    children.clear();
+    for (const auto& child : held) child->Release();
+}
+
+void BundleAssetRequest::Unload()
+{
+    ReleaseBundles();
+    SetLoadState(LoadState::Unload);
+    asset.reset();
+}
+
+// ---- BundleAssetAsyncRequest ----
+
+BundleAssetAsyncRequest::BundleAssetAsyncRequest(std::string bundleName) : BundleAssetRequest(std::move(bundleName)) {}
+
+BundleAssetAsyncRequest::~BundleAssetAsyncRequest() = default;
+
+float BundleAssetAsyncRequest::progress() const
+{
+    if (isDone()) return 1;
+    if (loadState() == LoadState::Init) return 0;
+    if (m_operation) return 0.3f + 0.7f * m_operation->progress();
+    if (bundle == nullptr) return 1;
+    float sum = bundle->progress();
+    for (const auto& child : children) sum += child->progress();
+    return 0.3f * sum / static_cast<float>(children.size() + 1);
+}
+
+void BundleAssetAsyncRequest::Load()
+{
+    bundle = Assets::LoadBundleAsync(assetBundleName);
+    for (const std::string& child : Assets::GetChildren(assetBundleName))
+        if (auto request = Assets::LoadBundleAsync(child)) children.push_back(std::move(request));
+    SetLoadState(LoadState::Loading);
+}
+
+bool BundleAssetAsyncRequest::FailWith(std::string problem)
+{
+    if (problem.empty()) return false;
+    error = std::move(problem);
+    SetLoadState(LoadState::Loaded);
+    return true;
+}
+
+bool BundleAssetAsyncRequest::Update()
+{
+    if (isDone()) {
+        Complete();
+        return false;
+    }
+    if (loadState() == LoadState::Init) return true;
+
+    if (m_operation) {
+        if (!m_operation->isDone()) return true;
+        asset = m_operation->asset();
+        if (asset == nullptr) error = RequestErrors::AssetIsNull;
+        SetLoadState(LoadState::Loaded);
+        return false;
+    }
+
+    if (bundle == nullptr) return !FailWith(RequestErrors::RequestIsNull);
+    if (!bundle->isDone()) return true;
+    if (FailWith(bundle->OpenProblem())) return false;
+    for (const auto& child : children) {
+        if (!child->isDone()) return true;
+        if (FailWith(child->error)) return false;
+    }
+
+    m_operation = bundle->assetBundle()->LoadAssetAsync(url, assetType);
+    if (m_operation == nullptr) return !FailWith(RequestErrors::RequestIsNull);
+    return true;
+}
+
+void BundleAssetAsyncRequest::LoadImmediate()
+{
+    if (isDone()) return;
+    if (bundle) bundle->LoadImmediate();
+    for (const auto& child : children) child->LoadImmediate();
+    error = BundleProblem();
+    if (error.empty()) {
+        if (m_operation) {
+            // Reading the result of a running load finishes it at once.
+            asset = m_operation->asset();
+            if (asset == nullptr) error = RequestErrors::AssetIsNull;
+        } else {
+            TakeAssetFromBundle();
+        }
+    }
+    SetLoadState(LoadState::Loaded);
+}
+
+void BundleAssetAsyncRequest::Unload()
+{
+    SetLoadState(LoadState::Unload);
+    m_operation.reset();
+    BundleAssetRequest::Unload();
+}
+
+}  // namespace Quillborne::Framework::Assets

@@ -1,0 +1,170 @@
+// Scene loads, synchronous and over frames.
+#include "assets/requests/SceneAssetRequest.h"
+
+#include "assets/manager/Assets.h"
+#include "kernel/utility/Text.h"
+#include "platform/engine/Debug.h"
+
+#include <exception>
+#include <string_view>
+
+namespace Quillborne::Framework::Assets {
+
+namespace {
+
+constexpr const char* SceneLoadFailed = "unable to load scene:{0}";
+
+std::string FileNameWithoutExtension(std::string_view path)
+{
+    if (auto slash = path.find_last_of("/\\"); slash != std::string_view::npos) path = path.substr(slash + 1);
+    if (auto dot = path.rfind('.'); dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+    return std::string(path);
+}
+
+}  // namespace
+
+// ---- SceneAssetRequest ----
+
+SceneAssetRequest::SceneAssetRequest(std::string path, bool additive)
+    : loadSceneMode(additive ? Engine::SceneLoadMode::Additive : Engine::SceneLoadMode::Single),
+      sceneName(FileNameWithoutExtension(path))
+{
+    url = std::move(path);
+    assetType = Engine::AssetType::Scene;
+}
+
+SceneAssetRequest::~SceneAssetRequest() = default;
+
+std::string SceneAssetRequest::BundleProblem() const
+{
+    if (bundle == nullptr) return Framework::Utility::Text::Format(RequestErrors::UnableToLoadAssetBundle, assetBundleName);
+    if (std::string problem = bundle->OpenProblem(); !problem.empty()) return problem;
+    for (const auto& child : children)
+        if (child->isDone() && !child->error.empty()) return child->error;
+    return {};
+}
+
+void SceneAssetRequest::Load()
+{
+    try {
+        if (!assetBundleName.empty()) {
+            bundle = Assets::LoadBundle(assetBundleName);
+            error = BundleProblem();
+            if (error.empty()) {
+                for (const std::string& child : Assets::GetChildren(assetBundleName))
+                    if (auto request = Assets::LoadBundle(child)) children.push_back(std::move(request));
+                error = BundleProblem();
+            }
+            if (error.empty() && !Engine::SceneLoader::LoadScene(sceneName, loadSceneMode))
+                error = Framework::Utility::Text::Format(SceneLoadFailed, sceneName);
+        } else {
+            SetLoadState(LoadState::Loading);
+            if (!Engine::SceneLoader::LoadScene(sceneName, loadSceneMode))
+                error = Framework::Utility::Text::Format(SceneLoadFailed, sceneName);
+        }
+    } catch (const std::exception& e) {
+        Engine::Debug::LogException(e.what());
+        error = e.what();
+    }
+    SetLoadState(LoadState::Loaded);
+}
+
+void SceneAssetRequest::Unload()
+{
+    if (bundle) {
+        auto held = std::move(bundle);
+        bundle.reset();
+        held->Release();
+    }
+    auto heldChildren = std::move(children);
+    children.clear();
+    for (const auto& child : heldChildren) child->Release();
+
+    auto heldAdditives = std::move(additives);
+    additives.clear();
+    for (const auto& additive : heldAdditives)
+        if (additive->refCount() > 0) additive->Release();
+
+    if (loadSceneMode == Engine::SceneLoadMode::Additive && loadState() == LoadState::Loaded && error.empty() &&
+        Engine::SceneLoader::FindLoadedScene(sceneName).IsValid())
+        Engine::SceneLoader::UnloadSceneAsync(sceneName);
+    SetLoadState(LoadState::Unload);
+}
+
+// ---- SceneAssetAsyncRequest ----
+
+SceneAssetAsyncRequest::SceneAssetAsyncRequest(std::string path, bool additive)
+    : SceneAssetRequest(std::move(path), additive)
+{
+}
+
+SceneAssetAsyncRequest::~SceneAssetAsyncRequest() = default;
+
+float SceneAssetAsyncRequest::progress() const
+{
+    if (isDone()) return 1;
+    if (loadState() == LoadState::Init) return 0;
+    if (m_operation) return 0.3f + 0.7f * m_operation->progress();
+    if (bundle == nullptr) return 1;
+    float sum = bundle->progress();
+    for (const auto& child : children) sum += child->progress();
+    return 0.3f * sum / static_cast<float>(children.size() + 1);
+}
+
+void SceneAssetAsyncRequest::Load()
+{
+    if (!assetBundleName.empty()) {
+        bundle = Assets::LoadBundleAsync(assetBundleName);
+        for (const std::string& child : Assets::GetChildren(assetBundleName))
+            if (auto request = Assets::LoadBundleAsync(child)) children.push_back(std::move(request));
+    } else {
+        m_operation = Engine::SceneLoader::LoadSceneAsync(sceneName, loadSceneMode);
+    }
+    SetLoadState(LoadState::Loading);
+}
+
+bool SceneAssetAsyncRequest::FailWith(std::string problem)
+{
+    if (problem.empty()) return false;
+    error = std::move(problem);
+    SetLoadState(LoadState::Loaded);
+    return true;
+}
+
+bool SceneAssetAsyncRequest::Update()
+{
+    if (isDone()) {
+        Complete();
+        return false;
+    }
+    if (loadState() == LoadState::Init) return true;
+    if (m_operation) {
+        if (!m_operation->isDone()) return true;
+        error = m_operation->error();
+        SetLoadState(LoadState::Loaded);
+        return false;
+    }
+    if (bundle == nullptr) return !FailWith(RequestErrors::RequestIsNull);
+    if (!bundle->isDone()) return true;
+    if (FailWith(bundle->OpenProblem())) return false;
+    for (const auto& child : children) {
+        if (!child->isDone()) return true;
+        if (FailWith(child->error)) return false;
+    }
+    m_operation = Engine::SceneLoader::LoadSceneAsync(sceneName, loadSceneMode);
+    SetLoadState(LoadState::Loading);
+    return true;
+}
+
+void SceneAssetAsyncRequest::Unload()
+{
+    // An additive scene still loading would come up after its request is gone: its unload
+    // waits behind the load.
+    const bool stillLoading = m_operation && !m_operation->isDone();
+    SceneAssetRequest::Unload();
+    if (stillLoading && loadSceneMode == Engine::SceneLoadMode::Additive)
+        Engine::SceneLoader::UnloadSceneAsync(sceneName);
+    m_operation.reset();
+}
+
+}  // namespace Quillborne::Framework::Assets

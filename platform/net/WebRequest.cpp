@@ -1,0 +1,642 @@
+// Web requests on one libcurl multi handle, pumped once a frame on the main thread.
+#include "platform/net/WebRequest.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Guarded.h"
+#include "platform/engine/World.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <charconv>
+#include <cstring>
+#include <netinet/in.h>
+#include <system_error>
+#include <vector>
+
+namespace Engine::Net {
+
+// One transfer. The request owns it, and the pump shares it while it runs, so a callback
+// that destroys its request never pulls the transfer (or its handler) out from under curl.
+struct Transfer {
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer()
+    {
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (headerList != nullptr) curl_slist_free_all(headerList);
+    }
+
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::shared_ptr<DownloadHandler> handler;
+    WebRequest* owner = nullptr;  // null once the request is gone
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // file:// reads answer like an HTTP server would.
+    bool isFile = false;
+    std::optional<std::int64_t> rangeFirst;
+    std::optional<std::int64_t> rangeLast;
+    std::int64_t fileSize = -1;
+
+    long status = 0;
+    std::string statusLine;
+    WebHeaders headers;
+    bool responseDelivered = false;
+    bool handlerRefused = false;
+    std::uint64_t received = 0;
+    std::int64_t expected = -1;
+
+    // A transfer refused before it began carries its outcome until the next pump.
+    bool refused = false;
+    bool aborted = false;
+    bool done = false;
+    WebRequestResult result = WebRequestResult::InProgress;
+    std::string error;
+};
+
+namespace {
+
+constexpr const char* kAborted = "Request aborted";
+
+std::string Lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsLoopbackHost(std::string host)
+{
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (Lowered(host) == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
+        if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+        if (IN6_IS_ADDR_V4MAPPED(&v6)) return v6.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+// "bytes=N-" or "bytes=N-M"; anything else is no range, as an HTTP server ignores it.
+bool ParseRange(std::string_view value, std::int64_t& first, std::optional<std::int64_t>& last)
+{
+    value = Trimmed(value);
+    constexpr std::string_view prefix = "bytes=";
+    if (value.substr(0, prefix.size()) != prefix) return false;
+    value.remove_prefix(prefix.size());
+    const auto dash = value.find('-');
+    if (dash == std::string_view::npos) return false;
+    const std::string_view a = Trimmed(value.substr(0, dash));
+    const std::string_view b = Trimmed(value.substr(dash + 1));
+    if (a.empty()) return false;
+    auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), first);
+    if (ec != std::errc() || end != a.data() + a.size() || first < 0) return false;
+    last.reset();
+    if (!b.empty()) {
+        std::int64_t to = 0;
+        auto [e2, ec2] = std::from_chars(b.data(), b.data() + b.size(), to);
+        if (ec2 != std::errc() || e2 != b.data() + b.size() || to < first) return false;
+        last = to;
+    }
+    return true;
+}
+
+// A file read answers like a server: 200, or 206 with the part of the file it holds.
+void SynthesizeFileResponse(Transfer& t)
+{
+    if (!t.isFile || t.status != 0) return;
+    const std::int64_t size = std::max<std::int64_t>(t.fileSize, 0);
+    t.headers.Clear();
+    if (t.rangeFirst) {
+        const std::int64_t last = std::min(t.rangeLast.value_or(size - 1), size - 1);
+        t.status = 206;
+        t.statusLine = "206 Partial Content";
+        t.headers.Add("Content-Range", "bytes " + std::to_string(*t.rangeFirst) + "-" + std::to_string(last) + "/" +
+                                           std::to_string(size));
+        t.expected = last - *t.rangeFirst + 1;
+    } else {
+        t.status = 200;
+        t.statusLine = "200 OK";
+        t.expected = size;
+    }
+    t.headers.Add("Content-Length", std::to_string(t.expected));
+}
+
+void DeliverResponse(Transfer& t)
+{
+    if (t.responseDelivered) return;
+    t.responseDelivered = true;
+    SynthesizeFileResponse(t);
+    if (!t.isFile && t.easy != nullptr) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+            t.expected = length;
+    }
+    if (!t.handler || t.status == 0) return;
+    const auto handler = t.handler;  // survives a callback that destroys the request
+    bool accepted = false;
+    if (!InvokeGuarded("Download handler", [&] { accepted = handler->ReceiveResponse(t.status, t.headers); })) accepted = false;
+    if (accepted && t.expected >= 0 && !t.aborted)
+        InvokeGuarded("Download handler", [&] { handler->ReceiveContentLength(static_cast<std::uint64_t>(t.expected)); });
+    if (!accepted) t.handlerRefused = true;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t.aborted) return 0;
+    const std::string_view line = Trimmed(std::string_view(data, bytes));
+    if (line.substr(0, 5) == "HTTP/") {
+        // Each response of a redirect chain starts over; the last one counts.
+        t.headers.Clear();
+        t.statusLine = std::string(line);
+        t.responseDelivered = false;
+        const auto space = line.find(' ');
+        long status = 0;
+        if (space != std::string_view::npos) {
+            const std::string_view code = line.substr(space + 1, 3);
+            std::from_chars(code.data(), code.data() + code.size(), status);
+        }
+        t.status = status;
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos && !t.isFile) {
+        t.headers.Add(std::string(Trimmed(line.substr(0, colon))), std::string(Trimmed(line.substr(colon + 1))));
+    }
+    return bytes;
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t.aborted) return 0;
+    if (bytes == 0) return 0;
+    DeliverResponse(t);
+    if (t.handlerRefused || t.aborted) return 0;
+    t.received += bytes;
+    if (!t.handler) return bytes;
+    const auto handler = t.handler;
+    bool accepted = false;
+    if (!InvokeGuarded("Download handler", [&] {
+            accepted = handler->ReceiveData(reinterpret_cast<const std::uint8_t*>(data), bytes);
+        }))
+        accepted = false;
+    if (!accepted) {
+        t.handlerRefused = true;
+        return 0;
+    }
+    return t.aborted ? 0 : bytes;
+}
+
+}  // namespace
+
+class Pump {
+public:
+    static Pump& Instance()
+    {
+        static Pump pump;
+        return pump;
+    }
+
+    void Add(const std::shared_ptr<Transfer>& t)
+    {
+        // libcurl takes no new handles from inside its own callbacks.
+        if (m_performing) m_toAdd.push_back(t);
+        else Attach(t);
+    }
+
+    void Refuse(const std::shared_ptr<Transfer>& t) { m_refused.push_back(t); }
+
+    void Abort(Transfer& t)
+    {
+        t.aborted = true;
+        auto same = [&t](const std::shared_ptr<Transfer>& other) { return other.get() == &t; };
+        std::erase_if(m_toAdd, same);
+        std::erase_if(m_refused, same);
+        // Inside a callback the handle must stay put; the sweep after the perform takes it.
+        if (!m_performing) Detach(t);
+    }
+
+    void Run()
+    {
+        if (m_running) return;
+        m_running = true;
+        const struct Done {
+            bool& running;
+            ~Done() { running = false; }
+        } done{m_running};
+
+        AddPending();
+        std::vector<std::shared_ptr<Transfer>> ended = std::exchange(m_refused, {});
+        for (const auto& t : ended) Conclude(*t, CURLE_OK);
+        if (!m_active.empty()) {
+            m_performing = true;
+            int still = 0;
+            const CURLMcode code = curl_multi_perform(m_multi, &still);
+            m_performing = false;
+            if (code != CURLM_OK) Debug::LogError(std::string("Web request pump: ") + curl_multi_strerror(code));
+            SweepAborted();
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                auto at = std::find_if(m_active.begin(), m_active.end(),
+                                       [&](const auto& t) { return t->easy == message->easy_handle; });
+                if (at == m_active.end()) continue;
+                std::shared_ptr<Transfer> t = *at;
+                m_active.erase(at);
+                curl_multi_remove_handle(m_multi, t->easy);
+                Conclude(*t, message->data.result);
+                ended.push_back(std::move(t));
+            }
+            AddPending();
+        }
+        for (const auto& t : ended) Deliver(*t);
+    }
+
+    void Wait(std::chrono::milliseconds timeout)
+    {
+        if (m_active.empty() || !m_refused.empty() || !m_toAdd.empty()) return;
+        const long long ms = std::max<long long>(0, timeout.count());
+        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::min<long long>(ms, 60000)), nullptr);
+    }
+
+    int Running() const { return static_cast<int>(m_active.size() + m_toAdd.size() + m_refused.size()); }
+
+private:
+    Pump()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        m_multi = curl_multi_init();
+        m_service = World::AddFrameService("Web request pump", [] { Pump::Instance().Run(); });
+    }
+
+    ~Pump()
+    {
+        World::RemoveFrameService(m_service);
+        for (const auto& t : m_active) curl_multi_remove_handle(m_multi, t->easy);
+        m_active.clear();
+        curl_multi_cleanup(m_multi);
+    }
+
+    void Attach(const std::shared_ptr<Transfer>& t)
+    {
+        if (t->aborted) return;
+        const CURLMcode code = curl_multi_add_handle(m_multi, t->easy);
+        if (code != CURLM_OK) {
+            t->refused = true;
+            t->error = curl_multi_strerror(code);
+            m_refused.push_back(t);
+            return;
+        }
+        m_active.push_back(t);
+    }
+
+    void Detach(Transfer& t)
+    {
+        auto at = std::find_if(m_active.begin(), m_active.end(), [&](const auto& other) { return other.get() == &t; });
+        if (at == m_active.end()) return;
+        curl_multi_remove_handle(m_multi, t.easy);
+        m_active.erase(at);
+    }
+
+    void AddPending()
+    {
+        for (const auto& t : std::exchange(m_toAdd, {})) Attach(t);
+    }
+
+    void SweepAborted()
+    {
+        for (auto at = m_active.begin(); at != m_active.end();) {
+            if ((*at)->aborted) {
+                curl_multi_remove_handle(m_multi, (*at)->easy);
+                at = m_active.erase(at);
+            } else {
+                ++at;
+            }
+        }
+    }
+
+    static void Conclude(Transfer& t, CURLcode code)
+    {
+        t.done = true;
+        if (t.refused) {
+            // The outcome was settled when the request was sent.
+            if (t.status >= 400) t.result = WebRequestResult::ProtocolError;
+            else t.result = WebRequestResult::ConnectionError;
+            return;
+        }
+        if (t.isFile && code == CURLE_OK) SynthesizeFileResponse(t);
+        if (!t.isFile) {
+            long status = 0;
+            if (curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status > 0) t.status = status;
+            curl_off_t length = -1;
+            if (t.expected < 0 && curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+                length >= 0)
+                t.expected = length;
+        }
+        if (t.status >= 400) {
+            t.result = WebRequestResult::ProtocolError;
+            t.error = t.statusLine.empty() ? std::to_string(t.status) : t.statusLine;
+        } else if (code != CURLE_OK) {
+            t.result = t.handlerRefused ? WebRequestResult::DataProcessingError : WebRequestResult::ConnectionError;
+            t.error = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+        } else {
+            t.result = WebRequestResult::Success;
+        }
+    }
+
+    static void Deliver(Transfer& t)
+    {
+        if (t.aborted || t.owner == nullptr) return;
+        if (t.result == WebRequestResult::Success || t.status > 0) DeliverResponse(t);
+        if (t.aborted || t.owner == nullptr) return;
+        if (const auto handler = t.handler) {
+            WebRequest& owner = *t.owner;
+            InvokeGuarded("Download handler", [&] { handler->CompleteContent(owner); });
+        }
+        // The handler may have destroyed or aborted the request.
+        if (t.aborted || t.owner == nullptr || !t.owner->m_completed) return;
+        const auto completed = t.owner->m_completed;
+        WebRequest& owner = *t.owner;
+        InvokeGuarded("Web request completed", [&] { completed(owner); });
+    }
+
+    CURLM* m_multi = nullptr;
+    std::vector<std::shared_ptr<Transfer>> m_active;
+    std::vector<std::shared_ptr<Transfer>> m_toAdd;
+    std::vector<std::shared_ptr<Transfer>> m_refused;
+    bool m_performing = false;
+    bool m_running = false;
+    int m_service = 0;
+};
+
+}  // namespace Engine::Net
+
+namespace Engine {
+
+namespace {
+
+using Net::IsLoopbackHost;
+using Net::Lowered;
+using Net::ParseRange;
+using Net::Transfer;
+
+struct UrlParts {
+    std::string normalized;
+    std::string scheme;
+    std::string host;
+    std::string path;  // decoded, for file://
+};
+
+// Parses with libcurl's own parser, so the address checked is the address fetched.
+std::optional<UrlParts> ParseUrl(const std::string& url, std::string& problem)
+{
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+    if (!handle) {
+        problem = "Out of memory";
+        return std::nullopt;
+    }
+    if (const CURLUcode code = curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_ALLOW_SPACE); code != CURLUE_OK) {
+        problem = code == CURLUE_UNSUPPORTED_SCHEME ? curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL) : curl_url_strerror(code);
+        return std::nullopt;
+    }
+    auto part = [&](CURLUPart which, unsigned flags) {
+        char* text = nullptr;
+        std::string out;
+        if (curl_url_get(handle.get(), which, &text, flags) == CURLUE_OK && text != nullptr) out = text;
+        curl_free(text);
+        return out;
+    };
+    UrlParts parts;
+    parts.normalized = part(CURLUPART_URL, 0);
+    parts.scheme = Lowered(part(CURLUPART_SCHEME, 0));
+    parts.host = part(CURLUPART_HOST, 0);
+    if (parts.scheme == "file") parts.path = part(CURLUPART_PATH, CURLU_URLDECODE);
+    return parts;
+}
+
+bool IsUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '/';
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string url) : m_url(std::move(url)) {}
+
+WebRequest::~WebRequest()
+{
+    if (!m_transfer) return;
+    m_transfer->owner = nullptr;
+    if (!m_transfer->done) Net::Pump::Instance().Abort(*m_transfer);
+}
+
+std::string WebRequest::FileUrl(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) absolute = path;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : absolute.generic_string()) {
+        if (IsUnreserved(c)) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+void WebRequest::SetRequestHeader(std::string_view name, std::string value)
+{
+    if (m_transfer) {
+        Debug::LogError("SetRequestHeader: the request was already sent.");
+        return;
+    }
+    // A line break would smuggle further header lines (or a second request) onto the wire.
+    const auto bad = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos || text.find('\0') != std::string_view::npos; };
+    if (name.empty() || bad(name) || name.find(':') != std::string_view::npos || bad(value)) {
+        Debug::LogError("SetRequestHeader: a header name or value with line breaks or a colon in the name is refused.");
+        return;
+    }
+    m_requestHeaders.Set(name, std::move(value));
+}
+
+void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler)
+{
+    if (m_transfer) {
+        Debug::LogError("SetDownloadHandler: the request was already sent.");
+        return;
+    }
+    m_handler = std::move(handler);
+}
+
+void WebRequest::SetTimeout(int seconds) { m_timeout = std::max(0, seconds); }
+void WebRequest::SetStallTimeout(int seconds) { m_stallTimeout = std::max(1, seconds); }
+void WebRequest::SetBufferSize(long bytes) { m_bufferSize = std::max(0L, bytes); }
+void WebRequest::SetTrustedCertificates(std::string pem) { m_trustedPem = std::move(pem); }
+void WebRequest::SetCompleted(std::function<void(WebRequest&)> completed) { m_completed = std::move(completed); }
+
+void WebRequest::SendWebRequest()
+{
+    if (m_transfer) {
+        Debug::LogError("SendWebRequest: a request is sent once only.");
+        return;
+    }
+    Net::Pump& pump = Net::Pump::Instance();
+    auto t = std::make_shared<Transfer>();
+    t->owner = this;
+    t->handler = m_handler;
+    m_transfer = t;
+
+    auto refuse = [&](std::string error, long status = 0, std::string statusLine = {}) {
+        t->refused = true;
+        t->status = status;
+        t->statusLine = std::move(statusLine);
+        t->error = std::move(error);
+        pump.Refuse(t);
+    };
+
+    std::string problem;
+    const std::optional<UrlParts> parts = ParseUrl(m_url, problem);
+    if (!parts) return refuse(problem);
+    const bool loopbackHttp = parts->scheme == "http" && IsLoopbackHost(parts->host);
+    if (parts->scheme == "http" && !loopbackHttp)
+        return refuse("Insecure connection refused: plain http is allowed only to loopback hosts; use https for " +
+                      parts->host);
+    if (parts->scheme != "http" && parts->scheme != "https" && parts->scheme != "file")
+        return refuse(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL));
+
+    const std::optional<std::string> range = m_requestHeaders.Find("Range");
+    if (parts->scheme == "file") {
+        t->isFile = true;
+        std::error_code error;
+        const auto status = std::filesystem::status(parts->path, error);
+        // curl reads a folder as an empty file; it is no file.
+        if (std::filesystem::is_directory(status)) return refuse("Couldn't open file " + parts->path + ": it is a folder");
+        if (std::filesystem::is_regular_file(status)) {
+            t->fileSize = static_cast<std::int64_t>(std::filesystem::file_size(parts->path, error));
+            if (error) t->fileSize = -1;
+        }
+        std::int64_t first = 0;
+        std::optional<std::int64_t> last;
+        if (range && t->fileSize >= 0 && ParseRange(*range, first, last)) {
+            if (first >= t->fileSize) return refuse("416 Range Not Satisfiable", 416, "416 Range Not Satisfiable");
+            t->rangeFirst = first;
+            t->rangeLast = last;
+        }
+    }
+
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) return refuse("Out of memory");
+    t->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, parts->normalized.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, parts->scheme.c_str());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Net::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Net::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(m_timeout));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_stallTimeout));
+    if (m_bufferSize > 0) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, m_bufferSize);
+    // Loopback never goes through a proxy from the environment.
+    if (loopbackHttp) curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    if (!m_trustedPem.empty()) {
+        curl_blob blob{m_trustedPem.data(), m_trustedPem.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    if (t->isFile) {
+        if (t->rangeFirst) {
+            std::string text = std::to_string(*t->rangeFirst) + "-";
+            if (t->rangeLast) text += std::to_string(*t->rangeLast);
+            curl_easy_setopt(easy, CURLOPT_RANGE, text.c_str());  // copied by curl
+        }
+    } else {
+        for (const auto& [name, value] : m_requestHeaders.Entries()) {
+            const std::string line = name + ": " + value;
+            curl_slist* next = curl_slist_append(t->headerList, line.c_str());
+            if (next == nullptr) return refuse("Out of memory");
+            t->headerList = next;
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+    }
+    pump.Add(t);
+}
+
+void WebRequest::Abort()
+{
+    if (!m_transfer || m_transfer->done) return;
+    Net::Pump::Instance().Abort(*m_transfer);
+    m_transfer->done = true;
+    m_transfer->result = WebRequestResult::ConnectionError;
+    m_transfer->error = Net::kAborted;
+}
+
+bool WebRequest::isDone() const { return m_transfer && m_transfer->done; }
+WebRequestResult WebRequest::result() const { return m_transfer && m_transfer->done ? m_transfer->result : WebRequestResult::InProgress; }
+bool WebRequest::isNetworkError() const
+{
+    const WebRequestResult r = result();
+    return r == WebRequestResult::ConnectionError || r == WebRequestResult::DataProcessingError;
+}
+bool WebRequest::isHttpError() const { return result() == WebRequestResult::ProtocolError; }
+long WebRequest::responseCode() const { return m_transfer ? m_transfer->status : 0; }
+
+const std::string& WebRequest::error() const
+{
+    static const std::string none;
+    return m_transfer && m_transfer->done ? m_transfer->error : none;
+}
+
+const WebHeaders& WebRequest::responseHeaders() const
+{
+    static const WebHeaders none;
+    return m_transfer ? m_transfer->headers : none;
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const { return responseHeaders().Find(name); }
+std::uint64_t WebRequest::downloadedBytes() const { return m_transfer ? m_transfer->received : 0; }
+std::int64_t WebRequest::expectedContentLength() const { return m_transfer ? m_transfer->expected : -1; }
+
+float WebRequest::downloadProgress() const
+{
+    if (!m_transfer) return 0.0f;
+    if (m_transfer->done) return 1.0f;
+    if (m_transfer->expected <= 0) return 0.0f;
+    const double part = static_cast<double>(m_transfer->received) / static_cast<double>(m_transfer->expected);
+    return static_cast<float>(std::clamp(part, 0.0, 1.0));
+}
+
+void WebRequest::Pump() { Net::Pump::Instance().Run(); }
+void WebRequest::WaitForActivity(std::chrono::milliseconds timeout) { Net::Pump::Instance().Wait(timeout); }
+int WebRequest::RunningCount() { return Net::Pump::Instance().Running(); }
+
+}  // namespace Engine

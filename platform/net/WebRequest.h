@@ -1,0 +1,117 @@
+// An HTTP(S) GET or a local file read whose body streams into a download handler. Every
+// transfer runs on one libcurl multi handle that the frame driver pumps once a frame on the
+// main thread: chunks, completions and callbacks all arrive there, during the pump, with no
+// thread of our own.
+#pragma once
+
+#include "platform/net/DownloadHandler.h"
+#include "platform/net/WebHeaders.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+enum class WebRequestResult {
+    InProgress,
+    Success,
+    // No usable response: refused address, connection, TLS or timeout failure, cut-off body.
+    ConnectionError,
+    // The server answered with an error status (400 and up).
+    ProtocolError,
+    // The download handler refused the data.
+    DataProcessingError,
+};
+
+namespace Net {
+struct Transfer;
+class Pump;
+}  // namespace Net
+
+// Safety rules that no caller can loosen: plain http only to loopback hosts (127.0.0.0/8,
+// ::1, localhost), https always with certificate and host name checks, redirects only to
+// https, and file:// for local files ("file://" + absolute path). Other schemes are refused.
+class WebRequest {
+public:
+    explicit WebRequest(std::string url);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    static std::unique_ptr<WebRequest> Get(std::string url) { return std::make_unique<WebRequest>(std::move(url)); }
+
+    // "file://" + the absolute form of `path`, with the characters a URL cannot carry escaped.
+    static std::string FileUrl(const std::filesystem::path& path);
+
+    const std::string& url() const { return m_url; }
+
+    // Before SendWebRequest; a later call is ignored (logged). Replaces an earlier value.
+    // For file:// a "Range: bytes=N-" or "bytes=N-M" header selects the part of the file read.
+    void SetRequestHeader(std::string_view name, std::string value);
+    void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
+    DownloadHandler* downloadHandler() const { return m_handler.get(); }
+    // Whole-transfer limit in seconds; 0 (the default) for none.
+    void SetTimeout(int seconds);
+    // A transfer that receives nothing for this many seconds fails (at least 1; default 60).
+    void SetStallTimeout(int seconds);
+    // The receive buffer, so large transfers arrive in fewer, larger chunks.
+    void SetBufferSize(long bytes);
+    // Trust anchors (PEM) for https used instead of the system's; host names are still checked.
+    void SetTrustedCertificates(std::string pem);
+    // Called once on the main thread when the transfer has ended (not after Abort), after the
+    // handler's CompleteContent. The request may be destroyed inside it.
+    void SetCompleted(std::function<void(WebRequest&)> completed);
+
+    // Starts the transfer; it advances whenever the pump runs. A request is sent once only.
+    // Refused addresses fail at the next pump, like any other failure.
+    void SendWebRequest();
+    // Stops the transfer at once: no handler call and no completion follow. The result
+    // reads ConnectionError with the error "Request aborted".
+    void Abort();
+
+    bool isDone() const;
+    WebRequestResult result() const;
+    bool isNetworkError() const;
+    bool isHttpError() const;
+    // The status of the final response; 0 before it (and for transfers without one).
+    // file:// reads answer 200, 206 for a range, 416 for a range past the end.
+    long responseCode() const;
+    // Empty unless the request failed: the status line for HTTP errors, else the cause.
+    const std::string& error() const;
+    const WebHeaders& responseHeaders() const;
+    std::optional<std::string> GetResponseHeader(std::string_view name) const;
+    std::uint64_t downloadedBytes() const;
+    // The body length the response announced; -1 while unknown.
+    std::int64_t expectedContentLength() const;
+    // 0 to 1, never negative: 0 while the length is unknown, 1 once done.
+    float downloadProgress() const;
+
+    // The frame's pump: the World calls it once a frame; hosts without a World may call it.
+    static void Pump();
+    // For hosts with nothing else to do between frames: waits up to `timeout` for network
+    // activity of a running transfer (at once when none runs or a result is pending).
+    static void WaitForActivity(std::chrono::milliseconds timeout);
+    // Transfers sent and not yet ended.
+    static int RunningCount();
+
+private:
+    friend class Net::Pump;
+
+    std::string m_url;
+    WebHeaders m_requestHeaders;
+    std::shared_ptr<DownloadHandler> m_handler;
+    std::function<void(WebRequest&)> m_completed;
+    std::string m_trustedPem;
+    int m_timeout = 0;
+    int m_stallTimeout = 60;
+    long m_bufferSize = 0;
+    std::shared_ptr<Net::Transfer> m_transfer;
+};
+
+}  // namespace Engine

@@ -1,0 +1,210 @@
+// The whole content of the save file: four key-value arrays (texts, ints, floats, bools), each
+// in insertion order and each a namespace of its own, with a hash index per array so that a
+// read or a write never scans.
+#pragma once
+
+#include "services/crypto/NullableText.h"
+#include "services/json/JsonFields.h"
+
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Quillborne::Framework {
+
+// One entry of an array: `Key`, then `Value`.
+template <typename V>
+struct FileBasedPrefsItem {
+    std::string Key;
+    V Value{};
+
+    FileBasedPrefsItem() = default;
+    FileBasedPrefsItem(std::string K, V V_) : Key(std::move(K)), Value(std::move(V_)) {}
+
+    static constexpr auto JsonFields =
+        Json::Fields(Json::Field("Key", &FileBasedPrefsItem::Key), Json::Field("Value", &FileBasedPrefsItem::Value));
+};
+
+using StringItem = FileBasedPrefsItem<std::string>;
+using IntItem = FileBasedPrefsItem<int>;
+using FloatItem = FileBasedPrefsItem<float>;
+using BoolItem = FileBasedPrefsItem<bool>;
+
+namespace Detail {
+
+// The array a value belongs in, chosen by the value's kind; other kinds do not compile.
+template <typename V>
+struct SaveFileKind;
+template <>
+struct SaveFileKind<std::string> {
+    using Stored = std::string;
+};
+template <>
+struct SaveFileKind<std::string_view> {
+    using Stored = std::string;
+};
+template <>
+struct SaveFileKind<const char*> {
+    using Stored = std::string;
+};
+template <>
+struct SaveFileKind<char*> {
+    using Stored = std::string;
+};
+template <>
+struct SaveFileKind<int> {
+    using Stored = int;
+};
+template <>
+struct SaveFileKind<float> {
+    using Stored = float;
+};
+template <>
+struct SaveFileKind<bool> {
+    using Stored = bool;
+};
+
+template <typename V>
+concept SaveFileValue = requires { typename SaveFileKind<std::decay_t<V>>::Stored; };
+
+template <typename V>
+using StoredAs = typename SaveFileKind<std::decay_t<V>>::Stored;
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+};
+
+}  // namespace Detail
+
+class FileBasedPrefsSaveFileModel {
+    // Declared first: the JSON field list below names them.
+    std::vector<StringItem> m_stringData;
+    std::vector<IntItem> m_intData;
+    std::vector<FloatItem> m_floatData;
+    std::vector<BoolItem> m_boolData;
+
+public:
+    // A new model holds four empty arrays.
+    FileBasedPrefsSaveFileModel() = default;
+
+    const std::vector<StringItem>& StringData() const { return m_stringData; }
+    const std::vector<IntItem>& IntData() const { return m_intData; }
+    const std::vector<FloatItem>& FloatData() const { return m_floatData; }
+    const std::vector<BoolItem>& BoolData() const { return m_boolData; }
+
+    // The value stored under `key` in the array of the default's kind, else the default.
+    template <Detail::SaveFileValue V>
+    Detail::StoredAs<V> GetValueFromKey(std::string_view key, const V& defaultValue) const
+    {
+        using S = Detail::StoredAs<V>;
+        const auto& items = Items<S>();
+        const auto found = Index<S>().find(key);
+        if (found == Index<S>().end()) return S(defaultValue);
+        return items[found->second].Value;
+    }
+    // A missing text default gives none without a search.
+    std::optional<std::string> GetValueFromKey(std::string_view key, NullableText defaultValue) const;
+
+    // Sets the entry of `key` in the array of the value's kind, appending it when new.
+    template <Detail::SaveFileValue V>
+    void UpdateOrAddData(std::string_view key, const V& value)
+    {
+        if (HasKeyFromObject(key, value))
+            SetValueForExistingKey(key, value);
+        else
+            SetValueForNewKey(key, value);
+    }
+    template <Detail::SaveFileValue V>
+    void SetValueForExistingKey(std::string_view key, const V& value)
+    {
+        using S = Detail::StoredAs<V>;
+        const auto found = Index<S>().find(key);
+        if (found != Index<S>().end()) Items<S>()[found->second].Value = S(value);
+    }
+    template <Detail::SaveFileValue V>
+    void SetValueForNewKey(std::string_view key, const V& value)
+    {
+        using S = Detail::StoredAs<V>;
+        auto& items = Items<S>();
+        Index<S>().emplace(std::string(key), items.size());
+        items.emplace_back(std::string(key), S(value));
+    }
+    // Whether the array of the value's kind holds `key`.
+    template <Detail::SaveFileValue V>
+    bool HasKeyFromObject(std::string_view key, const V&) const
+    {
+        return HasKeyFor<Detail::StoredAs<V>>(key);
+    }
+    template <typename S>
+    bool HasKeyFor(std::string_view key) const
+    {
+        return Index<S>().find(key) != Index<S>().end();
+    }
+
+    // Whether any of the four arrays holds `key`.
+    bool HasKey(std::string_view key) const;
+    // Removes `key` from all four arrays; the others keep their order.
+    void DeleteKey(std::string_view key);
+    void DeleteString(std::string_view key);
+    void DeleteInt(std::string_view key);
+    void DeleteFloat(std::string_view key);
+    void DeleteBool(std::string_view key);
+
+    // Run by the JSON reader once the arrays are read: rebuilds the indexes. A key that a file
+    // holds twice in one array keeps its first entry, the only one a read could ever see.
+    void EndInit();
+
+    static constexpr auto JsonFields = Json::Fields(Json::Field("StringData", &FileBasedPrefsSaveFileModel::m_stringData),
+                                                    Json::Field("IntData", &FileBasedPrefsSaveFileModel::m_intData),
+                                                    Json::Field("FloatData", &FileBasedPrefsSaveFileModel::m_floatData),
+                                                    Json::Field("BoolData", &FileBasedPrefsSaveFileModel::m_boolData));
+
+private:
+    using KeyIndex = std::unordered_map<std::string, std::size_t, Detail::TextHash, std::equal_to<>>;
+
+    template <typename S>
+    std::vector<FileBasedPrefsItem<S>>& Items()
+    {
+        return const_cast<std::vector<FileBasedPrefsItem<S>>&>(std::as_const(*this).Items<S>());
+    }
+    template <typename S>
+    const std::vector<FileBasedPrefsItem<S>>& Items() const
+    {
+        if constexpr (std::same_as<S, std::string>) return m_stringData;
+        else if constexpr (std::same_as<S, int>) return m_intData;
+        else if constexpr (std::same_as<S, float>) return m_floatData;
+        else return m_boolData;
+    }
+    template <typename S>
+    KeyIndex& Index()
+    {
+        return const_cast<KeyIndex&>(std::as_const(*this).Index<S>());
+    }
+    template <typename S>
+    const KeyIndex& Index() const
+    {
+        if constexpr (std::same_as<S, std::string>) return m_stringIndex;
+        else if constexpr (std::same_as<S, int>) return m_intIndex;
+        else if constexpr (std::same_as<S, float>) return m_floatIndex;
+        else return m_boolIndex;
+    }
+    template <typename S>
+    void Delete(std::string_view key);
+    template <typename S>
+    void Reindex();
+
+    KeyIndex m_stringIndex;
+    KeyIndex m_intIndex;
+    KeyIndex m_floatIndex;
+    KeyIndex m_boolIndex;
+};
+
+}  // namespace Quillborne::Framework

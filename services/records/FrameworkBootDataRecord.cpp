@@ -1,0 +1,11 @@
+// The registry's cached settings-module getter, defined here so that the kernel never links
+// against the services layer.
+#include "kernel/module/FrameworkBoot.h"
+
+#include "services/records/IDataRecordManager.h"
+
+namespace Quillborne::Framework {
+
+DataRecord::IDataRecordManager* FrameworkBoot::DataRecord() { return Cached<DataRecord::IDataRecordManager>(); }
+
+}  // namespace Quillborne::Framework

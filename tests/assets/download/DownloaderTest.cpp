@@ -1,0 +1,501 @@
+// Download batches against the loopback server: resuming, the response rules, retries with
+// growing delays and a bounded count, checks that keep good files, progress and clearing.
+#include "assets/download/Downloader.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "tests/assets/download/DownloadFixture.h"
+
+#include <gmock/gmock.h>
+
+using Quillborne::Testing::LoopbackServer;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+namespace {
+
+class DownloaderThreads : public DownloadTestBase {
+protected:
+    void SetUp() override
+    {
+        DownloadTestBase::SetUp();
+        ASSERT_TRUE(server.Start());
+    }
+    void TearDown() override
+    {
+        downloader.reset();
+        server.Stop();
+        DownloadTestBase::TearDown();
+    }
+
+    // Serves `content` at "/<name>" and adds it to the batch.
+    std::string Add(const std::string& name, const std::string& content, std::string hash = {})
+    {
+        server.AddFile("/" + name, content);
+        if (hash.empty()) hash = Crc(content);
+        downloader->AddDownload(server.Url("/" + name), Target(name), hash, static_cast<std::int64_t>(content.size()));
+        return hash;
+    }
+
+    std::vector<std::string> RangesFor(const std::string& name) const
+    {
+        std::vector<std::string> ranges;
+        for (const auto& request : server.RequestsFor("/" + name)) ranges.push_back(request.range);
+        return ranges;
+    }
+
+    bool Logged(const std::string& text) const { return log.Contains(text); }
+
+    LoopbackServer server;
+};
+
+// ---- Main paths ----
+
+TEST_F(DownloaderThreads, ABatchFetchesChecksAndPlacesEveryFileThreeAtATime)
+{
+    Make();
+    std::vector<std::string> contents, hashes;
+    for (int i = 0; i < 7; ++i) {
+        contents.push_back(Content(150000 + i * 1000, i));
+        hashes.push_back(Add("file" + std::to_string(i) + ".bundle", contents.back()));
+    }
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(finished, 1);
+    EXPECT_THAT(failures, IsEmpty());
+    EXPECT_EQ(downloader->index(), 7);
+    EXPECT_LE(mostRunning, 3);
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "file" + std::to_string(i) + ".bundle";
+        EXPECT_TRUE(ReadFile(Target(name)) == contents[i]) << name;
+        EXPECT_EQ(Engine::PlayerPrefs::GetString(Target(name)), hashes[i]) << name;
+        EXPECT_FALSE(Exists(Temp(hashes[i]))) << name;
+        EXPECT_THAT(RangesFor(name), ElementsAre("bytes=0-")) << name;
+    }
+    EXPECT_EQ(downloader->GetDownloadSize(), downloader->size());
+    EXPECT_TRUE(neverNegative);
+    EXPECT_TRUE(neverBackwards);
+    StepNetFrames(10);
+    downloader->Update();
+    EXPECT_EQ(finished, 1);  // once only
+}
+
+TEST_F(DownloaderThreads, APartlyHeldFileResumesFromTheEndOfItsTemporaryFile)
+{
+    Make();
+    const std::string content = Content(10000);
+    WriteFile(Temp(Crc(content)), content.substr(0, 4000));
+    Add("a.bundle", content);
+    EXPECT_EQ(downloader->size(), 6000);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=4000-"));
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_EQ(downloader->GetDownloadSize(), 6000);
+}
+
+TEST_F(DownloaderThreads, FilesAlreadyCompleteInTheTemporaryFolderNeedNoRequest)
+{
+    Make();
+    const std::string a = Content(5000, 1), b = Content(7000, 2);
+    WriteFile(Temp(Crc(a)), a);
+    WriteFile(Temp(Crc(b)), b);
+    Add("a.bundle", a);
+    Add("b.bundle", b);
+    EXPECT_EQ(downloader->size(), 0);
+    downloader->Start();
+    downloader->Update();
+    downloader->Update();
+    EXPECT_TRUE(downloader->isDone());
+    EXPECT_EQ(finished, 1);
+    EXPECT_THAT(server.Requests(), IsEmpty());
+    EXPECT_TRUE(ReadFile(Target("b.bundle")) == b);
+}
+
+TEST_F(DownloaderThreads, ATemporaryFileLongerThanTheFileIsDeletedAndFetchedAnew)
+{
+    Make();
+    const std::string content = Content(10000);
+    WriteFile(Temp(Crc(content)), content + std::string(2000, 'z'));
+    Add("a.bundle", content);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=0-"));
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_TRUE(Logged("文件长度校验不通过，期望值:10000，实际值:12000"));
+    EXPECT_EQ(downloader->size(), 10000);
+    EXPECT_EQ(downloader->GetDownloadSize(), 10000);
+}
+
+TEST_F(DownloaderThreads, ProgressIsReportedAtMostOncePerSampleTimeAndOnlyGrows)
+{
+    DownloadOptions options = Fast();
+    options.sampleTime = 0.25f;
+    options.retryDelay = 0.5f;
+    Make(options);
+    const std::string content = Content(3 << 20);
+    Add("big.bundle", content);
+    server.SetFault("/big.bundle", {LoopbackServer::Fault::CutShort, 1 << 20, 2});
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    ASSERT_THAT(updates, Not(IsEmpty()));
+    for (std::size_t i = 0; i < updates.size(); ++i) {
+        EXPECT_GE(updates[i].position, 0);
+        EXPECT_LE(updates[i].position, updates[i].size);
+        EXPECT_GE(updates[i].speed, 0.0f);
+        if (i > 0) {
+            EXPECT_GE(updates[i].time - updates[i - 1].time, downloader->sampleTime() - 1e-4f);
+            EXPECT_GE(updates[i].position, updates[i - 1].position);
+        }
+    }
+    EXPECT_TRUE(ReadFile(Target("big.bundle")) == content);
+}
+
+// ---- Only good responses are written ----
+
+TEST_F(DownloaderThreads, AWholeFileReplyToARangeRequestRestartsTheFileFromZero)
+{
+    Make();
+    const std::string content = Content(10000);
+    WriteFile(Temp(Crc(content)), content.substr(0, 4000));
+    Add("a.bundle", content);
+    server.SetFault("/a.bundle", LoopbackServer::Fault::IgnoreRange);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=4000-"));
+    EXPECT_TRUE(neverNegative);
+    EXPECT_TRUE(neverBackwards);
+    // The 4000 bytes held were dropped and fetched again.
+    EXPECT_EQ(downloader->size(), 10000);
+    EXPECT_EQ(downloader->GetDownloadSize(), 10000);
+}
+
+TEST_F(DownloaderThreads, APartialReplyThatStartsElsewhereIsNotAppended)
+{
+    Make();
+    const std::string content = Content(10000);
+    WriteFile(Temp(Crc(content)), content.substr(0, 4000));
+    Add("a.bundle", content);
+    server.SetFault("/a.bundle", {LoopbackServer::Fault::WrongRange, 0, 1});
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_TRUE(Logged("does not start at byte 4000"));
+    // The file it held could not be trusted as a start: fetched from 0 the second time.
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=4000-", "bytes=0-"));
+}
+
+TEST_F(DownloaderThreads, AnErrorStatusWritesNothingAndIsRetriedOnlyAfterADelay)
+{
+    DownloadOptions options = Fast();
+    options.retryDelay = 1.0f;
+    Make(options);
+    const std::string content = Content(10000);
+    const std::string hash = Crc(content);
+    WriteFile(Temp(hash), content.substr(0, 4000));
+    Add("a.bundle", content);
+    server.SetFault("/a.bundle", {LoopbackServer::Fault::NotFound, 0, 1});
+    downloader->Start();
+    ASSERT_TRUE(StepUntil([&] {
+        downloader->Update();
+        return Logged("Download Error:");
+    }));
+    EXPECT_TRUE(Logged("Download Error:" + server.Url("/a.bundle") + ", Error downloading [" + server.Url("/a.bundle") +
+                       "]: [404] [HTTP/1.1 404 Not Found]"));
+    EXPECT_TRUE(ReadFile(Temp(hash)) == content.substr(0, 4000));
+    for (int frame = 0; frame < 6; ++frame) {  // 0.75 s: still waiting
+        Step();
+        downloader->Update();
+    }
+    EXPECT_THAT(RangesFor("a.bundle"), SizeIs(1));
+    ASSERT_TRUE(Run());
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=4000-", "bytes=4000-"));
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+}
+
+// ---- Retries ----
+
+TEST_F(DownloaderThreads, RetriesWaitLongerEachTimeAndEndInAFailedBatch)
+{
+    DownloadOptions options = Fast();
+    options.retryDelay = 1.0f;
+    options.maxTries = 3;
+    Make(options);
+    const std::string content = Content(10000);
+    Add("a.bundle", content);
+    server.SetFault("/a.bundle", LoopbackServer::Fault::ServerError);
+    std::vector<float> asked;
+    downloader->Start();
+    ASSERT_TRUE(StepUntil([&] {
+        downloader->Update();
+        if (server.RequestsFor("/a.bundle").size() > asked.size()) asked.push_back(Engine::Time::realtimeSinceStartup());
+        return downloader->isDone();
+    }));
+    ASSERT_THAT(asked, SizeIs(3));
+    EXPECT_GE(asked[1] - asked[0], 1.0f);
+    EXPECT_LT(asked[1] - asked[0], 4.0f);
+    EXPECT_GE(asked[2] - asked[1], 2.0f);
+    EXPECT_LT(asked[2] - asked[1], 5.0f);
+    const std::string url = server.Url("/a.bundle");
+    ASSERT_THAT(failures, SizeIs(1));
+    EXPECT_EQ(failures[0], "Download of " + url + " failed after 3 tries: Error downloading [" + url +
+                               "]: [500] [HTTP/1.1 500 Internal Server Error]");
+    EXPECT_EQ(downloader->error(), failures[0]);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(Exists(Target("a.bundle")));
+    // A failed batch asks nothing more, however long it is stepped.
+    StepNetFrames(80);
+    downloader->Update();
+    EXPECT_THAT(server.RequestsFor("/a.bundle"), SizeIs(3));
+    EXPECT_THAT(failures, SizeIs(1));
+}
+
+TEST_F(DownloaderThreads, AFailedBatchStartedAgainFetchesOnlyWhatIsMissing)
+{
+    DownloadOptions options = Fast();
+    options.maxTries = 1;
+    options.maxDownloads = 1;  // a is in place before b fails
+    Make(options);
+    const std::string a = Content(8000, 1), b = Content(9000, 2);
+    Add("a.bundle", a);
+    Add("b.bundle", b);
+    server.SetFault("/b.bundle", LoopbackServer::Fault::ServerError);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    ASSERT_THAT(failures, SizeIs(1));
+    server.ClearFaults();
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == a);
+    EXPECT_TRUE(ReadFile(Target("b.bundle")) == b);
+    EXPECT_THAT(server.RequestsFor("/a.bundle"), SizeIs(1));
+}
+
+TEST_F(DownloaderThreads, ACutOffTransferResumesFromWhatArrived)
+{
+    Make();
+    const std::string content = Content(100000);
+    Add("a.bundle", content);
+    server.SetFault("/a.bundle", {LoopbackServer::Fault::CutShort, 30000, 1});
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=0-", "bytes=30000-"));
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_EQ(downloader->GetDownloadSize(), 100000);
+}
+
+TEST_F(DownloaderThreads, AStalledTransferFailsAndIsTriedAgain)
+{
+    Make();
+    const std::string content = Content(10000);
+    Add("a.bundle", content);
+    server.SetFault("/a.bundle", {LoopbackServer::Fault::Stall, 0, 1});
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_THAT(RangesFor("a.bundle"), SizeIs(2));
+    EXPECT_TRUE(Logged("too slow"));
+}
+
+// ---- Checks keep good files ----
+
+TEST_F(DownloaderThreads, ACrcMismatchFailsTheFileAndNeverReplacesTheGoodTarget)
+{
+    DownloadOptions options = Fast();
+    options.maxTries = 2;
+    Make(options);
+    const std::string good = Content(10000, 1), served = Content(10000, 2);
+    WriteFile(Target("a.bundle"), good);
+    Engine::PlayerPrefs::SetString(Target("a.bundle"), Crc(good));
+    const std::string expected = Crc(Content(10000, 3));
+    Add("a.bundle", served, expected);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(Logged("文件hash校验不通过，期望值:" + expected + "，实际值:" + Crc(served)));
+    ASSERT_THAT(failures, SizeIs(1));
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == good);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(Target("a.bundle")), Crc(good));
+    // Each try started from an empty file: a bad file is never resumed.
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=0-", "bytes=0-"));
+    EXPECT_FALSE(Exists(Temp(expected)));
+}
+
+TEST_F(DownloaderThreads, AServerFileOfAnotherLengthFailsTheFile)
+{
+    DownloadOptions options = Fast();
+    options.maxTries = 2;
+    Make(options);
+    const std::string content = Content(10000);
+    server.AddFile("/short.bundle", content.substr(0, 9000));
+    downloader->AddDownload(server.Url("/short.bundle"), Target("short.bundle"), Crc(content), 10000);
+    const std::string other = Content(10000, 2);
+    server.AddFile("/long.bundle", other + "extra");
+    downloader->AddDownload(server.Url("/long.bundle"), Target("long.bundle"), Crc(other), 10000);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(Logged("文件长度校验不通过，期望值:10000，实际值:9000"));
+    EXPECT_TRUE(Logged("more data than the expected 10000 bytes"));
+    EXPECT_FALSE(Exists(Target("short.bundle")));
+    EXPECT_FALSE(Exists(Target("long.bundle")));
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(DownloaderThreads, ATemporaryFileMissingAtTheEndIsAFailureNotASuccess)
+{
+    Make();
+    const std::string content = Content(10000);
+    const std::string hash = Add("a.bundle", content);
+    downloader->Start();
+    downloader->Update();  // starts the transfer
+    ASSERT_TRUE(StepUntil([&] { return downloader->downloads()[0]->isFinished(); }));
+    std::filesystem::remove(Temp(hash));
+    downloader->Update();
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(downloader->index(), 0);
+    EXPECT_TRUE(Logged("is missing"));
+    EXPECT_FALSE(Exists(Target("a.bundle")));
+    ASSERT_TRUE(Run());  // and it is fetched again
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_THAT(RangesFor("a.bundle"), SizeIs(2));
+}
+
+TEST_F(DownloaderThreads, AFailedCopyKeepsTheTemporaryFileAndFailsWithTheReason)
+{
+    DownloadOptions options = Fast();
+    options.maxTries = 2;
+    Make(options);
+    const std::string content = Content(10000);
+    const std::string hash = Add("a.bundle", content);
+    std::filesystem::create_directories(Target("a.bundle") + "/in-the-way");
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    ASSERT_THAT(failures, SizeIs(1));
+    EXPECT_THAT(failures[0], HasSubstr("Cannot copy"));
+    EXPECT_TRUE(ReadFile(Temp(hash)) == content);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Target("a.bundle")));
+    EXPECT_THAT(RangesFor("a.bundle"), SizeIs(1));  // the good file was not fetched again
+}
+
+TEST_F(DownloaderThreads, ACrcTextThatIsNoFileNameFailsTheBatchAtOnce)
+{
+    Make();
+    server.AddFile("/a.bundle", "abc");
+    downloader->AddDownload(server.Url("/a.bundle"), Target("a.bundle"), "../../escape", 3);
+    downloader->Start();
+    downloader->Update();
+    EXPECT_TRUE(downloader->isDone());
+    ASSERT_THAT(failures, SizeIs(1));
+    EXPECT_THAT(failures[0], HasSubstr("cannot name a temporary file"));
+    EXPECT_THAT(server.Requests(), IsEmpty());
+}
+
+// ---- Batch control ----
+
+TEST_F(DownloaderThreads, TwoFilesWithOneCrcNeverShareATemporaryFile)
+{
+    Make();
+    const std::string content = Content(2 << 20);
+    Add("one.bundle", content);
+    Add("two.bundle", content);
+    bool together = false;
+    downloader->Start();
+    ASSERT_TRUE(StepUntil([&] {
+        downloader->Update();
+        together = together || (downloader->downloads()[0]->isRunning() && downloader->downloads()[1]->isRunning());
+        return downloader->isDone();
+    }));
+    EXPECT_FALSE(together);
+    EXPECT_TRUE(ReadFile(Target("one.bundle")) == content);
+    EXPECT_TRUE(ReadFile(Target("two.bundle")) == content);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(downloader->GetDownloadSize(), downloader->size());
+}
+
+TEST_F(DownloaderThreads, ClearNeverRaisesTheFinishCallback)
+{
+    Make();
+    const std::string content = Content(10000);
+    const std::string hash = Crc(content);
+    WriteFile(Temp(hash), content.substr(0, 4000));
+    Add("a.bundle", content);
+    downloader->Start();
+    downloader->Update();
+    downloader->Clear();
+    EXPECT_EQ(downloader->size(), 0);
+    EXPECT_EQ(downloader->GetDownloadSize(), 0);
+    EXPECT_THAT(downloader->downloads(), IsEmpty());
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        downloader->Update();
+    }
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(downloader->isDone());
+    EXPECT_TRUE(Exists(Temp(hash)));  // kept for a later batch
+    EXPECT_FALSE(Exists(Target("a.bundle")));
+}
+
+TEST_F(DownloaderThreads, NothingRunsBeforeStartAndAnEmptyBatchFinishesOnce)
+{
+    Make();
+    Add("a.bundle", Content(1000));
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        downloader->Update();
+    }
+    EXPECT_THAT(server.Requests(), IsEmpty());
+    EXPECT_THAT(updates, IsEmpty());
+    Make();
+    downloader->Start();
+    downloader->Update();
+    downloader->Update();
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(DownloaderThreads, PauseKeepsTheTemporaryFileAndUnPauseResumesFromIt)
+{
+    Make();
+    const std::string content = Content(10000);
+    const std::string hash = Crc(content);
+    WriteFile(Temp(hash), content.substr(0, 4000));
+    Add("a.bundle", content);
+    server.SetFault("/a.bundle", LoopbackServer::Fault::Stall);
+    downloader->Start();
+    downloader->Update();
+    ASSERT_TRUE(StepUntil([&] { return server.RequestsFor("/a.bundle").size() == 1; }));
+    downloader->Pause();
+    EXPECT_TRUE(downloader->paused());
+    EXPECT_FALSE(downloader->downloads()[0]->isRunning());
+    server.ClearFaults();
+    for (int frame = 0; frame < 16; ++frame) {
+        Step();
+        downloader->Update();
+    }
+    EXPECT_FALSE(downloader->isDone());
+    EXPECT_THAT(updates, IsEmpty());
+    EXPECT_TRUE(ReadFile(Temp(hash)) == content.substr(0, 4000));
+    downloader->UnPause();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=4000-", "bytes=4000-"));
+}
+
+TEST_F(DownloaderThreads, AFinishCallbackMayDestroyTheBatch)
+{
+    Make();
+    Add("a.bundle", Content(1000));
+    downloader->onFinished += [this] { downloader.reset(); };
+    downloader->Start();
+    ASSERT_TRUE(StepUntil([&] {
+        downloader->Update();
+        return downloader == nullptr;
+    }));
+    EXPECT_EQ(finished, 1);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The bundle builder run as the build runs it, on small descriptions made in the test.
+#include "assets/manifest/Versions.h"
+
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace Quillborne::Framework::Assets::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BundleBuilderToolTest : public EngineTest {
+protected:
+    struct Run {
+        int exitCode = -1;
+        std::string output;
+    };
+
+    fs::path Sources() const { return dataRoot() / "sources"; }
+    fs::path Out() const { return dataRoot() / "out"; }
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        WriteFile(Sources() / "a.txt", "alpha");
+        WriteFile(Sources() / "b.json", "{\"b\": 1}");
+    }
+
+    static void WriteFile(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    static std::string ReadFile(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    Run Build(const std::string& description)
+    {
+        WriteFile(Sources() / "bundles.json", description);
+        const fs::path log = dataRoot() / "builder.log";
+        const std::string command = std::string("'") + QUILL_BUNDLE_BUILDER + "' '" + (Sources() / "bundles.json").string() +
+                                    "' '" + (Out() / "built").string() + "' '" + (Out() / "server").string() + "' > '" +
+                                    log.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
+    }
+
+    // Two bundles, the second depending on the first, a patch of the second; `bundle2` may
+    // replace the second bundle's description.
+    static std::string Description(const std::string& bundle2 = {})
+    {
+        return R"({"version": "2.1", "bundles": [
+            {"name": "one.bundle", "inPackage": true, "assets": [{"path": "Assets/A/a.txt", "type": "Text", "source": "a.txt"}]},
+            )" + (bundle2.empty() ? std::string(R"({"name": "two/b.bundle", "dependencies": ["one.bundle"],
+                 "assets": [{"path": "Assets/B/b.json", "type": "Config", "source": "b.json"}]})")
+                                  : bundle2) +
+               R"(], "patches": [{"name": "late", "bundles": ["two/b.bundle"]}]})";
+    }
+};
+
+TEST_F(BundleBuilderToolTest, ADescriptionBecomesBundlesAndAManifest)
+{
+    const Run run = Build(Description());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto built = Versions::Load(Out() / "built" / "versions.bundle", false);
+    ASSERT_TRUE(built) << built.error;
+    const Versions& versions = *built.versions;
+    EXPECT_EQ(versions.ver, "2.1");
+    EXPECT_EQ(versions.dirs, (std::vector<std::string>{"Assets/A", "Assets/B"}));
+    ASSERT_EQ(versions.assets.size(), 2u);
+    EXPECT_EQ(versions.GetAssetPath(versions.assets[1]), "Assets/B/b.json");
+    EXPECT_EQ(versions.assets[1].bundle, 1);
+    EXPECT_EQ(versions.bundles[1].children.ToVector(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(versions.GetFiles("late").size(), 1u);
+    EXPECT_TRUE(fs::exists(Out() / "built" / "one.bundle"));
+    EXPECT_FALSE(fs::exists(Out() / "built" / "two/b.bundle")) << "a bundle that does not ship stays out of the package";
+    EXPECT_TRUE(fs::exists(Out() / "server" / "two/b.bundle"));
+}
+
+TEST_F(BundleBuilderToolTest, ABadDescriptionIsRefusedAndLeavesThePreviousOutputAsItWas)
+{
+    ASSERT_EQ(Build(Description()).exitCode, 0);
+    const std::string manifest = ReadFile(Out() / "built" / "versions.bundle");
+    const std::string bundle = ReadFile(Out() / "built" / "one.bundle");
+
+    struct Case { const char* what; std::string bundle2; const char* mentioning; };
+    const Case cases[] = {
+        {"unsafe name", R"({"name": "../evil.bundle", "assets": []})", "has a \"..\" segment"},
+        {"absolute name", R"({"name": "/tmp/evil.bundle", "assets": []})", "is an absolute path"},
+        {"backslash name", R"({"name": "a\\b.bundle", "assets": []})", "holds a backslash"},
+        {"repeated name", R"({"name": "one.bundle", "assets": []})", "named twice"},
+        {"unknown dependency", R"({"name": "x.bundle", "dependencies": ["nope.bundle"]})", "not described"},
+        {"self dependency", R"({"name": "x.bundle", "dependencies": ["x.bundle"]})", "depends on itself"},
+        {"missing source", R"({"name": "x.bundle", "assets": [{"path": "Assets/X/x.txt", "type": "Text", "source": "gone.txt"}]})",
+         "does not exist"},
+        {"escaping source", R"({"name": "x.bundle", "assets": [{"path": "Assets/X/x.txt", "type": "Text", "source": "../../../etc/passwd"}]})",
+         "no safe relative path"},
+        {"unknown type", R"({"name": "x.bundle", "assets": [{"path": "Assets/X/x.txt", "type": "Script", "source": "a.txt"}]})",
+         "no asset type"},
+        {"bad entry path", R"({"name": "x.bundle", "assets": [{"path": "../x.txt", "type": "Text", "source": "a.txt"}]})",
+         "no safe bundle entry path"},
+        {"asset path twice", R"({"name": "x.bundle", "assets": [{"path": "Assets/A/a.txt", "type": "Text", "source": "a.txt"}]})",
+         "held by two entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run run = Build(Description(c.bundle2));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.mentioning), std::string::npos) << run.output;
+        EXPECT_EQ(ReadFile(Out() / "built" / "versions.bundle"), manifest);
+        EXPECT_EQ(ReadFile(Out() / "built" / "one.bundle"), bundle);
+    }
+}
+
+TEST_F(BundleBuilderToolTest, DependencyCyclesAndBadVersionsAreRefused)
+{
+    const Run cycle = Build(R"({"version": "1.0", "bundles": [
+        {"name": "a.bundle", "dependencies": ["b.bundle"]}, {"name": "b.bundle", "dependencies": ["a.bundle"]}]})");
+    EXPECT_EQ(cycle.exitCode, 1);
+    EXPECT_NE(cycle.output.find("form a cycle"), std::string::npos) << cycle.output;
+
+    const Run version = Build(R"({"version": "1", "bundles": []})");
+    EXPECT_EQ(version.exitCode, 1);
+    EXPECT_NE(version.output.find("not a dotted version"), std::string::npos) << version.output;
+
+    const Run patch = Build(R"({"version": "1.0", "bundles": [], "patches": [{"name": "p", "bundles": ["gone.bundle"]}]})");
+    EXPECT_EQ(patch.exitCode, 1);
+    EXPECT_NE(patch.output.find("not described"), std::string::npos) << patch.output;
+    EXPECT_FALSE(fs::exists(Out() / "built" / "versions.bundle"));
+}
+
+}  // namespace
+}  // namespace Quillborne::Framework::Assets::Testing

@@ -1,0 +1,26 @@
+// quill_bundle_builder <bundles.json> <built-in folder> [<server folder>]: run by the build to
+// make the sample bundles and their manifest.
+#include "tools/bundles/BundleBuilder.h"
+
+#include "platform/engine/Debug.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: %s <bundles.json> <built-in folder> [<server folder>]\n", argv[0]);
+        return 2;
+    }
+    // The builder reports its own faults once, below.
+    Engine::Debug::SetConsoleEcho(false);
+    Quillborne::Tools::BundleBuilder builder({argv[1], argv[2], argc == 4 ? argv[3] : ""});
+    if (!builder.Run()) {
+        std::fprintf(stderr, "quill_bundle_builder: %s\n", builder.error().c_str());
+        return 1;
+    }
+    const auto& versions = builder.versions();
+    std::printf("quill_bundle_builder: version %s, %zu bundles, %zu assets, %zu patches\n", versions.ver.c_str(),
+                versions.bundles.size(), versions.assets.size(), versions.patches.size());
+    return 0;
+}
