@@ -31,7 +31,7 @@ test-asan: deps
 test-tsan: deps
 	@$(call CONFIGURE,build-tsan,Debug,-DQUILL_SANITIZE=thread)
 	@cmake --build build-tsan -j $(JOBS)
-	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) --output-on-failure -R 'Threads\.'
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1:suppressions=$(CURDIR)/tests/tsan.supp ctest -j $(JOBS) --output-on-failure -R 'Threads\.'
 
 test: test-plain test-asan test-tsan
 

@@ -146,6 +146,7 @@ bool Downloader::Settle(Download& download, float now)
     const bool dataFault = download.dataFault();
     if (download.IsValid()) {
         // A complete, checked file counts whatever the transfer reported on its way out.
+        download.m_error.clear();
         if (download.Copy()) {
             download.m_done = true;
             std::erase(m_progressing, &download);
@@ -237,6 +238,8 @@ void Downloader::Clear()
 void Downloader::Finish()
 {
     if (m_isDone) return;
+    // Called early by hand, the batch still stops its transfers (their files are kept).
+    for (Download* download : m_progressing) download->Cancel(true);
     m_isDone = true;
     m_running = false;
     Engine::PlayerPrefs::Save();

@@ -53,6 +53,15 @@ bool SendPiece(const Content& content, std::size_t offset, std::size_t length, s
 
 }  // namespace
 
+// ThreadSanitizer sees only the memory calls of the prebuilt httplib library, not the
+// synchronisation between its worker threads, and reports its internals as races. Calls made
+// from inside that library are left out; our handlers and everything they touch are still
+// checked, since that code is instrumented.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libcpp-httplib.so\n";
+}
+
 // What the handlers (on the server's threads) and the test (on its own) share.
 struct LoopbackServer::Shared {
     mutable std::mutex mutex;

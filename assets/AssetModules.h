@@ -1,0 +1,9 @@
+// Makes the asset layer's modules known to FrameworkBoot, so that GetModule can create them.
+#pragma once
+
+namespace Quillborne::Framework {
+
+// Safe to call more than once.
+void RegisterAssetModules();
+
+}  // namespace Quillborne::Framework
