@@ -5,7 +5,7 @@
 //   files in parallel into files (three libcurl transfers when the tool is missing). Target:
 //   downloader_vs_curl >= 0.70.
 // - CRC-32 of 256 MiB through the asset system's routine against zlib's crc32_z called
-//   directly. Target: at least 90% of zlib's bytes per second.
+//   directly, both timed in each iteration. Target: utility_vs_zlib >= 0.90.
 #include "assets/download/CRC32.h"
 #include "assets/download/Downloader.h"
 #include "assets/download/Utility.h"
@@ -315,13 +315,38 @@ const std::vector<std::uint8_t>& CrcData()
     return data;
 }
 
-void BM_Crc32Utility256MiB(benchmark::State& state)
+// Both in every iteration, in alternating order, so that a busy machine slows both alike.
+void BM_Crc32Of256MiBAgainstZlib(benchmark::State& state)
 {
     const auto& data = CrcData();
-    for (auto _ : state) benchmark::DoNotOptimize(Utility::GetCRC32Hash(data));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCrcSize));
+    double ours = 0, zlib = 0;
+    bool oursFirst = false;
+    auto timeOurs = [&] {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(Utility::GetCRC32Hash(data));
+        ours += std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    auto timeZlib = [&] {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(crc32_z(0, data.data(), data.size()));
+        zlib += std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        oursFirst = !oursFirst;
+        if (oursFirst) {
+            timeOurs();
+            timeZlib();
+        } else {
+            timeZlib();
+            timeOurs();
+        }
+    }
+    const double gigabytes = static_cast<double>(kCrcSize) * static_cast<double>(state.iterations()) / 1073741824.0;
+    state.counters["utility_GBps"] = gigabytes / ours;
+    state.counters["zlib_GBps"] = gigabytes / zlib;
+    state.counters["utility_vs_zlib"] = zlib / ours;
 }
-BENCHMARK(BM_Crc32Utility256MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc32Of256MiBAgainstZlib)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The way a file is checked: the object fed in 1 MiB pieces.
 void BM_Crc32ObjectInPieces256MiB(benchmark::State& state)
@@ -336,13 +361,5 @@ void BM_Crc32ObjectInPieces256MiB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCrcSize));
 }
 BENCHMARK(BM_Crc32ObjectInPieces256MiB)->Unit(benchmark::kMillisecond);
-
-void BM_Crc32ZlibDirect256MiB(benchmark::State& state)
-{
-    const auto& data = CrcData();
-    for (auto _ : state) benchmark::DoNotOptimize(crc32_z(0, data.data(), data.size()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCrcSize));
-}
-BENCHMARK(BM_Crc32ZlibDirect256MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
