@@ -1,5 +1,6 @@
 #include "kernel/fsm/FsmBase.h"
 
+#include "kernel/base/ExceptionText.h"
 #include "kernel/fsm/TypeNamePair.h"
 #include "kernel/log/Log.h"
 
@@ -25,17 +26,6 @@ void FsmBase::EndLife()
 }
 
 namespace Detail {
-
-std::string ExceptionText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 
 void LogFailure(std::string_view what, const std::exception_ptr& error)
 {

@@ -64,7 +64,6 @@ private:
 
 namespace Detail {
 
-std::string ExceptionText(const std::exception_ptr& error);
 void LogFailure(std::string_view what, const std::exception_ptr& error);
 
 // Runs one step of a teardown that must go to its end: the first failure is kept for the caller,

@@ -1,5 +1,6 @@
 #include "kernel/module/FrameworkBoot.h"
 
+#include "kernel/base/ExceptionText.h"
 #include "kernel/event/EventManager.h"
 #include "kernel/fsm/FsmManager.h"
 #include "kernel/procedure/ProcedureManager.h"
@@ -38,17 +39,6 @@ void InsertByPriority(List& list, Item item, int priority)
 {
     auto at = std::find_if(list.begin(), list.end(), [priority](const auto& m) { return m->Priority() < priority; });
     list.insert(at, std::move(item));
-}
-
-std::string ExceptionText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
 }
 
 }  // namespace

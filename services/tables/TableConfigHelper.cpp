@@ -1,6 +1,7 @@
 // The staged table loader.
 #include "services/tables/TableConfigHelper.h"
 
+#include "kernel/base/ExceptionText.h"
 #include "kernel/event/IEventManager.h"
 #include "kernel/log/Log.h"
 #include "kernel/module/FrameworkBoot.h"
@@ -52,10 +53,8 @@ std::string ExceptionText(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const TableLineError& e) {
         return std::string(e.what()) + " (" + e.Cause() + ")";
-    } catch (const std::exception& e) {
-        return e.what();
     } catch (...) {
-        return "unknown exception";
+        return Framework::ExceptionText(error);
     }
 }
 

@@ -1,6 +1,7 @@
 // The timer item: registration under never-reused ids, one firing at a time, pooling.
 #include "services/timers/TimerManager.h"
 
+#include "kernel/base/ExceptionText.h"
 #include "kernel/log/Log.h"
 #include "kernel/pool/ObjectPool.h"
 #include "kernel/utility/Text.h"
@@ -27,17 +28,6 @@ std::unordered_map<TimerId, std::unique_ptr<TimeItem>>& s_TimeItemMap()
 
 // The last id handed out. 64 bits do not wrap in the life of any process.
 TimerId s_NextID = 0;
-
-std::string ExceptionText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 
 }  // namespace
 
