@@ -1,0 +1,34 @@
+// The start-up component: settings into the asset manager, then the first scene.
+#include "assets/startup/Initializer.h"
+
+#include "assets/manager/Assets.h"
+#include "assets/startup/R.h"
+#include "kernel/log/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+namespace Quillborne::Framework::Assets {
+
+void Initializer::EditorInit() { Assets::development = development; }
+
+void Initializer::Start()
+{
+    if (dontDestroyOnLoad) sceneObject().GetWorld().DontDestroyOnLoad(&sceneObject());
+    Assets::updateAll = updateAll;
+    Assets::downloadURL = downloadURL;
+    Assets::verifyBy = verifyBy;
+    Assets::searchPaths = searchPaths;
+    Assets::patches4Init = patches4Init;
+    // The scene name is taken now: the completion comes in a later frame, when this component
+    // may already be gone with its scene.
+    const std::string first = R::GetScene(splash ? "Splash" : launchScene);
+    Assets::Initialize([first](const std::string& error) {
+        if (!error.empty()) {
+            Log::Error(error);
+            return;
+        }
+        Assets::LoadSceneAsync(first, false);
+    });
+}
+
+}  // namespace Quillborne::Framework::Assets
