@@ -97,4 +97,12 @@ bool AssetRequest::Update()
     return false;
 }
 
+bool AssetRequest::FailWith(std::string problem)
+{
+    if (problem.empty()) return false;
+    error = std::move(problem);
+    SetLoadState(LoadState::Loaded);
+    return true;
+}
+
 }  // namespace Quillborne::Framework::Assets

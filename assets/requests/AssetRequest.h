@@ -93,6 +93,10 @@ public:
     // Finishes the load at once.
     virtual void LoadImmediate() {}
 
+protected:
+    // Ends the request with `problem` as its error; false (nothing changes) when it is empty.
+    bool FailWith(std::string problem);
+
 private:
     friend class RequestCompleted;
     friend class Assets;

@@ -15,21 +15,13 @@ BundleAssetRequest::~BundleAssetRequest() = default;
 void BundleAssetRequest::Load()
 {
     bundle = Assets::LoadBundle(assetBundleName);
-    for (const std::string& child : Assets::GetChildren(assetBundleName))
-        if (auto request = Assets::LoadBundle(child)) children.push_back(std::move(request));
+    children = LoadChildBundles(assetBundleName, false);
     error = BundleProblem();
     if (error.empty()) TakeAssetFromBundle();
     SetLoadState(LoadState::Loaded);
 }
 
-std::string BundleAssetRequest::BundleProblem() const
-{
-    if (bundle == nullptr) return Framework::Utility::Text::Format(RequestErrors::UnableToLoadAssetBundle, assetBundleName);
-    if (std::string problem = bundle->OpenProblem(); !problem.empty()) return problem;
-    for (const auto& child : children)
-        if (child->isDone() && !child->error.empty()) return child->error;
-    return {};
-}
+std::string BundleAssetRequest::BundleProblem() const { return BundlesProblem(bundle.get(), children, assetBundleName); }
 
 void BundleAssetRequest::TakeAssetFromBundle()
 {
@@ -77,17 +69,8 @@ float BundleAssetAsyncRequest::progress() const
 void BundleAssetAsyncRequest::Load()
 {
     bundle = Assets::LoadBundleAsync(assetBundleName);
-    for (const std::string& child : Assets::GetChildren(assetBundleName))
-        if (auto request = Assets::LoadBundleAsync(child)) children.push_back(std::move(request));
+    children = LoadChildBundles(assetBundleName, true);
     SetLoadState(LoadState::Loading);
-}
-
-bool BundleAssetAsyncRequest::FailWith(std::string problem)
-{
-    if (problem.empty()) return false;
-    error = std::move(problem);
-    SetLoadState(LoadState::Loaded);
-    return true;
 }
 
 bool BundleAssetAsyncRequest::Update()
@@ -106,12 +89,11 @@ bool BundleAssetAsyncRequest::Update()
         return false;
     }
 
-    if (bundle == nullptr) return !FailWith(RequestErrors::RequestIsNull);
-    if (!bundle->isDone()) return true;
-    if (FailWith(bundle->OpenProblem())) return false;
-    for (const auto& child : children) {
-        if (!child->isDone()) return true;
-        if (FailWith(child->error)) return false;
+    std::string problem;
+    switch (PollBundles(bundle.get(), children, problem)) {
+    case BundlesState::Opening: return true;
+    case BundlesState::Failed: return !FailWith(std::move(problem));
+    case BundlesState::Ready: break;
     }
 
     m_operation = bundle->assetBundle()->LoadAssetAsync(url, assetType);

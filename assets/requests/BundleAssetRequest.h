@@ -49,9 +49,6 @@ public:
     void Unload() override;
 
 private:
-    // Ends the load with `problem` when it is not empty; true when it did.
-    bool FailWith(std::string problem);
-
     std::shared_ptr<Engine::BundleLoadOperation> m_operation;
 };
 

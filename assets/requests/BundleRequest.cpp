@@ -170,4 +170,43 @@ void WebBundleRequest::Unload()
     UnloadBundle();
 }
 
+// ---- A bundle with the bundles it depends on ----
+
+BundleRequests LoadChildBundles(std::string_view bundleName, bool async)
+{
+    BundleRequests children;
+    for (const std::string& child : Assets::GetChildren(bundleName))
+        if (auto request = async ? Assets::LoadBundleAsync(child) : Assets::LoadBundle(child))
+            children.push_back(std::move(request));
+    return children;
+}
+
+std::string BundlesProblem(const BundleRequest* bundle, const BundleRequests& children, std::string_view bundleName)
+{
+    if (bundle == nullptr) return Framework::Utility::Text::Format(RequestErrors::UnableToLoadAssetBundle, bundleName);
+    if (std::string problem = bundle->OpenProblem(); !problem.empty()) return problem;
+    for (const auto& child : children)
+        if (child->isDone() && !child->error.empty()) return child->error;
+    return {};
+}
+
+BundlesState PollBundles(const BundleRequest* bundle, const BundleRequests& children, std::string& problem)
+{
+    if (bundle == nullptr) {
+        problem = RequestErrors::RequestIsNull;
+        return BundlesState::Failed;
+    }
+    if (!bundle->isDone()) return BundlesState::Opening;
+    if (problem = bundle->OpenProblem(); !problem.empty()) return BundlesState::Failed;
+    for (const auto& child : children) {
+        if (!child->isDone()) return BundlesState::Opening;
+        if (!child->error.empty()) {
+            problem = child->error;
+            return BundlesState::Failed;
+        }
+    }
+    return BundlesState::Ready;
+}
+
 }  // namespace Quillborne::Framework::Assets
+

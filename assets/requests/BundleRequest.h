@@ -7,6 +7,9 @@
 #include "platform/engine/assets/AssetBundle.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 class WebRequest;
@@ -69,5 +72,20 @@ public:
 private:
     std::unique_ptr<Engine::WebRequest> m_request;
 };
+
+// ---- A bundle with the bundles it depends on ----
+// What asset and scene loads from a bundle share.
+
+using BundleRequests = std::vector<std::shared_ptr<BundleRequest>>;
+
+// Opens the bundle's dependencies, each retained once for the caller.
+BundleRequests LoadChildBundles(std::string_view bundleName, bool async);
+
+// Why the bundle or one of its finished dependencies cannot be used, or empty.
+std::string BundlesProblem(const BundleRequest* bundle, const BundleRequests& children, std::string_view bundleName);
+
+enum class BundlesState { Opening, Ready, Failed };
+// Over frames: still opening, all open, or failed with `problem` set.
+BundlesState PollBundles(const BundleRequest* bundle, const BundleRequests& children, std::string& problem);
 
 }  // namespace Quillborne::Framework::Assets

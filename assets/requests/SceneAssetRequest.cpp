@@ -35,14 +35,7 @@ SceneAssetRequest::SceneAssetRequest(std::string path, bool additive)
 
 SceneAssetRequest::~SceneAssetRequest() = default;
 
-std::string SceneAssetRequest::BundleProblem() const
-{
-    if (bundle == nullptr) return Framework::Utility::Text::Format(RequestErrors::UnableToLoadAssetBundle, assetBundleName);
-    if (std::string problem = bundle->OpenProblem(); !problem.empty()) return problem;
-    for (const auto& child : children)
-        if (child->isDone() && !child->error.empty()) return child->error;
-    return {};
-}
+std::string SceneAssetRequest::BundleProblem() const { return BundlesProblem(bundle.get(), children, assetBundleName); }
 
 void SceneAssetRequest::Load()
 {
@@ -51,8 +44,7 @@ void SceneAssetRequest::Load()
             bundle = Assets::LoadBundle(assetBundleName);
             error = BundleProblem();
             if (error.empty()) {
-                for (const std::string& child : Assets::GetChildren(assetBundleName))
-                    if (auto request = Assets::LoadBundle(child)) children.push_back(std::move(request));
+                children = LoadChildBundles(assetBundleName, false);
                 error = BundleProblem();
             }
             if (error.empty() && !Engine::SceneLoader::LoadScene(sceneName, loadSceneMode))
@@ -115,20 +107,11 @@ void SceneAssetAsyncRequest::Load()
 {
     if (!assetBundleName.empty()) {
         bundle = Assets::LoadBundleAsync(assetBundleName);
-        for (const std::string& child : Assets::GetChildren(assetBundleName))
-            if (auto request = Assets::LoadBundleAsync(child)) children.push_back(std::move(request));
+        children = LoadChildBundles(assetBundleName, true);
     } else {
         m_operation = Engine::SceneLoader::LoadSceneAsync(sceneName, loadSceneMode);
     }
     SetLoadState(LoadState::Loading);
-}
-
-bool SceneAssetAsyncRequest::FailWith(std::string problem)
-{
-    if (problem.empty()) return false;
-    error = std::move(problem);
-    SetLoadState(LoadState::Loaded);
-    return true;
 }
 
 bool SceneAssetAsyncRequest::Update()
@@ -144,12 +127,11 @@ bool SceneAssetAsyncRequest::Update()
         SetLoadState(LoadState::Loaded);
         return false;
     }
-    if (bundle == nullptr) return !FailWith(RequestErrors::RequestIsNull);
-    if (!bundle->isDone()) return true;
-    if (FailWith(bundle->OpenProblem())) return false;
-    for (const auto& child : children) {
-        if (!child->isDone()) return true;
-        if (FailWith(child->error)) return false;
+    std::string problem;
+    switch (PollBundles(bundle.get(), children, problem)) {
+    case BundlesState::Opening: return true;
+    case BundlesState::Failed: return !FailWith(std::move(problem));
+    case BundlesState::Ready: break;
     }
     m_operation = Engine::SceneLoader::LoadSceneAsync(sceneName, loadSceneMode);
     SetLoadState(LoadState::Loading);

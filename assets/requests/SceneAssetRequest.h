@@ -51,8 +51,6 @@ public:
     void Unload() override;
 
 private:
-    bool FailWith(std::string problem);
-
     std::shared_ptr<Engine::SceneLoadOperation> m_operation;
 };
 

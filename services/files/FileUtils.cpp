@@ -2,6 +2,7 @@
 #include "services/files/FileUtils.h"
 
 #include "kernel/log/Log.h"
+#include "kernel/utility/Utf8.h"
 #include "platform/engine/PathCheck.h"
 
 #include <atomic>
@@ -23,24 +24,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using Utility::AppendUtf8;
 
 // Valid sequences are copied; each maximal invalid part becomes one U+FFFD.
 std::string FromUtf8(std::string_view in)
