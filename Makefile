@@ -1,6 +1,8 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -DQUILL_WERROR=ON
+# Rebuilds after a branch switch or a second checkout reuse objects when ccache is installed.
+CMAKE_FLAGS += $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(CMAKE_FLAGS) $(3) >/dev/null
 
 .PHONY: all deps build run test test-plain test-asan test-tsan bench clean
