@@ -3,36 +3,16 @@
 // the heap allocations per read (target: none, reported as allocs_per_call).
 #include "services/datanode/DataNodeManager.h"
 
+#include "bench/support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-// Every allocation of this executable is counted, so a read that allocates shows at once.
-namespace {
-std::atomic<std::uint64_t> g_Allocations{0};
-}  // namespace
-
-// All kept out of line: once inlined, the compiler sees malloc paired with operator delete (or
-// operator new with free) and calls it a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size != 0 ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -78,9 +58,9 @@ void BM_DataNodeGetData(benchmark::State& state)
     IDataNodeManager& nodes = manager;
     FillTree(nodes);
     const std::string path = "A.B.C";
-    const std::uint64_t before = g_Allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = QuillBench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(nodes.GetData(path).get());
-    const std::uint64_t allocations = g_Allocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t allocations = QuillBench::AllocationCount() - before;
     state.counters["allocs_per_call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DataNodeGetData);
@@ -108,11 +88,11 @@ void BM_DataNodeGetDataVsUnorderedMap(benchmark::State& state)
     Clock::duration reference{};
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = g_Allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = QuillBench::AllocationCount();
         const auto start = Clock::now();
         for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(nodes.GetData(path).get());
         const auto middle = Clock::now();
-        allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+        allocations += QuillBench::AllocationCount() - before;
         for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(&*map.find(path));
         const auto end = Clock::now();
         tree += middle - start;
