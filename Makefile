@@ -5,7 +5,7 @@ CMAKE_FLAGS := -DQUILL_WERROR=ON
 CMAKE_FLAGS += $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(CMAKE_FLAGS) $(3) >/dev/null
 
-.PHONY: all deps build run test test-plain test-asan test-tsan bench clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz fuzz bench clean
 
 all: build
 
@@ -35,7 +35,16 @@ test-tsan: deps
 	@cmake --build build-tsan -j $(JOBS)
 	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1:suppressions=$(CURDIR)/tests/tsan.supp ctest -j $(JOBS) --output-on-failure -R 'Threads\.'
 
-test: test-plain test-asan test-tsan
+# Every fuzz target once over its seeds and past findings (clang, libFuzzer, ASan + UBSan in build-fuzz/).
+test-fuzz: deps
+	@JOBS=$(JOBS) scripts/fuzz.sh regress
+
+test: test-plain test-asan test-tsan test-fuzz
+
+# Every fuzz target for FUZZ_SECONDS (default 60) each, JOBS at a time, then its figures.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh run
 
 bench: deps
 	@$(call CONFIGURE,build-release,Release,-DQUILL_BENCH=ON -DQUILL_TESTS=OFF)
@@ -43,4 +52,4 @@ bench: deps
 	@./build-release/bench/quill_bench
 
 clean:
-	@rm -rf build build-asan build-tsan build-release
+	@rm -rf build build-asan build-tsan build-release build-fuzz
