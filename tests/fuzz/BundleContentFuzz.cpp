@@ -4,9 +4,6 @@
 // every asset and scene loaded.
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/AssetBundleWriter.h"
-#include "platform/engine/assets/ComponentRegistry.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/ui/CanvasScaler.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 #include <array>
@@ -15,19 +12,7 @@
 namespace {
 
 constexpr std::string_view kSeparator = "\n=====\n";
-constexpr std::size_t kMaxEntries = 4;
-
-Engine::World& Prepared()
-{
-    static Engine::World& world = [] -> Engine::World& {
-        Engine::World& made = Quillborne::Fuzz::FuzzWorld();
-        if (!Engine::ComponentRegistry::Register<Engine::CanvasScaler>() ||
-            !Engine::ComponentRegistry::Register<Engine::Animator>())
-            std::abort();
-        return made;
-    }();
-    return world;
-}
+constexpr std::size_t kMaxEntries = 8;
 
 void Pack(Engine::AssetBundleWriter& writer, std::size_t index, std::string_view part)
 {
@@ -49,9 +34,11 @@ void Pack(Engine::AssetBundleWriter& writer, std::size_t index, std::string_view
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Engine::World& world = Prepared();
+    Engine::World& world = Quillborne::Fuzz::FuzzWorld();
     std::string_view rest = Quillborne::Fuzz::AsText(data, size);
     Engine::AssetBundleWriter writer;
+    // Stored, not deflated: a deflate stream per entry would cost more than the whole read.
+    writer.SetCompressed(false);
     for (std::size_t index = 0; index < kMaxEntries && !rest.empty(); ++index) {
         const std::size_t cut = rest.find(kSeparator);
         Pack(writer, index, rest.substr(0, cut));

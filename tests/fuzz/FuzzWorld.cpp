@@ -1,6 +1,10 @@
 #include "tests/fuzz/FuzzWorld.h"
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/assets/ComponentRegistry.h"
+#include "platform/engine/ui/CanvasScaler.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +48,11 @@ Engine::World& FuzzWorld()
         std::atexit(RemoveRoot);
         Engine::WorldOptions options;
         options.dataRoot = Root();
+        // The engine's own component classes, which templates and scenes may name.
+        if (!Engine::ComponentRegistry::Register<Engine::CanvasScaler>() ||
+            !Engine::ComponentRegistry::Register<Engine::Animator>() ||
+            !Engine::ComponentRegistry::Register<Engine::ParticleSystem>())
+            std::abort();
         return std::make_unique<Engine::World>(options);
     }();
     return *world;

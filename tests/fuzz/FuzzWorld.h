@@ -1,6 +1,6 @@
 // The one engine World a fuzz target reads through: made at the first call with its own
-// temporary data root (removed at exit), the console echo off, so that each input costs only
-// the reading itself.
+// temporary data root (removed at exit), the console echo off and the engine's component
+// classes registered, so that each input costs only the reading itself.
 #pragma once
 
 #include "platform/engine/World.h"

@@ -1,36 +1,15 @@
 // Object templates as a bundle hands them over: read from JSON, then instantiated in the world
-// through the component registry (the engine's own component classes registered, as content
+// through the component registry (which holds the engine's own component classes, as content
 // names them), destroyed and the frame finished, so every input starts from the same world.
-#include "platform/engine/Animator.h"
-#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/assets/ComponentRegistry.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
-#include "platform/engine/ui/CanvasScaler.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 #include <cstdlib>
 
-namespace {
-
-Engine::World& Prepared()
-{
-    static Engine::World& world = [] -> Engine::World& {
-        Engine::World& made = Quillborne::Fuzz::FuzzWorld();
-        if (!Engine::ComponentRegistry::Register<Engine::CanvasScaler>() ||
-            !Engine::ComponentRegistry::Register<Engine::Animator>() ||
-            !Engine::ComponentRegistry::Register<Engine::ParticleSystem>())
-            std::abort();
-        return made;
-    }();
-    return world;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Engine::World& world = Prepared();
+    Engine::World& world = Quillborne::Fuzz::FuzzWorld();
     std::string error;
     const auto made = Engine::SceneObjectTemplate::FromJson("Fuzzed", Quillborne::Fuzz::AsText(data, size), error);
     if (!made) {

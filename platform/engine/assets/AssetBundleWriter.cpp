@@ -24,7 +24,8 @@ std::string Quoted(std::string_view text) { return "\"" + PathCheck::Printable(t
 bool IndexType(AssetType type) { return ParseIndexAssetType(ToString(type)).has_value(); }
 
 // Adds every entry to an archive that is open for writing; the contents must outlive zip_close.
-bool Fill(zip_t* archive, const std::vector<std::pair<const std::string*, const std::string*>>& entries, std::string& error)
+bool Fill(zip_t* archive, const std::vector<std::pair<const std::string*, const std::string*>>& entries, bool compressed,
+          std::string& error)
 {
     for (const auto& [name, content] : entries) {
         zip_source_t* source = zip_source_buffer(archive, content->data(), content->size(), 0);
@@ -32,8 +33,13 @@ bool Fill(zip_t* archive, const std::vector<std::pair<const std::string*, const 
             error = zip_strerror(archive);
             return false;
         }
-        if (zip_file_add(archive, name->c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t added = zip_file_add(archive, name->c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (added < 0) {
             zip_source_free(source);
+            error = zip_strerror(archive);
+            return false;
+        }
+        if (!compressed && zip_set_file_compression(archive, static_cast<zip_uint64_t>(added), ZIP_CM_STORE, 0) != 0) {
             error = zip_strerror(archive);
             return false;
         }
@@ -132,7 +138,7 @@ std::optional<std::string> AssetBundleWriter::ToBytes() const
     }
     zip_error_fini(&failure);
     std::string error;
-    if (!Fill(archive, entries, error) || zip_close(archive) != 0) {
+    if (!Fill(archive, entries, m_compressed, error) || zip_close(archive) != 0) {
         if (error.empty()) error = zip_strerror(archive);
         zip_discard(archive);
         zip_source_free(buffer);

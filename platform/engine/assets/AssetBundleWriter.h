@@ -27,6 +27,10 @@ public:
     // The bundle's bytes (for memory loads); none (logged) when the archive cannot be made.
     std::optional<std::string> ToBytes() const;
 
+    // Entries are deflated unless set otherwise; stored entries pack and open faster where many
+    // small bundles are made (fuzzing), and read the same.
+    void SetCompressed(bool compressed) { m_compressed = compressed; }
+
     // Why the last call failed.
     const std::string& lastError() const { return m_error; }
 
@@ -41,6 +45,7 @@ private:
     std::vector<Entry> m_entries;
     BundleIndex m_index;
     mutable std::string m_error;
+    bool m_compressed = true;
 };
 
 }  // namespace Engine

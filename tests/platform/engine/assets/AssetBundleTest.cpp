@@ -65,6 +65,23 @@ TEST_F(AssetBundleTest, EveryKindOfAssetLoadsFromABundle)
     EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(AssetBundleTest, StoredEntriesReadAsDeflatedOnesDo)
+{
+    Engine::AssetBundleWriter writer = Sample();
+    const std::string repeated(4096, 'a');
+    writer.AddText("Assets/Res/Text/Long.txt", repeated);
+    const auto deflated = writer.ToBytes();
+    writer.SetCompressed(false);
+    const auto stored = writer.ToBytes();
+    ASSERT_TRUE(deflated && stored);
+    EXPECT_GT(stored->size(), deflated->size() + 3000) << "the long text is stored as it is";
+    auto bundle = AssetBundle::LoadFromMemory(*stored, "stored.bundle");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("Assets/Res/Text/Long.txt")->text(), repeated);
+    EXPECT_EQ(bundle->LoadAsset<Engine::Texture2D>("Assets/Res/Sprite/Icon.png")->width(), 32);
+    EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(AssetBundleTest, TheBundleListsItsAssetsAndScenesInIndexOrder)
 {
     auto bundle = OpenSample();
