@@ -9,6 +9,7 @@
 #include "kernel/event/EventPoolMode.h"
 #include "kernel/log/Log.h"
 #include "kernel/reference/SpinLock.h"
+#include "platform/engine/MainThread.h"
 
 #include <algorithm>
 #include <any>
@@ -46,6 +47,7 @@ public:
 
     void Subscribe(int id, const Handler& handler)
     {
+        Engine::MainThread::Check("Event subscription");
         RequireHandler(handler);
         if (!m_EventHandlers.Contains(id)) {
             m_EventHandlers.Add(id, handler);
@@ -60,6 +62,7 @@ public:
 
     void Unsubscribe(int id, const Handler& handler)
     {
+        Engine::MainThread::Check("Event subscription");
         RequireHandler(handler);
         Node* node = m_EventHandlers.FindNode(id, handler);
         if (node == nullptr) {
