@@ -208,6 +208,7 @@ private:
     static void DropFailedScene(const std::shared_ptr<SceneAssetAsyncRequest>& request);
     static void OnReachablityChanged(Engine::NetworkReachability reachability);
 
+    // ---- What the manager holds between frames ----
     std::vector<std::string> activeVariants;
     std::unordered_map<std::string, std::string> assetToBundles;
     std::unordered_map<std::string, std::vector<std::string>> bundleToChildren;
