@@ -214,6 +214,33 @@ void BM_TableGetById(benchmark::State& state)
         benchmark::DoNotOptimize(row.get());
         id = (id + 7919) % kRows;
     }
+
+    // Against the same rows in an unordered_map<int, shared_ptr> looked up by the same ids, in
+    // alternating rounds (get_vs_map, target: at most 1.5).
+    using Clock = std::chrono::steady_clock;
+    std::unordered_map<int, std::shared_ptr<const BenchRowTableConfig>> map;
+    for (const auto& row : helper.GetAll<BenchRowTableConfig>()) map.emplace(row->Id(), row);
+    Clock::duration ours{}, baseline{};
+    for (int round = 0; round < 20; ++round) {
+        const auto t0 = Clock::now();
+        for (int i = 0, key = 0; i < kRows; ++i, key = (key + 7919) % kRows) {
+            auto row = helper.Get<BenchRowTableConfig>(key);
+            benchmark::DoNotOptimize(row.get());
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0, key = 0; i < kRows; ++i, key = (key + 7919) % kRows) {
+            const auto found = map.find(key);
+            auto row = found != map.end() ? found->second : nullptr;
+            benchmark::DoNotOptimize(row.get());
+        }
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        baseline += t2 - t1;
+    }
+    const double calls = 20.0 * kRows;
+    state.counters["ours_ns_per_get"] = std::chrono::duration<double, std::nano>(ours).count() / calls;
+    state.counters["map_ns_per_get"] = std::chrono::duration<double, std::nano>(baseline).count() / calls;
+    state.counters["get_vs_map"] = static_cast<double>(ours.count()) / static_cast<double>(baseline.count());
     TableText::SetCurrent(nullptr);
     TablePathConfig::SetInstance(nullptr);
 }
