@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh seeds    rewrites the cipher-text seeds from the build's sample keys
 # Seeds are tests/fuzz/corpus/<target>/, dictionaries tests/fuzz/dict/<target>.dict, past
 # findings tests/fuzz/findings/<target>/. A run works on copies under build-fuzz/fuzz-run/.
+# FUZZ_TARGETS="json_records save_file" limits a run or a regression run to those targets.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,8 +27,11 @@ configure_and_build() {
 }
 
 targets() {
-  local bin
-  for bin in "$build"/tests/fuzz/fuzz_*; do echo "${bin##*/fuzz_}"; done
+  local bin name
+  for bin in "$build"/tests/fuzz/fuzz_*; do
+    name=${bin##*/fuzz_}
+    if [ -z "${FUZZ_TARGETS:-}" ] || [[ " $FUZZ_TARGETS " == *" $name "* ]]; then echo "$name"; fi
+  done
 }
 
 regress() {

@@ -60,8 +60,10 @@ QuillborneFrameworkModule* FrameworkBoot::GetModule(const std::string& interface
         Log::Error("Can not find Quillborne Framework module type '{0}'.", moduleName);
         return nullptr;
     }
-    for (auto& module : s_modules)
-        if (std::type_index(typeid(*module)) == entry->type) return module.get();
+    for (auto& module : s_modules) {
+        const QuillborneFrameworkModule& held = *module;
+        if (std::type_index(typeid(held)) == entry->type) return module.get();
+    }
     return CreateModule(*entry);
 }
 

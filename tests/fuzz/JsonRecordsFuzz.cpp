@@ -1,6 +1,7 @@
 // The JSON reader into typed records: the first byte picks the record (the save file's model,
 // a language table row, or a record with every kind of member the codec reads, as the
-// application's records have them); the rest is the document.
+// application's records have them); the rest is the document, read both from the parser's
+// events and through the parsed document.
 #include "services/json/JsonHelper.h"
 #include "services/language/LanguageTableConfig.h"
 #include "services/records/FileBasedPrefsSaveFileModel.h"
@@ -59,21 +60,33 @@ struct EveryKind {
 
 namespace {
 
-// A record read must write and read back: a value the reader takes but the writer cannot
-// write (or the other way round) would break the next save.
+// The record read straight from the text's parse events and the one read from the parsed
+// document must agree (both refuse, both give none, or both give the same record), and a record
+// read must write and read back: a value the reader takes but the writer cannot write (or the
+// other way round) would break the next save.
 template <typename T>
 void ReadAndRoundTrip(std::string_view text)
 {
-    std::optional<T> record;
+    using Framework::JsonHelper;
+    using Framework::QuillborneFrameworkException;
+    std::optional<T> record, fromDocument;
+    bool refused = false, documentRefused = false;
     try {
-        record = Framework::JsonHelper::FromJson<T>(text);
-    } catch (const Framework::QuillborneFrameworkException&) {
-        return;  // the refusal the reader promises
+        record = JsonHelper::FromJson<T>(text);
+    } catch (const QuillborneFrameworkException&) {
+        refused = true;  // the refusal the reader promises
     }
+    try {
+        fromDocument = JsonHelper::FromJsonValue<T>(JsonHelper::Parse(text));
+    } catch (const QuillborneFrameworkException&) {
+        documentRefused = true;
+    }
+    if (refused != documentRefused || record.has_value() != fromDocument.has_value()) std::abort();
     if (!record) return;
-    const std::string written = Framework::JsonHelper::ToJson(*record);
-    const auto again = Framework::JsonHelper::FromJson<T>(written);
-    if (!again || Framework::JsonHelper::ToJson(*again) != written) std::abort();
+    const std::string written = JsonHelper::ToJson(*record);
+    if (JsonHelper::ToJson(*fromDocument) != written) std::abort();
+    const auto again = JsonHelper::FromJson<T>(written);
+    if (!again || JsonHelper::ToJson(*again) != written) std::abort();
 }
 
 }  // namespace
