@@ -93,7 +93,11 @@ private:
         if (!CheckText(str, typeName)) return std::nullopt;
         std::optional<T> result(std::in_place);
         Json::Detail::TextSax sax(&*result, Json::Detail::TextTypeOf<T>());
-        if (!nlohmann::ordered_json::sax_parse(str.data(), str.data() + str.size(), &sax)) ThrowNotJson(typeName, sax.ParseError());
+        const bool parsed = nlohmann::ordered_json::sax_parse(str.data(), str.data() + str.size(), &sax);
+        // A repeated member, or a failure that a later repeat of its member might have undone:
+        // the document form decides, so both readings of a text always agree.
+        if (sax.Repeated() || (parsed && sax.Failed())) return FromJsonValue<T>(Parse(str, typeName));
+        if (!parsed) ThrowNotJson(typeName, sax.ParseError());
         try {
             sax.RethrowFailure();
         } catch (const Json::JsonError& error) {

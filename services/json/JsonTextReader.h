@@ -129,7 +129,16 @@ public:
         Frame& frame = m_frames.back();
         frame.member = nullptr;
         for (std::size_t i = 0; i < frame.type->count; ++i)
-            if (frame.type->members[i].name == name) frame.member = &frame.type->members[i];
+            if (frame.type->members[i].name == name) {
+                frame.member = &frame.type->members[i];
+                // The document keeps only the last of a repeated member; reading each one as it
+                // comes would let an earlier one fail the read or leave its values behind. The
+                // parse stops here and the caller reads the document instead.
+                if (!MarkSeen(frame, i)) {
+                    m_repeated = true;
+                    return false;
+                }
+            }
         return true;
     }
 
@@ -140,6 +149,10 @@ public:
     }
 
     const std::string& ParseError() const { return m_parseError; }
+    // True when an object named one member twice: only the document form reads that as the
+    // document does (the last one counts).
+    bool Repeated() const { return m_repeated; }
+    bool Failed() const { return static_cast<bool>(m_failure); }
     // True when the text was the literal null (no object).
     bool WasNull() const { return m_null; }
     // Raises the first failure of reading the members, once the whole text has parsed: a text
@@ -155,7 +168,23 @@ private:
         const TextType* type;
         int depth;
         const TextMember* member;  // the member whose value comes next; null: none or unknown
+        std::uint64_t seen = 0;            // the members met so far, the first 64 by bit
+        std::vector<bool> seenBeyond;      // and any beyond, made only for types that have them
     };
+
+    static bool MarkSeen(Frame& frame, std::size_t index)
+    {
+        if (index < 64) {
+            const std::uint64_t bit = std::uint64_t{1} << index;
+            if ((frame.seen & bit) != 0) return false;
+            frame.seen |= bit;
+            return true;
+        }
+        if (frame.seenBeyond.empty()) frame.seenBeyond.resize(frame.type->count);
+        if (frame.seenBeyond[index]) return false;
+        frame.seenBeyond[index] = true;
+        return true;
+    }
 
     // Runs one event's work; the first failure is kept (with the member path that leads to it)
     // and every later event only goes through the parser.
@@ -215,7 +244,7 @@ private:
         const bool isObject = container.is_object();
         if (m_frames.empty()) {
             if (isObject)
-                m_frames.push_back({m_root, m_rootType, 0, nullptr});
+                m_frames.push_back({m_root, m_rootType, 0, nullptr, 0, {}});
             else
                 StartCollect(std::move(container));
             return;
@@ -230,7 +259,7 @@ private:
                 error.PrependMember(frame.member->name);
                 throw;
             }
-            m_frames.push_back({frame.member->nested(frame.obj), frame.member->nestedType, frame.depth + 1, nullptr});
+            m_frames.push_back({frame.member->nested(frame.obj), frame.member->nestedType, frame.depth + 1, nullptr, 0, {}});
         } else {
             StartCollect(std::move(container));
         }
@@ -287,6 +316,7 @@ private:
     Json::string_t m_key;
     int m_skip = 0;
     bool m_null = false;
+    bool m_repeated = false;
     std::exception_ptr m_failure;
     std::string m_parseError;
 };

@@ -73,6 +73,10 @@ TEST(JsonTextReaderTest, ReadsWhatTheDocumentFormReadsAndRefusesWhatItRefuses)
         R"({"Id":"3"})", R"({"Id":1.5})", R"({"Id":3000000000})", R"({"Id":1e3})", R"({"Text":5})", R"({"Flag":0})",
         R"({"Speed":1e39})", R"({"Pet":{"Age":true}})", R"({"Pets":[{},{"Age":"x"}]})", R"({"Pet":[]})", R"({"Pet":5})",
         R"({"Scores":{"a":"b"}})", R"({"Owned":{"Age":"x"}})", R"({"Level":"x"})", R"({"Id":null})",
+        // a repeated member: only the last counts, whole, and an earlier bad one fails nothing
+        R"({"Scores":{"a":{}},"Scores":{}})", R"({"Id":"x","Id":1})", R"({"Pet":{"Age":"x"},"Pet":{"Age":2}})",
+        R"({"Pet":{"Name":"Tom"},"Pet":{"Age":2}})", R"({"Pet":{"Age":1},"Pet":{"Age":1}})",
+        R"({"Pets":[{"Age":"x"}],"Pets":[]})", R"({"Id":1,"Id":"x"})", R"({"Pet":{"Age":1,"Age":"x"}})",
         // not a record
         "5", "\"text\"", "[1,2]", "true",
         // not JSON, also where a member is bad as well: the parse failure comes first
