@@ -26,8 +26,9 @@ namespace {
 using Framework::Utility::Text;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFileBuffer = 1 << 20;
 constexpr long kReceiveBuffer = 256 * 1024;
+// What one transfer writes and hashes in one frame: a fraction of a millisecond.
+constexpr std::size_t kFrameBytes = 512 * 1024;
 // A slice of the read-back: a fraction of a millisecond from the page cache.
 constexpr std::int64_t kRereadSlice = 256 * 1024;
 
@@ -177,8 +178,9 @@ void Download::Start()
     m_file = std::fopen(path.c_str(), "ab");
     if (m_file == nullptr)
         return Fail(Text::Format("The temporary file {0} cannot be opened: {1}", path, std::strerror(errno)));
-    if (!m_fileBuffer) m_fileBuffer = std::make_unique<char[]>(kFileBuffer);
-    std::setvbuf(m_file, m_fileBuffer.get(), _IOFBF, kFileBuffer);
+    // Chunks come in pieces of up to the receive buffer: each goes to the file as it is,
+    // without a copy into a stream buffer first.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_position = std::max<std::int64_t>(LengthOf(path), 0);
     Recount(m_position);
     // Paused or retried with its file kept, the download goes on with the hash it has; a file
@@ -194,6 +196,7 @@ void Download::Start()
     m_request->SetRequestHeader("Range", "bytes=" + std::to_string(m_position) + "-");
     m_request->SetStallTimeout(m_options.stallTimeout);
     m_request->SetBufferSize(kReceiveBuffer);
+    m_request->SetPumpBudget(kFrameBytes);
     m_request->SetDownloadHandler(std::make_unique<DownloadHandler>(*this));
     m_request->SendWebRequest();
 }

@@ -122,7 +122,6 @@ private:
 
     std::unique_ptr<Engine::WebRequest> m_request;
     std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_fileBuffer;
     std::string m_filename;
     std::int32_t m_id = 0;
     std::string m_error;

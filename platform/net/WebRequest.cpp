@@ -48,6 +48,10 @@ struct Transfer {
     bool handlerRefused = false;
     std::uint64_t received = 0;
     std::int64_t expected = -1;
+    // Body bytes delivered in this pump, against the budget; paused until the next pump.
+    std::size_t pumpBudget = 0;
+    std::size_t pumpBytes = 0;
+    bool paused = false;
 
     // A transfer refused before it began carries its outcome until the next pump.
     bool refused = false;
@@ -187,6 +191,12 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
     if (bytes == 0) return 0;
     DeliverResponse(t);
     if (t.handlerRefused || t.aborted) return 0;
+    if (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget) {
+        // curl keeps this chunk and hands it over again when the next pump resumes it.
+        t.paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    t.pumpBytes += bytes;
     t.received += bytes;
     if (!t.handler) return bytes;
     const auto handler = t.handler;
@@ -245,6 +255,7 @@ public:
         for (const auto& t : ended) Conclude(*t, CURLE_OK);
         if (!m_active.empty()) {
             m_performing = true;
+            Resume();
             int still = 0;
             const CURLMcode code = curl_multi_perform(m_multi, &still);
             m_performing = false;
@@ -270,6 +281,8 @@ public:
     void Wait(std::chrono::milliseconds timeout)
     {
         if (m_active.empty() || !m_refused.empty() || !m_toAdd.empty()) return;
+        // A transfer held back by its budget has data waiting now.
+        if (std::any_of(m_active.begin(), m_active.end(), [](const auto& t) { return t->paused; })) return;
         const long long ms = std::max<long long>(0, timeout.count());
         curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::min<long long>(ms, 60000)), nullptr);
     }
@@ -311,6 +324,18 @@ private:
         if (at == m_active.end()) return;
         curl_multi_remove_handle(m_multi, t.easy);
         m_active.erase(at);
+    }
+
+    // A new pump, a new budget: the transfers paused in the last one go on. curl hands over
+    // the chunk it kept at once, inside curl_easy_pause.
+    void Resume()
+    {
+        for (const auto& t : std::vector(m_active)) {
+            t->pumpBytes = 0;
+            if (!t->paused || t->aborted) continue;
+            t->paused = false;
+            curl_easy_pause(t->easy, CURLPAUSE_CONT);
+        }
     }
 
     void AddPending()
@@ -492,6 +517,7 @@ void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler)
 void WebRequest::SetTimeout(int seconds) { m_timeout = std::max(0, seconds); }
 void WebRequest::SetStallTimeout(int seconds) { m_stallTimeout = std::max(1, seconds); }
 void WebRequest::SetBufferSize(long bytes) { m_bufferSize = std::max(0L, bytes); }
+void WebRequest::SetPumpBudget(std::size_t bytes) { m_pumpBudget = bytes; }
 void WebRequest::SetTrustedCertificates(std::string pem) { m_trustedPem = std::move(pem); }
 void WebRequest::SetCompleted(std::function<void(WebRequest&)> completed) { m_completed = std::move(completed); }
 
@@ -505,6 +531,7 @@ void WebRequest::SendWebRequest()
     auto t = std::make_shared<Transfer>();
     t->owner = this;
     t->handler = m_handler;
+    t->pumpBudget = m_pumpBudget;
     m_transfer = t;
 
     auto refuse = [&](std::string error, long status = 0, std::string statusLine = {}) {
