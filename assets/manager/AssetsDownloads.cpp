@@ -15,7 +15,9 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Quillborne::Framework::Assets {
@@ -27,6 +29,48 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// Sizes of the update folder's files by their names below it ('/'-separated, as bundle names
+// are), from one listing: a pass over thousands of bundles, most of them not downloaded,
+// asks the folder once instead of once a bundle.
+using FileSizes = std::unordered_map<std::string, std::int64_t>;
+
+FileSizes ListUpdateFolder()
+{
+    FileSizes sizes;
+    if (Assets::updatePath.empty()) return sizes;
+    const std::filesystem::path root(Assets::updatePath);
+    const std::size_t prefix = root.generic_string().size();
+    std::error_code fault;
+    for (auto at = std::filesystem::recursive_directory_iterator(root, fault);
+         !fault && at != std::filesystem::recursive_directory_iterator(); at.increment(fault)) {
+        std::error_code unreadable;
+        if (!at->is_regular_file(unreadable)) continue;
+        const auto size = at->file_size(unreadable);
+        if (unreadable) continue;
+        std::string name = at->path().generic_string().substr(prefix);
+        if (name.starts_with('/')) name.erase(0, 1);
+        sizes.emplace(std::move(name), static_cast<std::int64_t>(size));
+    }
+    return sizes;
+}
+
+// The rule of IsNew, given the size of the bundle's copy in the update folder (none when
+// there is no such file).
+bool IsNewGiven(const BundleRef& bundle, std::optional<std::int64_t> size)
+{
+    if (Assets::buildinVersions && Assets::buildinVersions->Contains(bundle)) return false;
+    // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
+    if (Assets::updatePath.empty() || size != bundle.len) return true;
+    const std::optional<std::string> recorded = Engine::PlayerPrefs::TryGetString(Assets::updatePath + bundle.name.Str());
+    return !(recorded && SameIgnoringCase(*recorded, bundle.crc));
+}
+
+bool IsNewIn(const FileSizes& sizes, const BundleRef& bundle)
+{
+    const auto found = sizes.find(bundle.name.Str());
+    return IsNewGiven(bundle, found == sizes.end() ? std::nullopt : std::optional(found->second));
 }
 
 }  // namespace
@@ -130,16 +174,16 @@ void Assets::DownloadVersions(Completed completed)
 
 bool Assets::IsNew(const BundleRef& bundle)
 {
-    if (buildinVersions && buildinVersions->Contains(bundle)) return false;
-    if (updatePath.empty()) return true;
-    const std::string file = updatePath + bundle.name.Str();
-    std::error_code fault;
-    if (!std::filesystem::is_regular_file(file, fault)) return true;
-    // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
-    const auto size = std::filesystem::file_size(file, fault);
-    if (fault || static_cast<std::int64_t>(size) != bundle.len) return true;
-    const std::optional<std::string> recorded = Engine::PlayerPrefs::TryGetString(file);
-    return !(recorded && SameIgnoringCase(*recorded, bundle.crc));
+    std::optional<std::int64_t> size;
+    if (!updatePath.empty()) {
+        const std::string file = updatePath + bundle.name.Str();
+        std::error_code fault;
+        if (std::filesystem::is_regular_file(file, fault)) {
+            const auto bytes = std::filesystem::file_size(file, fault);
+            if (!fault) size = static_cast<std::int64_t>(bytes);
+        }
+    }
+    return IsNewGiven(bundle, size);
 }
 
 std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
@@ -147,8 +191,9 @@ std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
     std::vector<BundleRef> files;
     if (!currentVersions) return files;
     try {
+        const FileSizes held = ListUpdateFolder();
         for (BundleRef& bundle : currentVersions->GetFiles(patchName))
-            if (IsNew(bundle)) files.push_back(std::move(bundle));
+            if (IsNewIn(held, bundle)) files.push_back(std::move(bundle));
     } catch (const std::exception& e) {
         Engine::Debug::LogException(e.what());
         files.clear();
@@ -194,9 +239,11 @@ bool Assets::DownloadAll(std::shared_ptr<Downloader>& downloader)
 {
     downloader = nullptr;
     std::vector<BundleRef> collected;
-    if (currentVersions)
+    if (currentVersions) {
+        const FileSizes held = ListUpdateFolder();
         for (const BundleRef& bundle : currentVersions->bundles)
-            if (IsNew(bundle)) collected.push_back(bundle);
+            if (IsNewIn(held, bundle)) collected.push_back(bundle);
+    }
     if (collected.empty()) return false;
     downloader = MakeBatch(collected);
     AddDownloader(downloader);

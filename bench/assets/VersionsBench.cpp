@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -71,17 +72,26 @@ Versions MakeManifest()
     return versions;
 }
 
-// One manifest file for the whole run, in the temporary folder.
+// One manifest file for the whole run, in the temporary folder, removed with the static at
+// exit.
+struct ManifestOnDisk {
+    std::filesystem::path path;
+    ~ManifestOnDisk()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 const std::filesystem::path& ManifestFile()
 {
-    static const std::filesystem::path path = [] {
+    static const ManifestOnDisk manifest = [] {
         auto file = std::filesystem::temp_directory_path() / ("quill-versions-bench-" + std::to_string(::getpid()) + ".bundle");
         std::string error;
         if (!MakeManifest().Save(file, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        std::atexit([] { std::filesystem::remove(ManifestFile()); });
-        return file;
+        return ManifestOnDisk{file};
     }();
-    return path;
+    return manifest.path;
 }
 
 // The plain way to have a file in memory: its size, one buffer, one read.
