@@ -213,6 +213,8 @@ DownloadFixture& Shared()
 struct BatchRun {
     double seconds = 0;
     double worstFrameMs = 0;
+    // Every frame but the last, which also saves the preference store.
+    double worstTransferFrameMs = 0;
     long frames = 0;
 };
 
@@ -240,6 +242,7 @@ BatchRun RunDownloader(DownloadFixture& f)
         downloader.Update();
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
         run.worstFrameMs = std::max(run.worstFrameMs, frameMs);
+        if (!downloader.isDone()) run.worstTransferFrameMs = std::max(run.worstTransferFrameMs, frameMs);
         ++run.frames;
         Engine::WebRequest::WaitForActivity(std::chrono::milliseconds(5));
     }
@@ -383,7 +386,7 @@ void BM_DownloadThree64MiBFilesAgainstSockets(benchmark::State& state)
     const bool tool = HaveCurlTool();
     if (!tool) state.SetLabel("curl tool missing: its column is three libcurl easy transfers");
     const double megabytes = static_cast<double>(kFiles * kFileSize) / 1048576.0;
-    double ours = 0, sockets = 0, curl = 0, worstFrameMs = 0;
+    double ours = 0, sockets = 0, curl = 0, worstFrameMs = 0, worstTransferFrameMs = 0;
     long frames = 0;
     int turn = 0;
     for (auto _ : state) {
@@ -400,6 +403,7 @@ void BM_DownloadThree64MiBFilesAgainstSockets(benchmark::State& state)
         state.SetIterationTime(run.seconds);
         ours += run.seconds;
         worstFrameMs = std::max(worstFrameMs, run.worstFrameMs);
+        worstTransferFrameMs = std::max(worstTransferFrameMs, run.worstTransferFrameMs);
         frames += run.frames;
     }
     const double iterations = static_cast<double>(state.iterations());
@@ -409,12 +413,15 @@ void BM_DownloadThree64MiBFilesAgainstSockets(benchmark::State& state)
     state.counters["downloader_vs_sockets"] = sockets / ours;
     state.counters["downloader_vs_curl"] = curl / ours;
     state.counters["worst_frame_ms"] = worstFrameMs;
+    state.counters["worst_transfer_frame_ms"] = worstTransferFrameMs;
     state.counters["frames_per_batch"] = static_cast<double>(frames) / iterations;
     std::printf("Three 64 MiB downloads: downloader %.0f MB/s, plain sockets %.0f MB/s, ratio %.2f (target >= 0.70, %s); "
-                "%s %.0f MB/s, ratio %.2f; worst frame %.3f ms (target < 2 ms, %s)\n",
+                "%s %.0f MB/s, ratio %.2f; worst frame %.3f ms (target < 2 ms, %s), worst frame before the last "
+                "(the last saves the preference store) %.3f ms\n",
                 megabytes * iterations / ours, megabytes * iterations / sockets, sockets / ours,
                 sockets / ours >= 0.70 ? "met" : "NOT MET", tool ? "curl --parallel" : "libcurl",
-                megabytes * iterations / curl, curl / ours, worstFrameMs, worstFrameMs < 2.0 ? "met" : "NOT MET");
+                megabytes * iterations / curl, curl / ours, worstFrameMs, worstFrameMs < 2.0 ? "met" : "NOT MET",
+                worstTransferFrameMs);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileSize));
 }
 BENCHMARK(BM_DownloadThree64MiBFilesAgainstSockets)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

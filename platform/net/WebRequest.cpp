@@ -191,11 +191,6 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
     if (bytes == 0) return 0;
     DeliverResponse(t);
     if (t.handlerRefused || t.aborted) return 0;
-    if (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget) {
-        // curl keeps this chunk and hands it over again when the next pump resumes it.
-        t.paused = true;
-        return CURL_WRITEFUNC_PAUSE;
-    }
     t.pumpBytes += bytes;
     t.received += bytes;
     if (!t.handler) return bytes;
@@ -209,7 +204,14 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
         t.handlerRefused = true;
         return 0;
     }
-    return t.aborted ? 0 : bytes;
+    if (t.aborted) return 0;
+    if (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget && !t.paused) {
+        // Spent: curl reads no more of this transfer until the next pump resumes it. Pausing
+        // here, with the chunk taken, spares curl a copy of a chunk handed back.
+        t.paused = true;
+        curl_easy_pause(t.easy, CURLPAUSE_RECV);
+    }
+    return bytes;
 }
 
 }  // namespace
