@@ -205,8 +205,9 @@ void Downloader::FailBatch(std::string error)
     Log::Error(m_error);
     m_running = false;
     m_isDone = true;
-    // The files already in place keep their trust entries across a restart.
-    Engine::PlayerPrefs::Save();
+    // The files already in place keep their trust entries across a restart; the disk's
+    // flush runs off the frame.
+    Engine::PlayerPrefs::SaveInBackground();
 }
 
 void Downloader::Pause()
@@ -251,7 +252,8 @@ void Downloader::Finish()
     for (Download* download : m_progressing) download->Cancel(true);
     m_isDone = true;
     m_running = false;
-    Engine::PlayerPrefs::Save();
+    // The trust entries reach the disk off the frame: a flush can take longer than many frames.
+    Engine::PlayerPrefs::SaveInBackground();
     Engine::InvokeGuarded("Downloader.onFinished", [this] { onFinished.Invoke(); });
 }
 

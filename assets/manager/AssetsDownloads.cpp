@@ -229,7 +229,8 @@ bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_pt
     downloader->onFinished += [patches] {
         const std::string finished = currentVersions ? currentVersions->ver : std::string(DottedVersion::Default);
         for (const std::string& patch : patches) Engine::PlayerPrefs::SetString(patch, finished);
-        Engine::PlayerPrefs::Save();
+        // In the batch's last frame: the flush runs off the frame.
+        Engine::PlayerPrefs::SaveInBackground();
     };
     AddDownloader(downloader);
     return true;
