@@ -328,8 +328,8 @@ private:
         m_active.erase(at);
     }
 
-    // A new pump, a new budget: the transfers paused in the last one go on. curl hands over
-    // the chunk it kept at once, inside curl_easy_pause.
+    // A new pump, a new budget: the transfers paused in the last one go on (curl may hand
+    // over data it kept inside curl_easy_pause, so this runs as a perform does).
     void Resume()
     {
         for (const auto& t : std::vector(m_active)) {
