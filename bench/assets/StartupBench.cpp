@@ -35,8 +35,8 @@ double ColdPass(const std::filesystem::path& root, bool listing)
     Engine::WorldOptions options;
     options.dataRoot = root;
     Engine::World world(options);
-    Assets::Reset();
-    Assets::updatePath = (root / "update").string() + "/";
+    Assets manager;
+    manager.updatePath = (root / "update").string() + "/";
     std::filesystem::create_directories(root / "update");
     Versions server;
     server.ver = "1.1.0";
@@ -55,25 +55,24 @@ double ColdPass(const std::filesystem::path& root, bool listing)
         server.AddBundle(bundle);
         if (i % 2 == 0) shipped.AddBundle(bundle);
         if (i % 10 == 1) {
-            const std::string file = Assets::updatePath + bundle.name.Str();
+            const std::string file = manager.updatePath + bundle.name.Str();
             std::ofstream(file, std::ios::binary) << "data";
             Engine::PlayerPrefs::SetString(file, bundle.crc);
         }
     }
     all.files = files;
     server.AddPatch(std::move(all));
-    Assets::buildinVersions = shipped;
-    Assets::currentVersions = server;
+    manager.buildinVersions = shipped;
+    manager.currentVersions = server;
 
     const auto start = std::chrono::steady_clock::now();
     std::size_t fresh = 0;
     if (listing) {
         fresh = Assets::GetNewFiles("all").size();
     } else {
-        for (const BundleRef& bundle : Assets::currentVersions->bundles) fresh += Assets::IsNew(bundle) ? 1 : 0;
+        for (const BundleRef& bundle : manager.currentVersions->bundles) fresh += Assets::IsNew(bundle) ? 1 : 0;
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Assets::Reset();
     return fresh == kNew ? ms : -1;
 }
 

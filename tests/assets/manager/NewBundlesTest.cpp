@@ -56,8 +56,8 @@ protected:
         }
         patch.files = files;
         server.AddPatch(std::move(patch));
-        Assets::buildinVersions = shipped;
-        Assets::currentVersions = server;
+        Assets::Current().buildinVersions = shipped;
+        Assets::Current().currentVersions = server;
     }
 
     const std::vector<Case> cases{
@@ -77,7 +77,7 @@ TEST_F(NewBundlesTest, APassOverTheManifestAgreesWithIsNewBundleByBundle)
 {
     std::vector<std::string> expected;
     for (const Case& c : cases) {
-        const BundleRef* bundle = Assets::currentVersions->GetBundle(c.name);
+        const BundleRef* bundle = Assets::Current().currentVersions->GetBundle(c.name);
         ASSERT_NE(bundle, nullptr) << c.name;
         EXPECT_EQ(Assets::IsNew(*bundle), c.isNew) << c.name;
         if (c.isNew) expected.push_back(c.name);
