@@ -91,7 +91,7 @@ std::string Quoted(std::string_view text)
 
 bool BundleRef::Equals(const BundleRef& other) const
 {
-    return name == other.name && len == other.len && location == other.location && SameIgnoringCase(crc, other.crc);
+    return name.View() == other.name.View() && len == other.len && location == other.location && SameIgnoringCase(crc, other.crc);
 }
 
 bool BundleRef::EqualsWithContent(const BundleRef& other) const

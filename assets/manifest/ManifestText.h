@@ -37,8 +37,6 @@ public:
     bool empty() const { return m_chars.empty(); }
 
     friend bool operator==(const ManifestText& a, std::string_view b) { return a.View() == b; }
-    // Spelt out: through the conversions alone, C++20's reversed candidates make it ambiguous.
-    friend bool operator==(const ManifestText& a, const ManifestText& b) { return a.View() == b.View(); }
     friend std::ostream& operator<<(std::ostream& out, const ManifestText& text) { return out << text.View(); }
 
 private:
