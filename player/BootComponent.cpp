@@ -1,5 +1,8 @@
 #include "player/BootComponent.h"
 
+#include "assets/manager/Assets.h"
+#include "services/records/FileBasedPrefs.h"
+
 #include "kernel/event/IEventManager.h"
 #include "kernel/event/KernelEventArgs.h"
 #include "kernel/log/Log.h"
@@ -12,6 +15,7 @@
 #include "player/PlayerProcedures.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace Quillborne::Player {
@@ -26,6 +30,8 @@ std::function<void(const std::string&)> BootComponent::Report = [](const std::st
 
 void BootComponent::Awake()
 {
+    // A world started after another quit is a new start of the application.
+    SingletonHolder::SetIsApplicationQuit(false);
     Log::EnableLog(Log::LogFilter::logError);
     Updater = &FrameUpdater::Instance();
     Engine::Time::SetTargetFrameRate(30);
@@ -46,9 +52,11 @@ void BootComponent::Start()
                                                        Engine::Time::frameCount(),
                                                        static_cast<StartBootResSystemEventArgs&>(e).ResState));
                       }));
-    Updater->OnAppPause += [](const std::any&, BoolEventArgs& e) {
+    // The frame updater outlives the world: the handler goes with the boot object.
+    m_onPause = [](const std::any&, BoolEventArgs& e) {
         Report(Utility::Text::Format("pause notification: paused {0}, frame {1}", e.IsTrue, Engine::Time::frameCount()));
     };
+    Updater->OnAppPause += m_onPause;
     std::thread worker([events] {
         events->Fire(std::any(), StartBootResSystemEventArgs::Create(1));
         Updater->ExecuteUpdateAction([] {
@@ -58,9 +66,37 @@ void BootComponent::Start()
     worker.join();
 
     auto* procedures = FrameworkBoot::GetModule<Procedure::IProcedureManager>();
+    StartAssets();
     procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
-                           std::make_unique<ProcedureRunning>());
+                           std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureRunning>());
     procedures->StartProcedure<ProcedureStartup>();
+}
+
+void BootComponent::StartAssets()
+{
+    using Framework::Assets::Assets;
+    const std::filesystem::path built = QUILL_BUILT_DATA_DIR;
+    Assets::basePath = (built / "streaming" / "Bundles").string() + "/";
+    Assets::platform = "Linux";
+    s_assetsStarted = false;
+    Assets::Initialize([](const std::string& error) {
+        if (!error.empty()) {
+            Report("asset system failed to start: " + error);
+            return;
+        }
+        s_assetsStarted = true;
+        Report(Utility::Text::Format("asset system started on frame {0}: built-in folder {1}, manifest {2} installed as {3}{4} "
+                                     "({5} bundles, {6} in the package)",
+                                     Engine::Time::frameCount(), Assets::basePath, Assets::currentVersions->ver,
+                                     Assets::updatePath, Assets::BuildInVersionsFile, Assets::currentVersions->bundles.size(),
+                                     Assets::currentVersions->GetFilesInBuild().size()));
+    });
+}
+
+void BootComponent::EndAssets()
+{
+    Framework::Assets::Assets::Reset();
+    s_assetsStarted = false;
 }
 
 void BootComponent::Update()
@@ -93,7 +129,11 @@ void BootComponent::OnApplicationQuit()
 void BootComponent::OnDestroy()
 {
     Report(Utility::Text::Format("shutting down {0} modules, lowest priority first", FrameworkBoot::Modules().size()));
+    Updater->OnAppPause -= m_onPause;
     FrameworkBoot::Shutdown();
+    EndAssets();
+    // The next world starts as a new process would: the settings come from the save file.
+    FileBasedPrefs::Reset();
     Report("boot object destroyed: modules shut down, reference pool emptied");
 }
 
