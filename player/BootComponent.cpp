@@ -1,8 +1,6 @@
 #include "player/BootComponent.h"
 
 #include "assets/manager/Assets.h"
-#include "services/records/FileBasedPrefs.h"
-
 #include "kernel/event/IEventManager.h"
 #include "kernel/event/KernelEventArgs.h"
 #include "kernel/log/Log.h"
@@ -13,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 #include "player/PlayerProcedures.h"
+#include "services/records/FileBasedPrefs.h"
 
 #include <cstdio>
 #include <filesystem>
