@@ -27,11 +27,15 @@ std::function<void(const std::string&)> BootComponent::Report = [](const std::st
     std::fflush(stdout);
 };
 
+BootComponent::BootComponent() = default;
+BootComponent::~BootComponent() = default;
+
 void BootComponent::Awake()
 {
     // A world started after another quit is a new start of the application.
     SingletonHolder::SetIsApplicationQuit(false);
     Log::EnableLog(Log::LogFilter::logError);
+    m_assets = std::make_unique<Assets::Assets>();
     Updater = &FrameUpdater::Instance();
     Engine::Time::SetTargetFrameRate(30);
     Engine::Time::SetTimeScale(1);
@@ -75,8 +79,8 @@ void BootComponent::StartAssets()
 {
     using Framework::Assets::Assets;
     const std::filesystem::path built = QUILL_BUILT_DATA_DIR;
-    Assets::basePath = (built / "streaming" / "Bundles").string() + "/";
-    Assets::platform = "Linux";
+    m_assets->basePath = (built / "streaming" / "Bundles").string() + "/";
+    m_assets->platform = "Linux";
     s_assetsStarted = false;
     Assets::Initialize([](const std::string& error) {
         if (!error.empty()) {
@@ -84,17 +88,18 @@ void BootComponent::StartAssets()
             return;
         }
         s_assetsStarted = true;
+        const Assets& assets = Assets::Current();
         Report(Utility::Text::Format("asset system started on frame {0}: built-in folder {1}, manifest {2} installed as {3}{4} "
                                      "({5} bundles, {6} in the package)",
-                                     Engine::Time::frameCount(), Assets::basePath, Assets::currentVersions->ver,
-                                     Assets::updatePath, Assets::BuildInVersionsFile, Assets::currentVersions->bundles.size(),
-                                     Assets::currentVersions->GetFilesInBuild().size()));
+                                     Engine::Time::frameCount(), assets.basePath, assets.currentVersions->ver,
+                                     assets.updatePath, Assets::BuildInVersionsFile, assets.currentVersions->bundles.size(),
+                                     assets.currentVersions->GetFilesInBuild().size()));
     });
 }
 
 void BootComponent::EndAssets()
 {
-    Framework::Assets::Assets::Reset();
+    m_assets.reset();
     s_assetsStarted = false;
 }
 

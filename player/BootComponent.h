@@ -7,12 +7,20 @@
 #include "platform/engine/Component.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace Quillborne::Framework::Assets {
+class Assets;
+}
 
 namespace Quillborne::Player {
 
 class BootComponent : public Engine::Component {
 public:
+    BootComponent();
+    ~BootComponent() override;
+
     // The update fan-out, fetched once when the boot object wakes.
     static Framework::FrameUpdater* Updater;
     // Where the player reports what it does (stdout by default).
@@ -34,12 +42,14 @@ protected:
 
 private:
     // The one place the player starts the asset system, and the one place it ends it.
-    static void StartAssets();
-    static void EndAssets();
+    void StartAssets();
+    void EndAssets();
 
     static inline bool s_assetsStarted = false;
     Framework::FrameUpdater::Event<Framework::BoolEventArgs>::Handler m_onPause;
     int m_frames = 0;
+    // The asset system of this run: made when the boot object wakes, gone with it.
+    std::unique_ptr<Framework::Assets::Assets> m_assets;
 };
 
 }  // namespace Quillborne::Player

@@ -1,9 +1,11 @@
 // The static module registry: creates a module on the first request for its interface,
 // keeps the modules in descending priority, steps the per-frame ones and shuts them down.
+// Main thread only (checked in debug builds).
 #pragma once
 
 #include "kernel/log/Log.h"
 #include "kernel/module/QuillborneFrameworkModule.h"
+#include "platform/engine/MainThread.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cstdint>
@@ -34,7 +36,11 @@ public:
     // are known from the start; every other layer's are registered by linking the layer
     // (its <Layer>Modules.cpp).
     template <typename T>
-    static void RegisterModuleType() { ModuleRegistry::Instance().Register<T>(); }
+    static void RegisterModuleType()
+    {
+        Engine::MainThread::Check("The module registry");
+        ModuleRegistry::Instance().Register<T>();
+    }
 
     template <typename T>
     static T* GetModule()
