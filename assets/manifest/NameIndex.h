@@ -3,9 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,35 @@ private:
         std::uint32_t tag = 0;    // high hash bits, so most collisions never compare texts
     };
 
-    static std::size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // Eight bytes a step with one multiply each, then a full mix so that both the slot (low
+    // bits) and the tag (high bits) depend on every byte: names are short, and every bundle of
+    // every manifest read is entered.
+    static std::size_t Hash(std::string_view name)
+    {
+        constexpr std::uint64_t Step = 0x9e3779b97f4a7c15ull;
+        const char* at = name.data();
+        std::size_t left = name.size();
+        std::uint64_t hash = left * Step;
+        for (; left >= 8; left -= 8, at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            hash = std::rotl((hash ^ word) * Step, 29);
+        }
+        if (left > 0) {
+            // The last eight bytes again when there are eight (no byte-wise store to reload).
+            std::uint64_t word = 0;
+            if (name.size() >= 8)
+                std::memcpy(&word, name.data() + name.size() - 8, 8);
+            else
+                for (std::size_t i = 0; i < left; ++i) word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+            hash = std::rotl((hash ^ word) * Step, 29);
+        }
+        hash ^= hash >> 33;
+        hash *= 0xff51afd7ed558ccdull;
+        hash ^= hash >> 33;
+        hash *= 0xc4ceb9fe1a85ec53ull;
+        return static_cast<std::size_t>(hash ^ (hash >> 33));
+    }
 
     static std::size_t PowerOfTwo(std::size_t atLeast)
     {

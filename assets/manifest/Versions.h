@@ -94,6 +94,7 @@ private:
     void TakeFrom(Versions& other) noexcept;
     // Parses m_textPool from its start; the texts become slices of it. Gives the bytes used.
     std::size_t ReadPool(std::size_t baseOffset);
+    void ReadAssets(BinaryReader& reader);
     static VersionsReadResult ReadWhole(std::unique_ptr<char[]> bytes, std::size_t size, bool outside);
     std::size_t EncodedSize() const;
 
