@@ -8,7 +8,7 @@
 #include "assets/manifest/BinaryWriter.h"
 #include "assets/manifest/BundleRef.h"
 #include "assets/manifest/DottedVersion.h"
-#include "assets/manifest/NameIndex.h"
+#include "kernel/collections/NameIndex.h"
 #include "assets/manifest/Patch.h"
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// The manifest's name lookups: an open-addressing table of list positions, so building it for
-// thousands of bundles allocates once, and it never holds a text that could go stale.
+// Name lookups over a list that holds the names (manifest bundles, save-file keys): an
+// open-addressing table of list positions, so building it for thousands of names allocates
+// once, a lookup touches one slot and the entry, and it never holds a text that could go stale.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Quillborne::Framework::Assets {
+namespace Quillborne::Framework {
 
 class NameIndex {
 public:
@@ -118,4 +119,4 @@ private:
     std::size_t m_count = 0;
 };
 
-}  // namespace Quillborne::Framework::Assets
+}  // namespace Quillborne::Framework
