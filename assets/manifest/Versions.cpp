@@ -221,6 +221,9 @@ std::size_t Versions::ReadPool(std::size_t baseOffset)
     m_bundles.reserve(bundleCount);
     m_bundleIndex.Reserve(bundleCount);
     auto bundleName = [this](std::size_t i) { return m_bundles[i].name.View(); };
+    // Each name is entered one bundle late, so that its slot is fetched while the next bundle
+    // is read; the order of entering, and so which repeated name wins, stays the list order.
+    NameIndex::Prepared previous{};
     for (std::size_t i = 0; i < bundleCount; ++i) {
         reader.SetContext("bundle", i);
         BundleRef& bundle = m_bundles.emplace_back();
@@ -229,8 +232,11 @@ std::size_t Versions::ReadPool(std::size_t baseOffset)
             if (!InRange(child, bundleCount)) reader.Fail("bundle child " + std::to_string(child), "is outside the bundle list");
         bundle.id = static_cast<std::int32_t>(i);
         if (outside) bundle.location = BundleRef::InBuild;
-        m_bundleIndex.Assign(bundle.name, i, bundleName);
+        const NameIndex::Prepared prepared = m_bundleIndex.Prepare(bundle.name);
+        if (i > 0) m_bundleIndex.Assign(m_bundles[i - 1].name, previous, i - 1, bundleName);
+        previous = prepared;
     }
+    if (bundleCount > 0) m_bundleIndex.Assign(m_bundles.back().name, previous, bundleCount - 1, bundleName);
 
     reader.SetContext({}, 0);
     const std::size_t patchCount = reader.ReadCount(MinPatchBytes, "patch count");

@@ -28,13 +28,31 @@ public:
         if (m_count == 0 && names * 2 > m_slots.size()) m_slots.assign(PowerOfTwo(names * 2), Slot{});
     }
 
+    // A name's hash, with its slot's memory asked for: a loop that enters one name per entry
+    // it reads prepares the next name, then enters the previous one, whose slot has arrived.
+    struct Prepared {
+        std::size_t hash;
+    };
+    Prepared Prepare(std::string_view name) const
+    {
+        const std::size_t hash = Hash(name);
+        if (!m_slots.empty()) __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+        return {hash};
+    }
+
     // `nameAt(position)` gives the name at a list position. A name already present now maps to
     // `position`: the later entry wins.
     template <typename NameAt>
     void Assign(std::string_view name, std::size_t position, const NameAt& nameAt)
     {
+        Assign(name, Prepare(name), position, nameAt);
+    }
+    // The same with the name's hash from Prepare.
+    template <typename NameAt>
+    void Assign(std::string_view name, Prepared prepared, std::size_t position, const NameAt& nameAt)
+    {
         if ((m_count + 1) * 2 > m_slots.size()) Rehash(std::max<std::size_t>(16, m_slots.size() * 2), nameAt);
-        const std::size_t hash = Hash(name);
+        const std::size_t hash = prepared.hash;
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
         std::size_t slot = hash & (m_slots.size() - 1);
         while (m_slots[slot].entry != 0) {
