@@ -276,14 +276,18 @@ void Versions::ReadAssets(BinaryReader& reader)
             // The walk depends on each length it reads, so ask for the bytes a few entries ahead.
             __builtin_prefetch(pool + at + 512);
             const auto length = static_cast<unsigned char>(pool[at]);
-            const std::string_view name(pool + at + 1, length);
-            const char* const numbers = pool + at + 1 + length;
-            const auto dir = static_cast<std::int32_t>(BinaryReader::LoadLittle<std::uint32_t>(numbers + 4));
-            if (length < 0x80 && InRange(dir, dirCount) && BinaryReader::IsUtf8(name)) {
-                const auto bundle = static_cast<std::int32_t>(BinaryReader::LoadLittle<std::uint32_t>(numbers));
-                assets.push_back(AssetRef{ManifestText::Slice(name), bundle, dir});
-                at += 1 + length + 8;
-                continue;
+            // Only a one-byte length keeps the entry inside the bytes just checked: the numbers
+            // behind a longer name may lie past the end of the file.
+            if (length < 0x80) {
+                const std::string_view name(pool + at + 1, length);
+                const char* const numbers = pool + at + 1 + length;
+                const auto dir = static_cast<std::int32_t>(BinaryReader::LoadLittle<std::uint32_t>(numbers + 4));
+                if (InRange(dir, dirCount) && BinaryReader::IsUtf8(name)) {
+                    const auto bundle = static_cast<std::int32_t>(BinaryReader::LoadLittle<std::uint32_t>(numbers));
+                    assets.push_back(AssetRef{ManifestText::Slice(name), bundle, dir});
+                    at += 1 + length + 8;
+                    continue;
+                }
             }
         }
         reader.SetPosition(at);

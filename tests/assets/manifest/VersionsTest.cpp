@@ -81,6 +81,22 @@ TEST(VersionsFileTest, AssetNamesOfEveryLengthReadBackAnywhereInALongList)
     EXPECT_EQ(ReadBack(original.Serialize()).assets, original.assets);
 }
 
+TEST(VersionsFileTest, ALongNameLengthNearTheEndIsRefusedWithoutReadingPastTheFile)
+{
+    // The last asset's one-byte length turned into the first byte of a long one: the numbers
+    // behind such a name would lie past the end of the file (AddressSanitizer saw the read).
+    Versions versions;
+    versions.dirs = {"Assets"};
+    versions.AddAsset(AssetRef{ManifestText(std::string(127, 'q')), 0, 0});
+    std::string bytes = versions.Serialize();
+    const std::size_t length = bytes.find(std::string(127, 'q')) - 1;
+    ASSERT_EQ(static_cast<unsigned char>(bytes[length]), 127);
+    bytes[length] = '\xff';
+    const auto result = Versions::Read(bytes, false);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error.find("(asset 0): asset name runs past the end of the file"), std::string::npos) << result.error;
+}
+
 TEST(VersionsFileTest, AFaultyAssetFarFromTheEndIsRefusedAtItsOwnEntry)
 {
     ManifestParts parts = SampleParts();
