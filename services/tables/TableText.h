@@ -38,7 +38,7 @@ public:
     static std::size_t HeaderOffset(std::string_view tableName);
     // The body after the header, cut from the raw bytes before any decoding: a header may end
     // inside a multi-byte character of the body's first bytes. False, with `error` set, when the
-    // bytes are shorter than the header or do not begin with the header text.
+    // bytes are shorter than the header.
     static bool StripHeader(std::string_view raw, std::string_view tableName, std::string& body, std::string& error);
     // The header and the bytes, as the packer writes them.
     static std::string AddHeader(std::string_view body, std::string_view tableName);
@@ -63,6 +63,7 @@ public:
             start = end + 1;
         }
     }
+    // The line without the white space at both ends (the runtime's full set, not only ASCII).
     static std::string_view Trim(std::string_view text);
 
     // ---- The texts of the loads ----

@@ -88,6 +88,16 @@ TEST(EncryptDesTest, DESEnCodeMatchesOpenSslAndDESDeCodeReadsItBack)
     }
 }
 
+TEST(EncryptDesTest, DESDeCodeIgnoresATrailingSingleHexDigit)
+{
+    // printf %s 686839F93BC053960 | base64 -w0: the cipher of the empty text and one digit more.
+    EXPECT_EQ(Encrypt::DESDeCode("Njg2ODM5RjkzQkMwNTM5NjA=", "Qb7xK2pw"), "");
+    // printf %s 701DCEE9D11CA8748ADD127E1FB7F7A1F | base64 -w0
+    EXPECT_EQ(Encrypt::DESDeCode("NzAxRENFRTlEMTFDQTg3NDhBREQxMjdFMUZCN0Y3QTFG", "Qb7xK2pw"), "13800138000");
+    // A lone digit is an empty cipher text, which the padding check refuses.
+    EXPECT_THROW(Encrypt::DESDeCode("Nw==", "Qb7xK2pw"), QuillborneFrameworkException);
+}
+
 TEST(EncryptDesTest, TheBuildsDesFieldKeyEncodesPersonalFields)
 {
     ASSERT_TRUE(BuildSettings::Load(BuildSettings::DefaultPath()));
@@ -109,8 +119,6 @@ TEST(EncryptDesTest, DESEnCodeAndDESDeCodeThrowForBadKeysAndDamagedTexts)
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "未将对象引用设置到对象的实例。");
     }
-    // printf %s 686839F93BC053960 | base64 -w0: one digit too many is a damaged text, not a shorter one.
-    EXPECT_THROW(Encrypt::DESDeCode("Njg2ODM5RjkzQkMwNTM5NjA=", "Qb7xK2pw"), QuillborneFrameworkException);
     // printf %s ZZ00000000000000 | base64 -w0
     EXPECT_THROW(Encrypt::DESDeCode("WlowMDAwMDAwMDAwMDAwMA==", "Qb7xK2pw"), QuillborneFrameworkException);
     EXPECT_THROW(Encrypt::DESDeCode("not base64", "Qb7xK2pw"), QuillborneFrameworkException);

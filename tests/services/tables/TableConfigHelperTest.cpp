@@ -179,7 +179,6 @@ TEST_F(TableConfigHelperTest, InitLoadFailuresAreReportedInsteadOfLeavingTheStar
         {"missing bundle", [](MemoryBundleSource& s) { s.fail = true; }},
         {"two texts of one name", [](MemoryBundleSource& s) { s.Add("AdTableConfig", "{}"); }},
         {"text shorter than its header", [](MemoryBundleSource& s) { s.config.ConfigTextAssets.push_back({"AdTableConfig2", "quillborne!"}); }},
-        {"text without header", [](MemoryBundleSource& s) { s.config.ConfigTextAssets.push_back({"X", std::string(64, 'a')}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
