@@ -19,9 +19,7 @@ class IEventManager;
 namespace Timer {
 class ITimerManager;
 }
-namespace DataRecord {
 class IDataRecordManager;
-}
 namespace TableConfig {
 class ITableConfigManager;
 }
@@ -50,7 +48,7 @@ public:
     // Defined by the services layer, which holds the timer module.
     static Timer::ITimerManager* Timer();
     // Defined by the services layer, which holds the settings module.
-    static DataRecord::IDataRecordManager* DataRecord();
+    static IDataRecordManager* DataRecord();
     // Defined by the services layer, which holds the table module.
     static TableConfig::ITableConfigManager* TableConfig();
 
