@@ -39,6 +39,11 @@ public:
 
     // The asset path of the table bundle asset for the export name in force.
     static std::string TableBundleAssetPath();
+    // The current per-table texts by table name: made when the init load or a language read has
+    // split the bundle asset, dropped by the finish; none outside a load. A stage that has
+    // started (and a single load) reads texts of its own, so a later load replacing these never
+    // changes what it reads.
+    static std::shared_ptr<const TableTextMap> ConfigDict() { return TableText::Current(); }
     // The text of a table in the texts of the load in progress (see TableText::GetText).
     static const std::string* GetText(const std::string& key) { return TableText::GetText(key); }
 

@@ -167,6 +167,20 @@ TEST_F(TableConfigHelperTest, ARepeatedIdStopsTheReadWithItsLineAndReportsThePre
     EXPECT_EQ(events.Count(OnTableConfigLoadFailEventArgs::EventId), 1);
 }
 
+TEST_F(TableConfigHelperTest, ConfigDictHoldsTheTextsFromTheSplitToTheFinish)
+{
+    EXPECT_EQ(TableConfigHelper::ConfigDict(), nullptr);
+    InitAndSplit();
+    const auto texts = TableConfigHelper::ConfigDict();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->Count(), 4u);
+    ASSERT_NE(texts->Find("AdTableConfig"), nullptr);
+    EXPECT_EQ(TableText::DecodeBody(*texts->Find("AdTableConfig"), true), "{\"Id\":7,\"Place\":\"banner\"}");
+    UseStages({}, {});
+    helper->DelayRead();
+    EXPECT_EQ(TableConfigHelper::ConfigDict(), nullptr);
+}
+
 // ---- Init load failures ----
 
 TEST_F(TableConfigHelperTest, InitLoadFailuresAreReportedInsteadOfLeavingTheStartUpWaiting)
