@@ -4,6 +4,7 @@
 
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "services/config/BuildSettings.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -172,18 +173,21 @@ TEST(EncryptDesTest, WithoutTheLegacyProviderDesReportsAClearError)
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing loaded yet
     EXPECT_EXIT(
         {
-            const auto empty = std::filesystem::temp_directory_path() / "quill-no-ossl-modules";
-            std::filesystem::create_directories(empty);
-            ::setenv("OPENSSL_MODULES", empty.c_str(), 1);
-            bool clear = !Encrypt::IsDesAvailable() && Encrypt::Des("abc", "12345678", "87654321") == "转换出错！";
-            try {
-                Encrypt::DESEnCode("abc", "Qb7xK2pw");
-                clear = false;
-            } catch (const QuillborneFrameworkException& e) {
-                clear = clear && std::string(e.what()).find("legacy provider") != std::string::npos;
+            bool clear = false;
+            {
+                // Removed before _Exit, which runs no destructors.
+                const Quillborne::Testing::TemporaryFolder empty("quill-no-ossl-modules");
+                ::setenv("OPENSSL_MODULES", empty.path().c_str(), 1);
+                clear = !Encrypt::IsDesAvailable() && Encrypt::Des("abc", "12345678", "87654321") == "转换出错！";
+                try {
+                    Encrypt::DESEnCode("abc", "Qb7xK2pw");
+                    clear = false;
+                } catch (const QuillborneFrameworkException& e) {
+                    clear = clear && std::string(e.what()).find("legacy provider") != std::string::npos;
+                }
+                // The other ciphers live in the default provider and go on working.
+                clear = clear && Encrypt::Des3("a", "abcdefghij123456") == "3EAEA1CE0CD3353F";
             }
-            // The other ciphers live in the default provider and go on working.
-            clear = clear && Encrypt::Des3("a", "abcdefghij123456") == "3EAEA1CE0CD3353F";
             std::_Exit(clear ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

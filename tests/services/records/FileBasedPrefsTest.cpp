@@ -8,6 +8,7 @@
 #include "services/files/FilePath.h"
 #include "services/records/FileBasedPrefsQuitListener.h"
 #include "tests/services/records/RecordsFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <random>
 
 namespace Quillborne::Framework::Testing {
 namespace {
@@ -472,8 +472,8 @@ TEST(FileBasedPrefsWithoutWorld, SettingsHeldBeforeThereIsAFolderNeverReplaceThe
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("has no folder") != std::string::npos; }), 1)
         << "logged once per store";
 
-    std::random_device seed;
-    const fs::path root = fs::temp_directory_path() / ("quill-prefs-" + std::to_string(seed()));
+    const Quillborne::Testing::TemporaryFolder folder("quill-prefs");
+    const fs::path& root = folder.path();
     {
         Engine::WorldOptions options;
         options.dataRoot = root;
@@ -484,8 +484,6 @@ TEST(FileBasedPrefsWithoutWorld, SettingsHeldBeforeThereIsAFolderNeverReplaceThe
         EXPECT_EQ(FileBasedPrefs::GetInt("a", 0), 5);
         EXPECT_TRUE(FileBasedPrefs::ManualySave());
     }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
     FileBasedPrefs::Reset();
     FilePath::Reset();
 }
