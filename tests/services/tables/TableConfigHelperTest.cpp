@@ -111,6 +111,7 @@ TEST_F(TableConfigHelperTest, PlainTextsReadWhenEncryptionIsOff)
     InitAndSplit();
     UseStages({typeid(LevelTableConfig)}, {});
     helper->PreRead();
+    ASSERT_NE(helper->GetOne<LevelTableConfig>(), nullptr);
     EXPECT_EQ(helper->GetOne<LevelTableConfig>()->Id(), 1);
 }
 
@@ -148,6 +149,7 @@ TEST_F(TableConfigHelperTest, LookupsOfUnknownTypesIdsAndUnreadTables)
     UseStages({typeid(LevelTableConfig)}, {});
     helper->PreRead();
     EXPECT_EQ(helper->Get<LevelTableConfig>(99), nullptr);
+    ASSERT_NE(helper->Get(typeid(LevelTableConfig), 1), nullptr);
     EXPECT_EQ(helper->Get(typeid(LevelTableConfig), 1)->Id(), 1);
 }
 
@@ -356,6 +358,7 @@ TEST_F(TableConfigHelperTest, SingleLoadReadsOneTableAgainWithoutAnEvent)
     events.Deliver();
     events.ids.clear();
     helper->SingleLoad(typeid(ShopTableConfig));
+    ASSERT_NE(helper->Get<ShopTableConfig>(9), nullptr);
     EXPECT_EQ(helper->Get<ShopTableConfig>(9)->Price, 100);
     EXPECT_EQ(CountingCategory<ShopTableConfig>::s_finished, 2);
     events.Deliver();
@@ -377,6 +380,7 @@ TEST_F(TableConfigHelperTest, TheModuleForwardsToItsHelperAndLogsAMissingOne)
     module->InitLoad();
     module->SetHelperLoadTableTypes({typeid(LevelTableConfig)}, {}, {});
     module->PreRead();
+    ASSERT_NE(module->Get<LevelTableConfig>(1), nullptr);
     EXPECT_EQ(module->Get<LevelTableConfig>(1)->Name, "one");
     EXPECT_TRUE(module->IsTablePreReadFinish());
 }
