@@ -27,8 +27,15 @@ std::string Reason(const char* step, int code) { return std::string(step) + ": "
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
-// ".<name>." before the six characters mkstemp fills in.
-std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+// ".<name>." before the six characters mkstemp fills in. Appended piece by piece: g++ 12 warns
+// falsely about `"." + std::string` at -O3.
+std::string TemporaryPrefix(const fs::path& target)
+{
+    std::string prefix(1, '.');
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
+}
 
 bool IsTemporaryOf(std::string_view leaf, std::string_view prefix)
 {

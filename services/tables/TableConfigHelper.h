@@ -75,11 +75,11 @@ public:
     RowPtr TryGet(TableType type, int id) const override;
     std::vector<RowPtr> GetAll(TableType type) const override;
     ATableConfigCategory<>* GetCategory(TableType type) const override;
-    using ITableConfigHelper::GetAll;
-    using ITableConfigHelper::GetCategory;
-    using ITableConfigHelper::GetOne;
-    using ITableConfigHelper::Get;
-    using ITableConfigHelper::TryGet;
+    using ITableConfigOperations::GetAll;
+    using ITableConfigOperations::GetCategory;
+    using ITableConfigOperations::GetOne;
+    using ITableConfigOperations::Get;
+    using ITableConfigOperations::TryGet;
 
     bool IsTableReadFinish() const override { return m_IsTableReadFinish; }
     bool IsTablePreReadFinish() const override { return m_IsTablePreReadFinish; }
@@ -95,6 +95,9 @@ public:
 
     // The categories in discovery order.
     std::vector<ATableConfigCategory<>*> Categories() const;
+
+    void* CachedCategory(std::size_t slot) const override;
+    void CacheCategory(std::size_t slot, void* category) const override;
 
 private:
     struct SteppedRead;
@@ -116,9 +119,6 @@ private:
 
     void ReportFailure(TableLoadStage stage, const std::string& tableName, const std::string& message);
     void CategoriesChanged() const;
-
-    void* CachedCategory(std::size_t slot) const override;
-    void CacheCategory(std::size_t slot, void* category) const override;
 
     std::shared_ptr<ITableBundleSource> m_source;
     DelayScheduler m_delay;

@@ -2,6 +2,7 @@
 // and the split into one JSON row per line. Also the texts the table reads take their text from.
 #pragma once
 
+#include "kernel/base/QuillborneFrameworkException.h"
 #include "services/tables/TableTextMap.h"
 
 #include <cstddef>
@@ -12,21 +13,21 @@
 
 namespace Quillborne::Framework::TableConfig {
 
-// A row line that could not be read: the line as it stood, and why.
-class TableLineError : public std::exception {
+// A row line that could not be read: "parser json fail: " and the line as it stood, carrying
+// the failure that stopped it.
+class TableLineError : public QuillborneFrameworkException {
 public:
-    TableLineError(std::string line, std::string cause)
-        : m_line(std::move(line)), m_cause(std::move(cause)), m_what("parser json fail: " + m_line)
+    TableLineError(std::string line, std::string cause, std::exception_ptr failure = nullptr)
+        : QuillborneFrameworkException("parser json fail: " + line, std::move(failure)), m_line(std::move(line)),
+          m_cause(std::move(cause))
     {
     }
-    const char* what() const noexcept override { return m_what.c_str(); }
     const std::string& Line() const { return m_line; }
     const std::string& Cause() const { return m_cause; }
 
 private:
     std::string m_line;
     std::string m_cause;
-    std::string m_what;
 };
 
 class TableText {

@@ -245,10 +245,13 @@ TEST(Decimal, TextKeepsEveryWrittenDigit)
 
 TEST(Decimal, BadTextIsRefused)
 {
-    for (const char* text : {"", "-", ".", "1.2.3", "1e5", " 1", "9223372036854775808", "0.0000000000000000001",
-                             "--1", "1,5"}) {
+    for (const char* text : {"", "-", ".", "1.2.3", "1e5", " 1", "--1", "1,5"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(Decimal::Parse(text), QuillborneFrameworkException);
+        EXPECT_THROW(Decimal::Parse(text), std::invalid_argument);
+    }
+    for (const char* text : {"9223372036854775808", "-9223372036854775809", "0.0000000000000000001"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Decimal::Parse(text), std::out_of_range);
     }
     EXPECT_THROW(Decimal(1, 19), QuillborneFrameworkException);
     EXPECT_THROW(Decimal(1, -1), QuillborneFrameworkException);

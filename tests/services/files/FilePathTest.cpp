@@ -220,8 +220,14 @@ TEST_F(FilePathSearchTest, WithoutAResultListNothingHappens)
 TEST_F(FilePathSearchTest, AMissingFolderThrows)
 {
     std::vector<std::string> found;
-    EXPECT_THROW(FilePath::GetFileInFolder(Root() + "/missing", "x.txt", &found), fs::filesystem_error);
-    EXPECT_THROW(FilePath::GetFolderInFolder(Root() + "/missing", "x", &found), fs::filesystem_error);
+    EXPECT_THROW(FilePath::GetFileInFolder(Root() + "/missing", "x.txt", &found), QuillborneFrameworkException);
+    EXPECT_THROW(FilePath::GetFolderInFolder(Root() + "/missing", "x", &found), QuillborneFrameworkException);
+    try {
+        FilePath::GetFileInFolder(Root() + "/missing", "x.txt", &found);
+    } catch (const QuillborneFrameworkException& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot list the folder"), std::string::npos) << e.what();
+        EXPECT_TRUE(e.InnerException() != nullptr);
+    }
 }
 
 TEST_F(FilePathSearchTest, ALinkBackUpTheTreeIsNotFollowed)
