@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libssl-dev zlib1g-dev
-          nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libpng-dev libdw-dev openssl)
+          nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libpng-dev libdeflate-dev libdw-dev openssl)
 
 missing=()
 for pkg in "${packages[@]}"; do

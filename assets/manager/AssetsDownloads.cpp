@@ -3,8 +3,6 @@
 #include "assets/manager/Assets.h"
 
 #include "assets/download/Downloader.h"
-#include "assets/download/NetworkMonitor.h"
-#include "assets/manager/AssetsState.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -15,7 +13,9 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Quillborne::Framework::Assets {
@@ -29,20 +29,69 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+// Sizes of the update folder's files by their names below it ('/'-separated, as bundle names
+// are), from one listing: a pass over thousands of bundles, most of them not downloaded,
+// asks the folder once instead of once a bundle.
+using FileSizes = std::unordered_map<std::string, std::int64_t>;
+
+FileSizes ListUpdateFolder(const std::string& folder)
+{
+    FileSizes sizes;
+    if (folder.empty()) return sizes;
+    const std::filesystem::path root(folder);
+    const std::size_t prefix = root.generic_string().size();
+    std::error_code fault;
+    for (auto at = std::filesystem::recursive_directory_iterator(root, fault);
+         !fault && at != std::filesystem::recursive_directory_iterator(); at.increment(fault)) {
+        std::error_code unreadable;
+        if (!at->is_regular_file(unreadable)) continue;
+        const auto size = at->file_size(unreadable);
+        if (unreadable) continue;
+        std::string name = at->path().generic_string().substr(prefix);
+        if (name.starts_with('/')) name.erase(0, 1);
+        sizes.emplace(std::move(name), static_cast<std::int64_t>(size));
+    }
+    return sizes;
+}
+
+// The rule of IsNew, given the size of the bundle's copy in the update folder (none when
+// there is no such file).
+bool IsNewGiven(const Assets& s, const BundleRef& bundle, std::optional<std::int64_t> size)
+{
+    if (s.buildinVersions && s.buildinVersions->Contains(bundle)) return false;
+    // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
+    if (s.updatePath.empty() || size != bundle.len) return true;
+    const std::optional<std::string> recorded = Engine::PlayerPrefs::TryGetString(s.updatePath + bundle.name.Str());
+    return !(recorded && SameIgnoringCase(*recorded, bundle.crc));
+}
+
+bool IsNewIn(const Assets& s, const FileSizes& sizes, const BundleRef& bundle)
+{
+    const auto found = sizes.find(bundle.name.Str());
+    return IsNewGiven(s, bundle, found == sizes.end() ? std::nullopt : std::optional(found->second));
+}
+
+// The version a finished patch is recorded under.
+std::string CurrentVersion()
+{
+    const auto& current = Assets::Current().currentVersions;
+    return current ? current->ver : std::string(DottedVersion::Default);
+}
+
 }  // namespace
 
 // ---- Batches ----
 
-const std::vector<std::shared_ptr<Downloader>>& Assets::Downloaders() { return AssetsState::Get().downloaders; }
+const std::vector<std::shared_ptr<Downloader>>& Assets::Downloaders() { return Current().downloaders; }
 
 void Assets::AddDownloader(std::shared_ptr<Downloader> downloader)
 {
-    if (downloader) AssetsState::Get().downloaders.push_back(std::move(downloader));
+    if (downloader) Current().downloaders.push_back(std::move(downloader));
 }
 
 void Assets::UpdateDownloaders()
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     if (s.downloaders.empty()) return;
     // A batch's callbacks may add or drop batches; step the ones that were there.
     auto stepping = s.downloaders;
@@ -52,16 +101,17 @@ void Assets::UpdateDownloaders()
 
 void Assets::Pause()
 {
-    for (const auto& downloader : std::vector(AssetsState::Get().downloaders)) downloader->Pause();
+    for (const auto& downloader : std::vector(Current().downloaders)) downloader->Pause();
 }
 
 void Assets::UnPause()
 {
-    for (const auto& downloader : std::vector(AssetsState::Get().downloaders)) downloader->UnPause();
+    for (const auto& downloader : std::vector(Current().downloaders)) downloader->UnPause();
 }
 
 void Assets::OnReachablityChanged(Engine::NetworkReachability reachability)
 {
+    if (TryCurrent() == nullptr) return;
     if (reachability == Engine::NetworkReachability::NotReachable) {
         Pause();
         return;
@@ -71,33 +121,16 @@ void Assets::OnReachablityChanged(Engine::NetworkReachability reachability)
     UnPause();
 }
 
-void Assets::SubscribeNetworkMonitor()
-{
-    NetworkMonitor* monitor = NetworkMonitor::Instance();
-    if (monitor == nullptr) return;
-    m_monitor = Engine::ObjectHandle<NetworkMonitor>(monitor);
-    m_onReachability = Delegate<void(Engine::NetworkReachability)>(&Assets::OnReachablityChanged);
-    monitor->onReachabilityChanged += m_onReachability;
-}
-
-void Assets::UnsubscribeNetworkMonitor()
-{
-    // Only a monitor that is still there: none is made while the world goes.
-    if (NetworkMonitor* monitor = m_monitor.Get()) monitor->onReachabilityChanged -= m_onReachability;
-    m_monitor = {};
-    m_onReachability = nullptr;
-}
-
 // ---- Server manifest ----
 
 void Assets::DownloadVersions(Completed completed)
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     const std::string target = Engine::Application::temporaryCachePath() + "/" + std::string(VersionsFile);
     auto request = Engine::WebRequest::Get(GetDownloadURL(VersionsFile));
     Engine::WebRequest* raw = request.get();
     request->SetDownloadHandler(std::make_unique<Engine::DownloadHandlerFile>(target));
-    request->SetCompleted([completed = std::move(completed), target](Engine::WebRequest& done) {
+    request->SetCompleted([&owner = s, completed = std::move(completed), target](Engine::WebRequest& done) {
         Completed report = completed;
         std::string error = done.error();
         if (error.empty()) {
@@ -107,9 +140,10 @@ void Assets::DownloadVersions(Completed completed)
         if (error.empty()) {
             VersionsReadResult read = Versions::Load(target, true);
             if (read) {
-                currentVersions = std::move(*read.versions);
-                ReloadVersions(*currentVersions);
-                Engine::PlayerPrefs::SetString(VersionKey, currentVersions->ver);
+                auto& current = owner.currentVersions;
+                current = std::move(*read.versions);
+                ReloadVersions(*current);
+                Engine::PlayerPrefs::SetString(VersionKey, current->ver);
                 Engine::PlayerPrefs::Save();
                 RemoveUnusedAssets();
             } else {
@@ -119,7 +153,7 @@ void Assets::DownloadVersions(Completed completed)
             }
         }
         if (report) Engine::InvokeGuarded("Assets.DownloadVersions completed", [&] { report(error); });
-        auto& fetches = AssetsState::Get().versionsFetches;
+        auto& fetches = owner.versionsFetches;
         std::erase_if(fetches, [&done](const auto& fetch) { return fetch.get() == &done; });
     });
     s.versionsFetches.push_back(std::move(request));
@@ -130,25 +164,28 @@ void Assets::DownloadVersions(Completed completed)
 
 bool Assets::IsNew(const BundleRef& bundle)
 {
-    if (buildinVersions && buildinVersions->Contains(bundle)) return false;
-    if (updatePath.empty()) return true;
-    const std::string file = updatePath + bundle.name.Str();
-    std::error_code fault;
-    if (!std::filesystem::is_regular_file(file, fault)) return true;
-    // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
-    const auto size = std::filesystem::file_size(file, fault);
-    if (fault || static_cast<std::int64_t>(size) != bundle.len) return true;
-    const std::optional<std::string> recorded = Engine::PlayerPrefs::TryGetString(file);
-    return !(recorded && SameIgnoringCase(*recorded, bundle.crc));
+    const Assets& s = Current();
+    std::optional<std::int64_t> size;
+    if (!s.updatePath.empty()) {
+        const std::string file = s.updatePath + bundle.name.Str();
+        std::error_code fault;
+        if (std::filesystem::is_regular_file(file, fault)) {
+            const auto bytes = std::filesystem::file_size(file, fault);
+            if (!fault) size = static_cast<std::int64_t>(bytes);
+        }
+    }
+    return IsNewGiven(s, bundle, size);
 }
 
 std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
 {
     std::vector<BundleRef> files;
-    if (!currentVersions) return files;
+    const Assets& s = Current();
+    if (!s.currentVersions) return files;
     try {
-        for (BundleRef& bundle : currentVersions->GetFiles(patchName))
-            if (IsNew(bundle)) files.push_back(std::move(bundle));
+        const FileSizes held = ListUpdateFolder(s.updatePath);
+        for (BundleRef& bundle : s.currentVersions->GetFiles(patchName))
+            if (IsNewIn(s, held, bundle)) files.push_back(std::move(bundle));
     } catch (const std::exception& e) {
         Engine::Debug::LogException(e.what());
         files.clear();
@@ -158,8 +195,9 @@ std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
 
 std::shared_ptr<Downloader> Assets::MakeBatch(const std::vector<BundleRef>& bundles)
 {
+    const Assets& s = Current();
     DownloadOptions options;
-    options.verifyBy = verifyBy;
+    options.verifyBy = s.verifyBy;
     auto downloader = std::make_shared<Downloader>(options);
     // Entries of one name are one file: it is fetched once, as the later entry (the one the
     // manifest finds by name, whose CRC the file is checked against) describes it.
@@ -169,16 +207,16 @@ std::shared_ptr<Downloader> Assets::MakeBatch(const std::vector<BundleRef>& bund
         if (names.insert(it->name.View()).second) once.push_back(&*it);
     for (auto it = once.rbegin(); it != once.rend(); ++it) {
         const BundleRef& bundle = **it;
-        downloader->AddDownload(GetDownloadURL(bundle.name.View()), updatePath + bundle.name.Str(), bundle.crc, bundle.len);
+        downloader->AddDownload(GetDownloadURL(bundle.name.View()), s.updatePath + bundle.name.Str(), bundle.crc, bundle.len);
     }
     return downloader;
 }
 
 bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_ptr<Downloader>& downloader)
 {
-    if (updateAll) return DownloadAll(downloader);
+    if (Current().updateAll) return DownloadAll(downloader);
     downloader = nullptr;
-    const std::string version = currentVersions ? currentVersions->ver : std::string(DottedVersion::Default);
+    const std::string version = CurrentVersion();
     std::vector<BundleRef> collected;
     for (const std::string& patch : patches) {
         if (Engine::PlayerPrefs::GetString(patch) == version) continue;
@@ -188,9 +226,10 @@ bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_pt
 
     downloader = MakeBatch(collected);
     downloader->onFinished += [patches] {
-        const std::string finished = currentVersions ? currentVersions->ver : std::string(DottedVersion::Default);
+        const std::string finished = CurrentVersion();
         for (const std::string& patch : patches) Engine::PlayerPrefs::SetString(patch, finished);
-        Engine::PlayerPrefs::Save();
+        // In the batch's last frame: the flush runs off the frame.
+        Engine::PlayerPrefs::SaveInBackground();
     };
     AddDownloader(downloader);
     return true;
@@ -200,9 +239,12 @@ bool Assets::DownloadAll(std::shared_ptr<Downloader>& downloader)
 {
     downloader = nullptr;
     std::vector<BundleRef> collected;
-    if (currentVersions)
-        for (const BundleRef& bundle : currentVersions->bundles)
-            if (IsNew(bundle)) collected.push_back(bundle);
+    const Assets& s = Current();
+    if (s.currentVersions) {
+        const FileSizes held = ListUpdateFolder(s.updatePath);
+        for (const BundleRef& bundle : s.currentVersions->bundles)
+            if (IsNewIn(s, held, bundle)) collected.push_back(bundle);
+    }
     if (collected.empty()) return false;
     downloader = MakeBatch(collected);
     AddDownloader(downloader);
