@@ -11,6 +11,8 @@ Transform* Transform::parent() const
     return above ? &above->transform() : nullptr;
 }
 
+std::weak_ptr<const void> Transform::AliveToken() const { return m_object->AliveToken(); }
+
 int Transform::childCount() const { return m_object->ChildCount(); }
 
 Transform* Transform::GetChild(int index) const

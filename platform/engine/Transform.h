@@ -4,6 +4,8 @@
 
 #include "platform/engine/Math.h"
 
+#include <memory>
+
 namespace Engine {
 
 class SceneObject;
@@ -14,6 +16,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& sceneObject() const { return *m_object; }
+    // The transform lives exactly as long as its object, so a handle watches the object's token.
+    std::weak_ptr<const void> AliveToken() const;
 
     const Vector3& localPosition() const { return m_localPosition; }
     void SetLocalPosition(const Vector3& position) { m_localPosition = position; }
