@@ -8,7 +8,10 @@
 
 namespace Engine {
 
-Component::~Component() = default;
+Component::~Component()
+{
+    if (m_object) m_object->GetWorld().Delist(*this);
+}
 
 void Component::SetEnabled(bool enabled)
 {

@@ -4,7 +4,10 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectHandle.h"
+#include "platform/engine/SiblingList.h"
 #include "platform/engine/Transform.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -41,7 +44,7 @@ public:
     void SetParent(SceneObject* parent);
     SceneObject* Parent() const { return m_parent; }
     SceneObject& Root();
-    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    int ChildCount() const { return m_children.Count(); }
     SceneObject* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -89,13 +92,15 @@ public:
 private:
     friend class World;
     friend class Component;
-    using Children = std::vector<std::unique_ptr<SceneObject>>;
+    friend class SiblingList;
 
     bool Attach(std::unique_ptr<Component> component);
     void Remove(Component& component);
-    Children& Siblings() const;
-    Children::iterator PositionAmongSiblings() const;
+    SiblingList& Siblings() const;
     void CollectSubtree(std::vector<SceneObject*>& out);
+    bool HasComponentsBelow() const;
+    // The last object of the world's tree order (no children, last of every sibling list above).
+    bool EndsTreeOrder() const;
     std::vector<ObjectHandle<Component>> ComponentHandles() const;
     // Hooks follow a change of activeInHierarchy through the whole subtree.
     void RefreshSubtree();
@@ -103,7 +108,8 @@ private:
     World* m_world;
     std::string m_name;
     SceneObject* m_parent = nullptr;
-    Children m_children;
+    SiblingList m_children;
+    std::uint32_t m_siblingSlot = 0;  // the place in the parent's (or the world's) list
     std::vector<std::unique_ptr<Component>> m_components;
     Transform m_transform{*this};
     int m_layer = 0;
