@@ -45,10 +45,14 @@ void Component::Reconcile()
 {
     ObjectHandle<Component> self(this);
     SceneObject& object = *m_object;
-    // Routines live only while their object is active.
-    if (!object.activeInHierarchy()) StopAllRoutines();
+    // Routines live only while their object is active (stopping them runs their destructors).
+    bool active = object.activeInHierarchy();
+    if (!active) {
+        StopAllRoutines();
+        active = object.activeInHierarchy();
+    }
 
-    if (!m_awoken && !m_destroying && object.activeInHierarchy()) {
+    if (!m_awoken && !m_destroying && active) {
         m_awoken = true;
         InvokeGuarded("Awake", [this] { Awake(); });
         if (!self.IsAlive()) return;

@@ -28,8 +28,25 @@ private:
         std::uint32_t generation = 1;  // of the current or the next occupant
         std::uint32_t nextFree = 0;    // 1 + index of the next free slot; 0 ends the list
     };
-    static std::uint32_t Take();
-    static void Release(std::uint32_t index);
+    static std::uint32_t Take()
+    {
+        if (s_freeHead == 0) return Grow();
+        const std::uint32_t index = s_freeHead - 1;
+        s_freeHead = s_slots[index].nextFree;
+        ++s_live;
+        return index;
+    }
+    static void Release(std::uint32_t index)
+    {
+        Slot& slot = s_slots[index];
+        --s_live;
+        // A slot whose generation would wrap is retired, so that no old handle ever matches again.
+        if (++slot.generation == 0) return;
+        slot.nextFree = s_freeHead;
+        s_freeHead = index + 1;
+    }
+    // A slot never used before, growing the table when it is full.
+    static std::uint32_t Grow();
 
     // Plain pointers and counts, never freed: objects destroyed during static destruction
     // (a world kept by a static) still find the table.

@@ -13,7 +13,7 @@ SceneObject::SceneObject(Key, World& world, std::string name) : m_world(&world),
 SceneObject::~SceneObject()
 {
     // Components first, while the object they belong to is still whole.
-    m_components.clear();
+    m_components.Clear();
     m_children.Clear();
 }
 
@@ -107,7 +107,7 @@ bool SceneObject::Attach(std::unique_ptr<Component> component)
     Component& added = *component;
     added.m_object = this;
     ObjectHandle<Component> handle(&added);
-    m_components.push_back(std::move(component));
+    m_components.Add(std::move(component));
     m_world->Enlist(added, EndsTreeOrder());
     added.Reconcile();
     return handle.IsAlive();
@@ -115,24 +115,14 @@ bool SceneObject::Attach(std::unique_ptr<Component> component)
 
 void SceneObject::Remove(Component& component)
 {
-    auto at = std::find_if(m_components.begin(), m_components.end(),
-                           [&](const auto& owned) { return owned.get() == &component; });
-    if (at == m_components.end()) return;
-    std::unique_ptr<Component> doomed = std::move(*at);
-    m_components.erase(at);
+    std::unique_ptr<Component> doomed = m_components.Take(component);
 }
 
 SiblingList& SceneObject::Siblings() const { return m_parent ? m_parent->m_children : m_world->m_roots; }
 
-void SceneObject::CollectSubtree(std::vector<SceneObject*>& out)
-{
-    out.push_back(this);
-    for (SceneObject* child : m_children) child->CollectSubtree(out);
-}
-
 bool SceneObject::HasComponentsBelow() const
 {
-    if (!m_components.empty()) return true;
+    if (!m_components.Empty()) return true;
     for (const SceneObject* child : m_children)
         if (child->HasComponentsBelow()) return true;
     return false;
@@ -146,29 +136,26 @@ bool SceneObject::EndsTreeOrder() const
     return true;
 }
 
-std::vector<ObjectHandle<Component>> SceneObject::ComponentHandles() const
+void SceneObject::PushComponents(HandleStack<Component>::Frame& frame) const
 {
-    std::vector<ObjectHandle<Component>> handles;
-    handles.reserve(m_components.size());
-    for (const auto& component : m_components) handles.emplace_back(component.get());
-    return handles;
+    for (Component* component : m_components) frame.Push(component);
 }
 
 void SceneObject::RefreshSubtree()
 {
-    // Hooks may reshape the tree: walk a snapshot and skip whatever died meanwhile.
-    std::vector<SceneObject*> subtree;
-    subtree.reserve(16);
-    CollectSubtree(subtree);
-    // Only objects with components have hooks to reconcile.
-    std::vector<ObjectHandle<SceneObject>> objects;
-    objects.reserve(subtree.size());
-    for (SceneObject* object : subtree)
-        if (!object->m_components.empty()) objects.emplace_back(object);
-    for (const auto& object : objects) {
-        if (!object.IsAlive()) continue;
-        for (const auto& component : object->ComponentHandles())
-            if (Component* live = component.Get()) live->Reconcile();
+    // Hooks may reshape the tree: walk a snapshot and skip whatever died meanwhile. Only
+    // objects with components have hooks to reconcile.
+    HandleStack<SceneObject>::Frame objects(m_world->m_objectScratch);
+    VisitSubtree([&objects](SceneObject& object) {
+        if (!object.m_components.Empty()) objects.Push(&object);
+    });
+    for (std::size_t i = 0; i < objects.Size(); ++i) {
+        SceneObject* object = objects[i];
+        if (!object) continue;
+        HandleStack<Component>::Frame components(m_world->m_componentScratch);
+        object->PushComponents(components);
+        for (std::size_t j = 0; j < components.Size(); ++j)
+            if (Component* live = components[j]) live->Reconcile();
     }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentList.h"
+#include "platform/engine/HandleStack.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/SiblingList.h"
 #include "platform/engine/Transform.h"
@@ -75,8 +77,8 @@ public:
     template <class T>
     T* GetComponent() const
     {
-        for (const auto& component : m_components)
-            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        for (Component* component : m_components)
+            if (auto* match = dynamic_cast<T*>(component)) return match;
         return nullptr;
     }
 
@@ -84,8 +86,8 @@ public:
     std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
-        for (const auto& component : m_components)
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        for (Component* component : m_components)
+            if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
         return found;
     }
 
@@ -97,11 +99,17 @@ private:
     bool Attach(std::unique_ptr<Component> component);
     void Remove(Component& component);
     SiblingList& Siblings() const;
-    void CollectSubtree(std::vector<SceneObject*>& out);
+    // This object, then its children's subtrees in order. Visits may not reshape the tree.
+    template <class Visit>
+    void VisitSubtree(Visit&& visit)
+    {
+        visit(*this);
+        for (SceneObject* child : m_children) child->VisitSubtree(visit);
+    }
     bool HasComponentsBelow() const;
     // The last object of the world's tree order (no children, last of every sibling list above).
     bool EndsTreeOrder() const;
-    std::vector<ObjectHandle<Component>> ComponentHandles() const;
+    void PushComponents(HandleStack<Component>::Frame& frame) const;
     // Hooks follow a change of activeInHierarchy through the whole subtree.
     void RefreshSubtree();
 
@@ -110,7 +118,7 @@ private:
     SceneObject* m_parent = nullptr;
     SiblingList m_children;
     std::uint32_t m_siblingSlot = 0;  // the place in the parent's (or the world's) list
-    std::vector<std::unique_ptr<Component>> m_components;
+    ComponentList m_components;
     Transform m_transform{*this};
     int m_layer = 0;
     bool m_activeSelf = true;

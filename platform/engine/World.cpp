@@ -114,18 +114,26 @@ void World::DestroyImmediate(SceneObject* object)
 {
     if (!object || object->m_destroying || !Owns(object, "DestroyImmediate")) return;
     const ObjectHandle<SceneObject> self(object);
-    std::vector<SceneObject*> subtree;
-    object->CollectSubtree(subtree);
+    HandleStack<SceneObject>::Frame parts(m_objectScratch);
+    object->VisitSubtree([&parts](SceneObject& part) { parts.Push(&part); });
     // Marked first: the subtree reads as inactive to its own hooks and cannot be destroyed,
     // re-parented or given children twice while they run.
-    for (SceneObject* part : subtree) part->m_destroying = true;
-    std::vector<ObjectHandle<SceneObject>> parts(subtree.begin(), subtree.end());
-    for (const auto& part : parts)
-        for (const auto& component : part->ComponentHandles())
-            if (Component* alive = component.Get()) alive->Reconcile();
-    for (const auto& part : parts) {
-        for (const auto& component : part->ComponentHandles()) {
-            Component* alive = component.Get();
+    for (std::size_t i = 0; i < parts.Size(); ++i) parts[i]->m_destroying = true;
+    for (std::size_t i = 0; i < parts.Size(); ++i) {
+        SceneObject* part = parts[i];
+        if (!part) continue;
+        HandleStack<Component>::Frame components(m_componentScratch);
+        part->PushComponents(components);
+        for (std::size_t j = 0; j < components.Size(); ++j)
+            if (Component* alive = components[j]) alive->Reconcile();
+    }
+    for (std::size_t i = 0; i < parts.Size(); ++i) {
+        SceneObject* part = parts[i];
+        if (!part) continue;
+        HandleStack<Component>::Frame components(m_componentScratch);
+        part->PushComponents(components);
+        for (std::size_t j = 0; j < components.Size(); ++j) {
+            Component* alive = components[j];
             if (!alive || alive->m_destroying) continue;
             alive->m_destroying = true;
             if (alive->m_awoken) InvokeGuarded("OnDestroy", [alive] { alive->OnDestroy(); });
@@ -165,7 +173,7 @@ std::vector<SceneObject*> World::RootObjects() const
 std::vector<SceneObject*> World::AllObjects() const
 {
     std::vector<SceneObject*> all;
-    for (SceneObject* root : m_roots) root->CollectSubtree(all);
+    for (SceneObject* root : m_roots) root->VisitSubtree([&all](SceneObject& object) { all.push_back(&object); });
     return all;
 }
 
@@ -253,15 +261,15 @@ void World::RefreshOrder()
 
 void World::ListSubtree(SceneObject& object)
 {
-    for (const auto& component : object.m_components) {
+    for (Component* component : object.m_components) {
         component->m_orderSlot = static_cast<std::uint32_t>(m_order.size());
-        m_order.push_back(component.get());
+        m_order.push_back(component);
     }
     for (SceneObject* child : object.m_children) ListSubtree(*child);
 }
 
 template <class Visit>
-void World::ForEachComponent(Visit&& visit)
+void World::ForEachComponent(std::string_view hook, Visit&& visit)
 {
     if (m_passDepth == 0) RefreshOrder();
     ++m_passDepth;
@@ -269,19 +277,30 @@ void World::ForEachComponent(Visit&& visit)
         int& depth;
         ~Leave() { --depth; }
     } leave{m_passDepth};
+    // One guard around the walk rather than one per call: a hook that throws is logged (the
+    // rethrow hands it to the one logging guard) and the walk goes on with the next component.
+    const auto walk = [&](std::size_t count, auto&& at) {
+        for (std::size_t i = 0; i < count;) {
+            try {
+                for (; i < count; ++i)
+                    if (Component* component = at(i)) visit(*component);
+            } catch (...) {
+                InvokeGuarded(hook, [] { throw; });
+                ++i;
+            }
+        }
+    };
     if (m_orderStale) {
         // Only a pass run from inside another one meets a stale list: it takes the tree as it is now.
         std::vector<ObjectHandle<Component>> snapshot;
         for (SceneObject* object : AllObjects())
-            for (const auto& component : object->m_components) snapshot.emplace_back(component.get());
-        for (const auto& handle : snapshot)
-            if (Component* component = handle.Get()) visit(*component);
+            for (Component* component : object->m_components) snapshot.emplace_back(component);
+        walk(snapshot.size(), [&snapshot](std::size_t i) { return snapshot[i].Get(); });
         return;
     }
-    // By index: hooks may add, destroy or disable anything, themselves included.
-    const std::size_t count = m_order.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* component = m_order[i]) visit(*component);
+    // By index, up to the length at the start: hooks may add, destroy or disable anything,
+    // themselves included.
+    walk(m_order.size(), [this](std::size_t i) { return m_order[i]; });
 }
 
 // ---- Frame driver ----
@@ -367,18 +386,18 @@ void World::StepExtensions()
 
 void World::RunStartPass()
 {
-    ForEachComponent([](Component& component) {
+    ForEachComponent("Start", [](Component& component) {
         if (!component.m_live || component.m_started) return;
         component.m_started = true;
-        InvokeGuarded("Start", [&component] { component.Start(); });
+        component.Start();
     });
 }
 
 template <void (Component::*Hook)()>
-void World::RunPass(const char* name)
+void World::RunPass(std::string_view name)
 {
-    ForEachComponent([name](Component& component) {
-        if (component.m_live && component.m_started) InvokeGuarded(name, [&component] { (component.*Hook)(); });
+    ForEachComponent(name, [](Component& component) {
+        if (component.m_live && component.m_started) (component.*Hook)();
     });
 }
 
@@ -399,15 +418,15 @@ void World::DestroyPending()
 
 void World::Pause(bool paused)
 {
-    ForEachComponent([paused](Component& c) {
-        if (c.m_live) InvokeGuarded("OnApplicationPause", [&c, paused] { c.OnApplicationPause(paused); });
+    ForEachComponent("OnApplicationPause", [paused](Component& c) {
+        if (c.m_live) c.OnApplicationPause(paused);
     });
 }
 
 void World::Focus(bool focused)
 {
-    ForEachComponent([focused](Component& c) {
-        if (c.m_live) InvokeGuarded("OnApplicationFocus", [&c, focused] { c.OnApplicationFocus(focused); });
+    ForEachComponent("OnApplicationFocus", [focused](Component& c) {
+        if (c.m_live) c.OnApplicationFocus(focused);
     });
 }
 
@@ -415,8 +434,8 @@ void World::Quit()
 {
     if (m_quit) return;
     m_quit = true;
-    ForEachComponent([](Component& c) {
-        if (c.m_live) InvokeGuarded("OnApplicationQuit", [&c] { c.OnApplicationQuit(); });
+    ForEachComponent("OnApplicationQuit", [](Component& c) {
+        if (c.m_live) c.OnApplicationQuit();
     });
     std::vector<SceneObject*> roots = RootObjects();
     std::vector<ObjectHandle<SceneObject>> handles(roots.begin(), roots.end());

@@ -145,11 +145,12 @@ private:
     void MarkOrderStale() { m_orderStale = true; }
     void RefreshOrder();
     void ListSubtree(SceneObject& object);
+    // Calls `visit` on each listed component, guarding the hooks it runs under that name.
     template <class Visit>
-    void ForEachComponent(Visit&& visit);
+    void ForEachComponent(std::string_view hook, Visit&& visit);
 
     template <void (Component::*Hook)()>
-    void RunPass(const char* name);
+    void RunPass(std::string_view name);
     void RunFixedSteps(float scaledDelta, float unscaledDelta);
     void RunStartPass();
     static void RunFrameServices();
@@ -160,11 +161,14 @@ private:
     WorldOptions m_options;
     ApplicationState m_app;
     RoutineScheduler m_routines;
-    // Before the roots: destroying an object takes its components out of the order.
+    // Before the roots: destroying an object takes its components out of the order, and hooks
+    // run while it goes use the scratch stacks.
     std::vector<Component*> m_order;
     std::size_t m_orderHoles = 0;
     bool m_orderStale = false;
     int m_passDepth = 0;
+    HandleStack<SceneObject> m_objectScratch;
+    HandleStack<Component> m_componentScratch;
     SiblingList m_roots;
     std::vector<ObjectHandle<SceneObject>> m_pendingObjects;
     std::vector<ObjectHandle<Component>> m_pendingComponents;
