@@ -7,8 +7,6 @@
 
 namespace Engine {
 
-ComponentList::ComponentList() = default;
-
 ComponentList::~ComponentList() { Clear(); }
 
 void ComponentList::Add(std::unique_ptr<Component> component)

@@ -28,7 +28,7 @@ public:
         std::size_t m_at;
     };
 
-    ComponentList();
+    ComponentList() = default;
     ComponentList(const ComponentList&) = delete;
     ComponentList& operator=(const ComponentList&) = delete;
     ~ComponentList();

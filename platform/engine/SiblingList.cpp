@@ -7,8 +7,6 @@
 
 namespace Engine {
 
-SiblingList::SiblingList() = default;
-
 SiblingList::~SiblingList() = default;
 
 void SiblingList::Add(std::unique_ptr<SceneObject> object)

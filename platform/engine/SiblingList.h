@@ -37,7 +37,7 @@ public:
         Items::const_iterator m_end;
     };
 
-    SiblingList();
+    SiblingList() = default;
     SiblingList(const SiblingList&) = delete;
     SiblingList& operator=(const SiblingList&) = delete;
     ~SiblingList();

@@ -115,30 +115,29 @@ void World::DestroyImmediate(SceneObject* object)
     if (!object || object->m_destroying || !Owns(object, "DestroyImmediate")) return;
     const ObjectHandle<SceneObject> self(object);
     HandleStack<SceneObject>::Frame parts(m_objectScratch);
-    object->VisitSubtree([&parts](SceneObject& part) { parts.Push(&part); });
     // Marked first: the subtree reads as inactive to its own hooks and cannot be destroyed,
     // re-parented or given children twice while they run.
-    for (std::size_t i = 0; i < parts.Size(); ++i) parts[i]->m_destroying = true;
-    for (std::size_t i = 0; i < parts.Size(); ++i) {
-        SceneObject* part = parts[i];
-        if (!part) continue;
-        HandleStack<Component>::Frame components(m_componentScratch);
-        part->PushComponents(components);
-        for (std::size_t j = 0; j < components.Size(); ++j)
-            if (Component* alive = components[j]) alive->Reconcile();
-    }
-    for (std::size_t i = 0; i < parts.Size(); ++i) {
-        SceneObject* part = parts[i];
-        if (!part) continue;
-        HandleStack<Component>::Frame components(m_componentScratch);
-        part->PushComponents(components);
-        for (std::size_t j = 0; j < components.Size(); ++j) {
-            Component* alive = components[j];
-            if (!alive || alive->m_destroying) continue;
-            alive->m_destroying = true;
-            if (alive->m_awoken) InvokeGuarded("OnDestroy", [alive] { alive->OnDestroy(); });
+    object->VisitSubtree([&parts](SceneObject& part) {
+        part.m_destroying = true;
+        parts.Push(&part);
+    });
+    // Every disable before any destroy; each object's components as they are when it comes up.
+    const auto eachComponent = [&](auto&& visit) {
+        for (std::size_t i = 0; i < parts.Size(); ++i) {
+            SceneObject* part = parts[i];
+            if (!part) continue;
+            HandleStack<Component>::Frame components(m_componentScratch);
+            part->PushComponents(components);
+            for (std::size_t j = 0; j < components.Size(); ++j)
+                if (Component* alive = components[j]) visit(*alive);
         }
-    }
+    };
+    eachComponent([](Component& component) { component.Reconcile(); });
+    eachComponent([](Component& component) {
+        if (component.m_destroying) return;
+        component.m_destroying = true;
+        if (component.m_awoken) InvokeGuarded("OnDestroy", [&component] { component.OnDestroy(); });
+    });
     // A hook may have destroyed an ancestor at once, and this object with it.
     if (!self.IsAlive()) return;
     std::unique_ptr<SceneObject> doomed = object->Siblings().Take(*object);
