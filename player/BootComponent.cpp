@@ -1,5 +1,6 @@
 #include "player/BootComponent.h"
 
+#include "assets/manager/Assets.h"
 #include "kernel/event/IEventManager.h"
 #include "kernel/event/KernelEventArgs.h"
 #include "kernel/log/Log.h"
@@ -24,9 +25,13 @@ std::function<void(const std::string&)> BootComponent::Report = [](const std::st
     std::fflush(stdout);
 };
 
+BootComponent::BootComponent() = default;
+BootComponent::~BootComponent() = default;
+
 void BootComponent::Awake()
 {
     Log::EnableLog(Log::LogFilter::logError);
+    m_assets = std::make_unique<Assets::Assets>();
     Updater = &FrameUpdater::Instance();
     Engine::Time::SetTargetFrameRate(30);
     Engine::Time::SetTimeScale(1);
@@ -94,6 +99,7 @@ void BootComponent::OnDestroy()
 {
     Report(Utility::Text::Format("shutting down {0} modules, lowest priority first", FrameworkBoot::Modules().size()));
     FrameworkBoot::Shutdown();
+    m_assets.reset();
     Report("boot object destroyed: modules shut down, reference pool emptied");
 }
 

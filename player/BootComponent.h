@@ -6,12 +6,20 @@
 #include "platform/engine/Component.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace Quillborne::Framework::Assets {
+class Assets;
+}
 
 namespace Quillborne::Player {
 
 class BootComponent : public Engine::Component {
 public:
+    BootComponent();
+    ~BootComponent() override;
+
     // The update fan-out, fetched once when the boot object wakes.
     static Framework::FrameUpdater* Updater;
     // Where the player reports what it does (stdout by default).
@@ -31,6 +39,8 @@ protected:
 
 private:
     int m_frames = 0;
+    // The asset system of this run: made when the boot object wakes, gone with it.
+    std::unique_ptr<Framework::Assets::Assets> m_assets;
 };
 
 }  // namespace Quillborne::Player

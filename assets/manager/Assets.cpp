@@ -1,14 +1,15 @@
 // The asset manager's loads, unloads and per-frame pass.
 #include "assets/manager/Assets.h"
 
-#include "assets/manager/AssetsState.h"
 #include "assets/requests/BundleAssetRequest.h"
 #include "assets/requests/ResourcesRequest.h"
 #include "assets/requests/WebAssetRequest.h"
+#include "kernel/base/QuillborneFrameworkException.h"
 #include "kernel/log/Log.h"
 #include "kernel/utility/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
+#include "platform/engine/MainThread.h"
 #include "platform/net/WebRequest.h"
 
 #include <algorithm>
@@ -87,81 +88,52 @@ std::vector<std::string> SortedKeys(const std::unordered_map<std::string, T>& ma
 
 }  // namespace
 
-// ---- State ----
+// ---- Instances ----
 
-AssetsState::AssetsState() = default;
-AssetsState::~AssetsState() = default;
+namespace {
 
-AssetsState& AssetsState::Get()
+// Newest last; main thread only, like every operation of the manager.
+std::vector<Assets*>& Instances()
 {
-    static AssetsState state;
-    return state;
+    static std::vector<Assets*> instances;
+    return instances;
 }
 
-void Assets::Reset()
-{
-    auto& s = AssetsState::Get();
-    if (s.versionsCopy) s.versionsCopy->Abort();
-    s.versionsCopy.reset();
-    for (auto& fetch : s.versionsFetches) fetch->Abort();
-    s.versionsFetches.clear();
-    // Taken out before they go: a request's destructor may reach the manager again.
-    AssetsState old;
-    std::swap(old.activeVariants, s.activeVariants);
-    std::swap(old.assetToBundles, s.assetToBundles);
-    std::swap(old.bundleToChildren, s.bundleToChildren);
-    std::swap(old.assetRequests, s.assetRequests);
-    std::swap(old.loadingAssets, s.loadingAssets);
-    std::swap(old.loadedAssets, s.loadedAssets);
-    std::swap(old.unusedAssets, s.unusedAssets);
-    std::swap(old.scheduledCompletions, s.scheduledCompletions);
-    std::swap(old.runningScene, s.runningScene);
-    std::swap(old.loadingScenes, s.loadingScenes);
-    std::swap(old.sceneRequests, s.sceneRequests);
-    std::swap(old.bundleRequests, s.bundleRequests);
-    std::swap(old.toloadBundles, s.toloadBundles);
-    std::swap(old.loadingBundles, s.loadingBundles);
-    std::swap(old.unusedBundles, s.unusedBundles);
-    std::swap(old.downloaders, s.downloaders);
-    s.updateUnusedAssetsNow = false;
-    // Requests held elsewhere may be handed to a later manager state: they belong to no list now.
-    for (const auto& request : old.loadingAssets) request->m_inLoading = false;
-    for (const auto& request : old.loadedAssets) request->m_inLoaded = false;
-    for (const auto& request : old.scheduledCompletions) request->m_completionScheduled = false;
-    for (const auto& request : old.unusedBundles) request->m_unusedListed = false;
+}  // namespace
 
-    downloadURL.clear();
-    updateAll = false;
-    verifyBy = VerifyBy::CRC;
-    searchPaths.clear();
-    patches4Init.clear();
-    basePath.clear();
-    updatePath.clear();
-    development = false;
-    assetLoader = nullptr;
-    versionsLoader = nullptr;
-    onAssetLoaded = nullptr;
-    onAssetUnloaded = nullptr;
-    updateUnusedAssetsImmediate = false;
-    platform.clear();
-    localProtocol.clear();
-    buildinVersions.reset();
-    currentVersions.reset();
+Assets::Assets()
+{
+    Engine::MainThread::Check("Assets");
+    Instances().push_back(this);
 }
 
-// ---- Component ----
-
-void Assets::OnSingletonInit()
+Assets::~Assets()
 {
-    m_lowMemoryListener = Engine::Application::AddLowMemoryListener([] { RemoveUnusedAssets(); });
-    SubscribeNetworkMonitor();
+    // Out of the list first: a request's destructor or an abort may reach the manager again,
+    // and must not find this one half gone.
+    std::erase(Instances(), this);
+    if (versionsCopy) versionsCopy->Abort();
+    for (auto& fetch : versionsFetches) fetch->Abort();
+    // Requests held elsewhere may be handed to a later instance: they belong to no list now.
+    for (const auto& request : loadingAssets) request->m_inLoading = false;
+    for (const auto& request : loadedAssets) request->m_inLoaded = false;
+    for (const auto& request : scheduledCompletions) request->m_completionScheduled = false;
+    for (const auto& request : unusedBundles) request->m_unusedListed = false;
 }
 
-void Assets::OnDestroy()
+Assets* Assets::TryCurrent()
 {
-    if (m_lowMemoryListener != 0) Engine::Application::RemoveLowMemoryListener(m_lowMemoryListener);
-    m_lowMemoryListener = 0;
-    UnsubscribeNetworkMonitor();
+    Engine::MainThread::Check("Assets");
+    auto& instances = Instances();
+    return instances.empty() ? nullptr : instances.back();
+}
+
+bool Assets::HasCurrent() { return TryCurrent() != nullptr; }
+
+Assets& Assets::Current()
+{
+    if (Assets* current = TryCurrent()) return *current;
+    throw QuillborneFrameworkException("No asset manager exists: whoever boots the system makes one first.");
 }
 
 void Assets::Update()
@@ -202,7 +174,7 @@ std::shared_ptr<AssetRequest> Assets::MakeAssetRequest(const std::string& path, 
 
 std::shared_ptr<AssetRequest> Assets::LoadAssetInternal(std::string_view path, Engine::AssetType type, bool async)
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     const bool web = StartsWithAny(path, WebAssetSchemes);
     std::string bundleName;
     std::string resolved = web ? std::string(path) : GetSearchPath(path, bundleName);
@@ -240,18 +212,19 @@ void Assets::UnloadAsset(const std::shared_ptr<AssetRequest>& request)
 
 void Assets::ScheduleCompletion(std::shared_ptr<AssetRequest> request)
 {
-    if (request->m_completionScheduled) return;
+    Assets* s = TryCurrent();
+    if (s == nullptr || request->m_completionScheduled) return;
     request->m_completionScheduled = true;
-    AssetsState::Get().scheduledCompletions.push_back(std::move(request));
+    s->scheduledCompletions.push_back(std::move(request));
 }
 
-void Assets::RemoveUnusedAssets() { AssetsState::Get().updateUnusedAssetsNow = true; }
+void Assets::RemoveUnusedAssets() { Current().updateUnusedAssetsNow = true; }
 
 // ---- Scene loads ----
 
 std::shared_ptr<SceneAssetAsyncRequest> Assets::LoadSceneAsync(std::string_view path, bool additive)
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     std::string bundleName;
     std::string resolved = GetSearchPath(path, bundleName);
     auto request = std::make_shared<SceneAssetAsyncRequest>(resolved, additive);
@@ -261,10 +234,10 @@ std::shared_ptr<SceneAssetAsyncRequest> Assets::LoadSceneAsync(std::string_view 
     request->Retain();
     s.loadingScenes.push_back(request);
     if (additive) {
-        if (s.runningScene) s.runningScene->additives.push_back(request);
+        if (s.m_runningScene) s.m_runningScene->additives.push_back(request);
     } else {
-        if (auto previous = std::exchange(s.runningScene, nullptr)) UnloadScene(previous);
-        s.runningScene = request;
+        if (auto previous = std::exchange(s.m_runningScene, nullptr)) UnloadScene(previous);
+        s.m_runningScene = request;
     }
     return request;
 }
@@ -274,7 +247,7 @@ void Assets::UnloadScene(const std::shared_ptr<SceneAssetAsyncRequest>& request)
     if (request) request->Release();
 }
 
-std::shared_ptr<SceneAssetAsyncRequest> Assets::runningScene() { return AssetsState::Get().runningScene; }
+std::shared_ptr<SceneAssetAsyncRequest> Assets::runningScene() { return Current().m_runningScene; }
 
 // ---- Bundle loads ----
 
@@ -293,7 +266,7 @@ std::shared_ptr<BundleRequest> Assets::LoadBundleInternal(std::string_view name,
         Log::Error(Framework::Utility::Text::Format("bundle name refused: {0}", std::string(problem)));
         return nullptr;
     }
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     std::string bundleName = RemapVariantName(name);
 
     if (auto found = s.bundleRequests.find(bundleName); found != s.bundleRequests.end()) {
@@ -329,15 +302,16 @@ void Assets::UnloadBundle(const std::shared_ptr<BundleRequest>& request)
 
 void Assets::OnBundleUnused(std::shared_ptr<BundleRequest> request)
 {
-    if (request->m_unusedListed) return;
+    Assets* s = TryCurrent();
+    if (s == nullptr || request->m_unusedListed) return;
     request->m_unusedListed = true;
-    AssetsState::Get().unusedBundles.push_back(std::move(request));
+    s->unusedBundles.push_back(std::move(request));
 }
 
 const std::vector<std::string>& Assets::GetChildren(std::string_view bundleName)
 {
     static const std::vector<std::string> none;
-    const auto& children = AssetsState::Get().bundleToChildren;
+    const auto& children = Current().bundleToChildren;
     auto found = children.find(std::string(bundleName));
     return found == children.end() ? none : found->second;
 }
@@ -346,7 +320,7 @@ const std::vector<std::string>& Assets::GetChildren(std::string_view bundleName)
 
 void Assets::UpdateAssets()
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
 
     if (!s.scheduledCompletions.empty()) {
         auto due = std::exchange(s.scheduledCompletions, {});
@@ -366,7 +340,7 @@ void Assets::UpdateAssets()
             }
             request->m_inLoading = false;
             if (request->error.empty()) {
-                Notify(onAssetLoaded, request->url, "Assets.onAssetLoaded");
+                Notify(s.onAssetLoaded, request->url, "Assets.onAssetLoaded");
                 if (!request->m_inLoaded) {
                     request->m_inLoaded = true;
                     s.loadedAssets.push_back(request);
@@ -386,7 +360,7 @@ void Assets::UpdateAssets()
         s.loadingAssets = std::move(staying);
     }
 
-    if (s.updateUnusedAssetsNow || updateUnusedAssetsImmediate) {
+    if (s.updateUnusedAssetsNow || s.updateUnusedAssetsImmediate) {
         std::vector<std::shared_ptr<AssetRequest>> kept;
         kept.reserve(s.loadedAssets.size());
         for (auto& request : s.loadedAssets) {
@@ -419,7 +393,7 @@ void Assets::UpdateAssets()
                 request->m_inLoading = false;
                 std::erase(s.loadingAssets, request);
             }
-            Notify(onAssetUnloaded, request->url, "Assets.onAssetUnloaded");
+            Notify(s.onAssetUnloaded, request->url, "Assets.onAssetUnloaded");
             UnloadRequest(*request);
         }
     }
@@ -427,15 +401,15 @@ void Assets::UpdateAssets()
 
 void Assets::DropFailedScene(const std::shared_ptr<SceneAssetAsyncRequest>& request)
 {
-    auto& s = AssetsState::Get();
-    if (s.runningScene == request) s.runningScene.reset();
-    else if (s.runningScene) std::erase(s.runningScene->additives, request);
+    auto& s = Current();
+    if (s.m_runningScene == request) s.m_runningScene.reset();
+    else if (s.m_runningScene) std::erase(s.m_runningScene->additives, request);
     UnloadRequest(*request);
 }
 
 void Assets::UpdateScenes()
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     if (!s.loadingScenes.empty()) {
         auto stepping = std::exchange(s.loadingScenes, {});
         std::vector<std::shared_ptr<SceneAssetAsyncRequest>> staying;
@@ -446,7 +420,7 @@ void Assets::UpdateScenes()
             }
             if (request->error.empty()) {
                 s.sceneRequests.push_back(request);
-                Notify(onAssetLoaded, request->url, "Assets.onAssetLoaded");
+                Notify(s.onAssetLoaded, request->url, "Assets.onAssetLoaded");
                 continue;
             }
             Engine::Debug::LogError(Framework::Utility::Text::Format(LoadFailed, request->url, request->error));
@@ -466,8 +440,8 @@ void Assets::UpdateScenes()
             return true;
         });
         for (const auto& request : unused) {
-            if (s.runningScene == request) s.runningScene.reset();
-            Notify(onAssetUnloaded, request->url, "Assets.onAssetUnloaded");
+            if (s.m_runningScene == request) s.m_runningScene.reset();
+            Notify(s.onAssetUnloaded, request->url, "Assets.onAssetUnloaded");
             UnloadRequest(*request);
             s.updateUnusedAssetsNow = true;
         }
@@ -476,7 +450,7 @@ void Assets::UpdateScenes()
 
 void Assets::UpdateBundles()
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     constexpr std::size_t most = MAX_BUNDLES_PERFRAME > 0 ? static_cast<std::size_t>(MAX_BUNDLES_PERFRAME) : 0;
 
     if (most > 0 && !s.toloadBundles.empty() && s.loadingBundles.size() < most) {
@@ -530,16 +504,16 @@ void Assets::UpdateBundles()
 
 // ---- Reports ----
 
-std::vector<std::string> Assets::GetAllAssetPaths() { return SortedKeys(AssetsState::Get().assetToBundles); }
+std::vector<std::string> Assets::GetAllAssetPaths() { return SortedKeys(Current().assetToBundles); }
 
 std::string Assets::DumpAssets()
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     std::string text;
-    text += "Scene:" + (s.runningScene ? s.runningScene->name : std::string()) + "\n";
-    text += "Additive:" + std::to_string(s.runningScene ? s.runningScene->additives.size() : 0) + "\n";
-    if (s.runningScene)
-        for (const auto& additive : s.runningScene->additives)
+    text += "Scene:" + (s.m_runningScene ? s.m_runningScene->name : std::string()) + "\n";
+    text += "Additive:" + std::to_string(s.m_runningScene ? s.m_runningScene->additives.size() : 0) + "\n";
+    if (s.m_runningScene)
+        for (const auto& additive : s.m_runningScene->additives)
             if (!additive->IsUnused()) text += "\t" + additive->name + "\n";
     text += "Asset:" + std::to_string(s.assetRequests.size()) + "\n";
     for (const std::string& path : SortedKeys(s.assetRequests)) text += "\t" + path + "\n";
@@ -550,13 +524,13 @@ std::string Assets::DumpAssets()
 
 // ---- Read-only views ----
 
-const std::unordered_map<std::string, std::shared_ptr<AssetRequest>>& Assets::AssetRequests() { return AssetsState::Get().assetRequests; }
-const std::unordered_map<std::string, std::shared_ptr<BundleRequest>>& Assets::BundleRequests() { return AssetsState::Get().bundleRequests; }
-const std::vector<std::shared_ptr<AssetRequest>>& Assets::LoadingAssets() { return AssetsState::Get().loadingAssets; }
-const std::vector<std::shared_ptr<AssetRequest>>& Assets::LoadedAssets() { return AssetsState::Get().loadedAssets; }
-const std::deque<std::shared_ptr<BundleRequest>>& Assets::ToloadBundles() { return AssetsState::Get().toloadBundles; }
-const std::vector<std::shared_ptr<BundleRequest>>& Assets::LoadingBundles() { return AssetsState::Get().loadingBundles; }
-const std::vector<std::shared_ptr<SceneAssetAsyncRequest>>& Assets::LoadingScenes() { return AssetsState::Get().loadingScenes; }
-const std::vector<std::shared_ptr<SceneAssetAsyncRequest>>& Assets::SceneRequests() { return AssetsState::Get().sceneRequests; }
+const std::unordered_map<std::string, std::shared_ptr<AssetRequest>>& Assets::AssetRequests() { return Current().assetRequests; }
+const std::unordered_map<std::string, std::shared_ptr<BundleRequest>>& Assets::BundleRequests() { return Current().bundleRequests; }
+const std::vector<std::shared_ptr<AssetRequest>>& Assets::LoadingAssets() { return Current().loadingAssets; }
+const std::vector<std::shared_ptr<AssetRequest>>& Assets::LoadedAssets() { return Current().loadedAssets; }
+const std::deque<std::shared_ptr<BundleRequest>>& Assets::ToloadBundles() { return Current().toloadBundles; }
+const std::vector<std::shared_ptr<BundleRequest>>& Assets::LoadingBundles() { return Current().loadingBundles; }
+const std::vector<std::shared_ptr<SceneAssetAsyncRequest>>& Assets::LoadingScenes() { return Current().loadingScenes; }
+const std::vector<std::shared_ptr<SceneAssetAsyncRequest>>& Assets::SceneRequests() { return Current().sceneRequests; }
 
 }  // namespace Quillborne::Framework::Assets

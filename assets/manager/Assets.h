@@ -1,6 +1,8 @@
-// The asset manager: the static facade through which everything loads, and the scene component
-// that steps the loads once a frame. It resolves asset paths to bundles through the manifest in
-// force, keeps one request per asset path, bundle and scene, and unloads what nobody uses.
+// The asset manager: an instance owned by whoever boots the system (the boot object, a test
+// fixture), reached through static operations that work on the current instance, and stepped
+// once a frame by its scene component (AssetsComponent). It resolves asset paths to bundles
+// through the manifest in force, keeps one request per asset path, bundle and scene, and
+// unloads what nobody uses.
 //
 // Main thread only. The loading, loaded and unused lists are kept apart, and bundles that fall
 // unused report themselves, so a frame in which nothing changes scans nothing.
@@ -11,8 +13,6 @@
 #include "assets/requests/AssetRequest.h"
 #include "assets/requests/BundleRequest.h"
 #include "assets/requests/SceneAssetRequest.h"
-#include "kernel/base/Delegate.h"
-#include "kernel/singleton/ComponentSingleton.h"
 #include "platform/engine/Application.h"
 
 #include <deque>
@@ -24,15 +24,16 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Engine {
+class WebRequest;
+}
+
 namespace Quillborne::Framework::Assets {
 
 class Downloader;
-class NetworkMonitor;
 
-class Assets : public ComponentSingleton<Assets> {
+class Assets {
 public:
-    static constexpr SingletonPathAttribute SingletonPath{"[QUILL BORNE]/ResRoot/Assets"};
-
     static constexpr std::string_view BundlesFolder = "Bundles";
     static constexpr std::string_view VersionsFile = "versions.bundle";
     static constexpr std::string_view BuildInVersionsFile = "buildInVersions.bundle";
@@ -46,33 +47,44 @@ public:
     // Empty on success, else the error text.
     using Completed = std::function<void(const std::string& error)>;
 
+    // The new instance is current until it goes; instances nest, the newest being current,
+    // so a test can start afresh inside a fixture that already made one.
+    Assets();
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    // The instance the static operations work on; misuse when none exists.
+    static Assets& Current();
+    static bool HasCurrent();
+
     // ---- Settings, set by the application before Initialize ----
-    static inline std::string downloadURL;
-    static inline bool updateAll = false;
-    static inline VerifyBy verifyBy = VerifyBy::CRC;
-    static inline std::vector<std::string> searchPaths;
-    static inline std::vector<std::string> patches4Init;
+    std::string downloadURL;
+    bool updateAll = false;
+    VerifyBy verifyBy = VerifyBy::CRC;
+    std::vector<std::string> searchPaths;
+    std::vector<std::string> patches4Init;
     // The built-in folder and the update folder, each ending in "/"; defaults at Initialize.
-    static inline std::string basePath;
-    static inline std::string updatePath;
+    std::string basePath;
+    std::string updatePath;
     // Manifest and assets supplied by the hooks below (an editor run); off in every player.
-    static inline bool development = false;
-    static inline AssetLoader assetLoader;
-    static inline VersionsLoader versionsLoader;
-    static inline PathNotice onAssetLoaded;
-    static inline PathNotice onAssetUnloaded;
+    bool development = false;
+    AssetLoader assetLoader;
+    VersionsLoader versionsLoader;
+    PathNotice onAssetLoaded;
+    PathNotice onAssetUnloaded;
     // Gather unused assets every frame instead of on request.
-    static inline bool updateUnusedAssetsImmediate = false;
+    bool updateUnusedAssetsImmediate = false;
 
     // ---- State ----
     // The server folder of this platform, and the scheme put before the built-in folder.
-    static inline std::string platform;
-    static inline std::string localProtocol;
-    static inline std::optional<Versions> buildinVersions;
-    static inline std::optional<Versions> currentVersions;
+    std::string platform;
+    std::string localProtocol;
+    std::optional<Versions> buildinVersions;
+    std::optional<Versions> currentVersions;
 
     // ---- Start ----
-    // Makes the component, sets the folders, chooses the manifest in force and calls
+    // Makes the scene component, sets the folders, chooses the manifest in force and calls
     // `completed` once: at once in development mode, else once the built-in manifest is
     // copied (a later frame).
     static void Initialize(Completed completed);
@@ -166,21 +178,15 @@ public:
     static const std::vector<std::shared_ptr<SceneAssetAsyncRequest>>& SceneRequests();
     static std::shared_ptr<SceneAssetAsyncRequest> runningScene();
 
-    // Forgets every request, list, manifest and setting, as at process start: for hosts that
-    // make a new engine world, and tests. Requests still held elsewhere stay readable.
-    static void Reset();
-
-    // The per-frame pass: downloaders, assets and scenes, then bundles.
-    void Update() override;
-
-    void OnSingletonInit() override;
-
-protected:
-    void OnDestroy() override;
-
 private:
     friend class AssetRequest;
     friend class BundleRequest;
+    friend class AssetsComponent;
+
+    // The per-frame pass of the current instance: downloaders, assets and scenes, then bundles.
+    static void Update();
+    // Null when no instance exists: for the notifications and requests that outlive theirs.
+    static Assets* TryCurrent();
 
     static std::shared_ptr<AssetRequest> LoadAssetInternal(std::string_view path, Engine::AssetType type, bool async);
     static std::shared_ptr<BundleRequest> LoadBundleInternal(std::string_view name, bool async);
@@ -201,12 +207,35 @@ private:
     static void UpdateBundles();
     static void DropFailedScene(const std::shared_ptr<SceneAssetAsyncRequest>& request);
     static void OnReachablityChanged(Engine::NetworkReachability reachability);
-    void SubscribeNetworkMonitor();
-    void UnsubscribeNetworkMonitor();
 
-    int m_lowMemoryListener = 0;
-    Delegate<void(Engine::NetworkReachability)> m_onReachability;
-    Engine::ObjectHandle<NetworkMonitor> m_monitor;
+    // ---- What the manager holds between frames ----
+    std::vector<std::string> activeVariants;
+    std::unordered_map<std::string, std::string> assetToBundles;
+    std::unordered_map<std::string, std::vector<std::string>> bundleToChildren;
+
+    std::unordered_map<std::string, std::shared_ptr<AssetRequest>> assetRequests;
+    std::vector<std::shared_ptr<AssetRequest>> loadingAssets;
+    std::vector<std::shared_ptr<AssetRequest>> loadedAssets;
+    std::vector<std::shared_ptr<AssetRequest>> unusedAssets;
+    // Done requests that were given a callback after they finished.
+    std::vector<std::shared_ptr<AssetRequest>> scheduledCompletions;
+
+    std::shared_ptr<SceneAssetAsyncRequest> m_runningScene;
+    std::vector<std::shared_ptr<SceneAssetAsyncRequest>> loadingScenes;
+    std::vector<std::shared_ptr<SceneAssetAsyncRequest>> sceneRequests;
+
+    std::unordered_map<std::string, std::shared_ptr<BundleRequest>> bundleRequests;
+    std::deque<std::shared_ptr<BundleRequest>> toloadBundles;
+    std::vector<std::shared_ptr<BundleRequest>> loadingBundles;
+    // Bundles whose count fell to zero; unloaded once done, dropped when used again.
+    std::vector<std::shared_ptr<BundleRequest>> unusedBundles;
+
+    std::vector<std::shared_ptr<Downloader>> downloaders;
+    bool updateUnusedAssetsNow = false;
+
+    // The copy of the built-in manifest that Initialize waits on, and server manifest fetches.
+    std::unique_ptr<Engine::WebRequest> versionsCopy;
+    std::vector<std::unique_ptr<Engine::WebRequest>> versionsFetches;
 };
 
 }  // namespace Quillborne::Framework::Assets

@@ -3,8 +3,6 @@
 #include "assets/manager/Assets.h"
 
 #include "assets/download/Downloader.h"
-#include "assets/download/NetworkMonitor.h"
-#include "assets/manager/AssetsState.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -29,20 +27,27 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+// The version a finished patch is recorded under.
+std::string CurrentVersion()
+{
+    const auto& current = Assets::Current().currentVersions;
+    return current ? current->ver : std::string(DottedVersion::Default);
+}
+
 }  // namespace
 
 // ---- Batches ----
 
-const std::vector<std::shared_ptr<Downloader>>& Assets::Downloaders() { return AssetsState::Get().downloaders; }
+const std::vector<std::shared_ptr<Downloader>>& Assets::Downloaders() { return Current().downloaders; }
 
 void Assets::AddDownloader(std::shared_ptr<Downloader> downloader)
 {
-    if (downloader) AssetsState::Get().downloaders.push_back(std::move(downloader));
+    if (downloader) Current().downloaders.push_back(std::move(downloader));
 }
 
 void Assets::UpdateDownloaders()
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     if (s.downloaders.empty()) return;
     // A batch's callbacks may add or drop batches; step the ones that were there.
     auto stepping = s.downloaders;
@@ -52,16 +57,17 @@ void Assets::UpdateDownloaders()
 
 void Assets::Pause()
 {
-    for (const auto& downloader : std::vector(AssetsState::Get().downloaders)) downloader->Pause();
+    for (const auto& downloader : std::vector(Current().downloaders)) downloader->Pause();
 }
 
 void Assets::UnPause()
 {
-    for (const auto& downloader : std::vector(AssetsState::Get().downloaders)) downloader->UnPause();
+    for (const auto& downloader : std::vector(Current().downloaders)) downloader->UnPause();
 }
 
 void Assets::OnReachablityChanged(Engine::NetworkReachability reachability)
 {
+    if (TryCurrent() == nullptr) return;
     if (reachability == Engine::NetworkReachability::NotReachable) {
         Pause();
         return;
@@ -71,33 +77,16 @@ void Assets::OnReachablityChanged(Engine::NetworkReachability reachability)
     UnPause();
 }
 
-void Assets::SubscribeNetworkMonitor()
-{
-    NetworkMonitor* monitor = NetworkMonitor::Instance();
-    if (monitor == nullptr) return;
-    m_monitor = Engine::ObjectHandle<NetworkMonitor>(monitor);
-    m_onReachability = Delegate<void(Engine::NetworkReachability)>(&Assets::OnReachablityChanged);
-    monitor->onReachabilityChanged += m_onReachability;
-}
-
-void Assets::UnsubscribeNetworkMonitor()
-{
-    // Only a monitor that is still there: none is made while the world goes.
-    if (NetworkMonitor* monitor = m_monitor.Get()) monitor->onReachabilityChanged -= m_onReachability;
-    m_monitor = {};
-    m_onReachability = nullptr;
-}
-
 // ---- Server manifest ----
 
 void Assets::DownloadVersions(Completed completed)
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     const std::string target = Engine::Application::temporaryCachePath() + "/" + std::string(VersionsFile);
     auto request = Engine::WebRequest::Get(GetDownloadURL(VersionsFile));
     Engine::WebRequest* raw = request.get();
     request->SetDownloadHandler(std::make_unique<Engine::DownloadHandlerFile>(target));
-    request->SetCompleted([completed = std::move(completed), target](Engine::WebRequest& done) {
+    request->SetCompleted([&owner = s, completed = std::move(completed), target](Engine::WebRequest& done) {
         Completed report = completed;
         std::string error = done.error();
         if (error.empty()) {
@@ -107,9 +96,10 @@ void Assets::DownloadVersions(Completed completed)
         if (error.empty()) {
             VersionsReadResult read = Versions::Load(target, true);
             if (read) {
-                currentVersions = std::move(*read.versions);
-                ReloadVersions(*currentVersions);
-                Engine::PlayerPrefs::SetString(VersionKey, currentVersions->ver);
+                auto& current = owner.currentVersions;
+                current = std::move(*read.versions);
+                ReloadVersions(*current);
+                Engine::PlayerPrefs::SetString(VersionKey, current->ver);
                 Engine::PlayerPrefs::Save();
                 RemoveUnusedAssets();
             } else {
@@ -119,7 +109,7 @@ void Assets::DownloadVersions(Completed completed)
             }
         }
         if (report) Engine::InvokeGuarded("Assets.DownloadVersions completed", [&] { report(error); });
-        auto& fetches = AssetsState::Get().versionsFetches;
+        auto& fetches = owner.versionsFetches;
         std::erase_if(fetches, [&done](const auto& fetch) { return fetch.get() == &done; });
     });
     s.versionsFetches.push_back(std::move(request));
@@ -130,9 +120,10 @@ void Assets::DownloadVersions(Completed completed)
 
 bool Assets::IsNew(const BundleRef& bundle)
 {
-    if (buildinVersions && buildinVersions->Contains(bundle)) return false;
-    if (updatePath.empty()) return true;
-    const std::string file = updatePath + bundle.name.Str();
+    const Assets& s = Current();
+    if (s.buildinVersions && s.buildinVersions->Contains(bundle)) return false;
+    if (s.updatePath.empty()) return true;
+    const std::string file = s.updatePath + bundle.name.Str();
     std::error_code fault;
     if (!std::filesystem::is_regular_file(file, fault)) return true;
     // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
@@ -145,6 +136,7 @@ bool Assets::IsNew(const BundleRef& bundle)
 std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
 {
     std::vector<BundleRef> files;
+    const auto& currentVersions = Current().currentVersions;
     if (!currentVersions) return files;
     try {
         for (BundleRef& bundle : currentVersions->GetFiles(patchName))
@@ -158,19 +150,20 @@ std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
 
 std::shared_ptr<Downloader> Assets::MakeBatch(const std::vector<BundleRef>& bundles)
 {
+    const Assets& s = Current();
     DownloadOptions options;
-    options.verifyBy = verifyBy;
+    options.verifyBy = s.verifyBy;
     auto downloader = std::make_shared<Downloader>(options);
     for (const BundleRef& bundle : bundles)
-        downloader->AddDownload(GetDownloadURL(bundle.name.View()), updatePath + bundle.name.Str(), bundle.crc, bundle.len);
+        downloader->AddDownload(GetDownloadURL(bundle.name.View()), s.updatePath + bundle.name.Str(), bundle.crc, bundle.len);
     return downloader;
 }
 
 bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_ptr<Downloader>& downloader)
 {
-    if (updateAll) return DownloadAll(downloader);
+    if (Current().updateAll) return DownloadAll(downloader);
     downloader = nullptr;
-    const std::string version = currentVersions ? currentVersions->ver : std::string(DottedVersion::Default);
+    const std::string version = CurrentVersion();
     std::vector<BundleRef> collected;
     std::unordered_set<std::string> names;
     for (const std::string& patch : patches) {
@@ -182,7 +175,7 @@ bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_pt
 
     downloader = MakeBatch(collected);
     downloader->onFinished += [patches] {
-        const std::string finished = currentVersions ? currentVersions->ver : std::string(DottedVersion::Default);
+        const std::string finished = CurrentVersion();
         for (const std::string& patch : patches) Engine::PlayerPrefs::SetString(patch, finished);
         Engine::PlayerPrefs::Save();
     };
@@ -194,7 +187,7 @@ bool Assets::DownloadAll(std::shared_ptr<Downloader>& downloader)
 {
     downloader = nullptr;
     std::vector<BundleRef> collected;
-    if (currentVersions)
+    if (const auto& currentVersions = Current().currentVersions)
         for (const BundleRef& bundle : currentVersions->bundles)
             if (IsNew(bundle)) collected.push_back(bundle);
     if (collected.empty()) return false;

@@ -2,7 +2,6 @@
 // folder or address each bundle is read from, and the manifest's lookup maps.
 #include "assets/manager/Assets.h"
 
-#include "assets/manager/AssetsState.h"
 #include "platform/engine/PathCheck.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/net/WebRequest.h"
@@ -43,7 +42,7 @@ std::string_view AfterFirstDot(std::string_view text)
 
 void Assets::ReloadVersions(const Versions& versions)
 {
-    auto& s = AssetsState::Get();
+    auto& s = Current();
     s.activeVariants.clear();
     s.assetToBundles.clear();
     s.bundleToChildren.clear();
@@ -69,22 +68,23 @@ void Assets::ReloadVersions(const Versions& versions)
     s.activeVariants.insert(s.activeVariants.end(), versions.activeVariants.begin(), versions.activeVariants.end());
 }
 
-const std::vector<std::string>& Assets::ActiveVariants() { return AssetsState::Get().activeVariants; }
-const std::unordered_map<std::string, std::string>& Assets::AssetToBundles() { return AssetsState::Get().assetToBundles; }
-const std::unordered_map<std::string, std::vector<std::string>>& Assets::BundleToChildren() { return AssetsState::Get().bundleToChildren; }
+const std::vector<std::string>& Assets::ActiveVariants() { return Current().activeVariants; }
+const std::unordered_map<std::string, std::string>& Assets::AssetToBundles() { return Current().assetToBundles; }
+const std::unordered_map<std::string, std::vector<std::string>>& Assets::BundleToChildren() { return Current().bundleToChildren; }
 
 std::string Assets::GetSearchPath(std::string_view path, std::string& bundleName)
 {
     bundleName.clear();
-    const auto& map = AssetsState::Get().assetToBundles;
+    const auto& map = Current().assetToBundles;
     std::string key(path);
     if (auto found = map.find(key); found != map.end()) {
         bundleName = found->second;
         return key;
     }
-    for (const std::string& searchPath : searchPaths) {
+    const Assets& s = Current();
+    for (const std::string& searchPath : s.searchPaths) {
         std::string candidate = searchPath + "/" + key;
-        if (development && FileExists(candidate)) return candidate;
+        if (s.development && FileExists(candidate)) return candidate;
         if (auto found = map.find(candidate); found != map.end()) {
             bundleName = found->second;
             return candidate;
@@ -95,7 +95,7 @@ std::string Assets::GetSearchPath(std::string_view path, std::string& bundleName
 
 std::string Assets::RemapVariantName(std::string_view bundleName)
 {
-    const auto& variants = AssetsState::Get().activeVariants;
+    const auto& variants = Current().activeVariants;
     if (variants.empty()) return std::string(bundleName);
     const std::string_view base = BeforeFirstDot(bundleName);
     constexpr std::size_t unranked = 2147483646;
@@ -116,10 +116,11 @@ std::string Assets::RemapVariantName(std::string_view bundleName)
 
 bool Assets::IsTrustedUpdateCopy(std::string_view bundleName)
 {
-    if (updatePath.empty() || !currentVersions) return false;
-    const BundleRef* entry = currentVersions->GetBundle(bundleName);
+    const Assets& s = Current();
+    if (s.updatePath.empty() || !s.currentVersions) return false;
+    const BundleRef* entry = s.currentVersions->GetBundle(bundleName);
     if (entry == nullptr) return false;
-    const std::string file = updatePath + std::string(bundleName);
+    const std::string file = s.updatePath + std::string(bundleName);
     std::error_code fault;
     if (!std::filesystem::is_regular_file(file, fault)) return false;
     const auto size = std::filesystem::file_size(file, fault);
@@ -132,20 +133,21 @@ bool Assets::IsTrustedUpdateCopy(std::string_view bundleName)
 
 std::string Assets::GetDataPath(std::string_view bundleName)
 {
-    if (IsTrustedUpdateCopy(bundleName)) return updatePath;
-    if (currentVersions && buildinVersions) {
-        const BundleRef* current = currentVersions->GetBundle(bundleName);
-        const BundleRef* builtIn = buildinVersions->GetBundle(bundleName);
+    const Assets& s = Current();
+    if (IsTrustedUpdateCopy(bundleName)) return s.updatePath;
+    if (s.currentVersions && s.buildinVersions) {
+        const BundleRef* current = s.currentVersions->GetBundle(bundleName);
+        const BundleRef* builtIn = s.buildinVersions->GetBundle(bundleName);
         // A bundle that the package does not ship, or ships in another form, is on the server
         // until it is downloaded.
         if (current != nullptr && (builtIn == nullptr || !current->EqualsWithContent(*builtIn))) return GetDownloadURL("");
     }
-    return basePath;
+    return s.basePath;
 }
 
 std::string Assets::GetLocalURL(std::string_view fileName)
 {
-    std::string path = basePath + std::string(fileName);
+    std::string path = Current().basePath + std::string(fileName);
     // A folder that is already an address stays as it is; a plain folder becomes a file
     // address with its characters escaped, whatever scheme the platform would put before it.
     if (path.find("://") != std::string::npos) return path;
@@ -154,7 +156,8 @@ std::string Assets::GetLocalURL(std::string_view fileName)
 
 std::string Assets::GetDownloadURL(std::string_view fileName)
 {
-    return downloadURL + platform + "/" + std::string(fileName);
+    const Assets& s = Current();
+    return s.downloadURL + s.platform + "/" + std::string(fileName);
 }
 
 std::string Assets::GetPlatformForAssetBundles(std::string_view enginePlatform)

@@ -2,7 +2,7 @@
 // the reinstall check that drops downloaded copies a newer package makes stale.
 #include "assets/manager/Assets.h"
 
-#include "assets/manager/AssetsState.h"
+#include "assets/manager/AssetsComponent.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -32,20 +32,21 @@ std::string LocalProtocolOf(std::string_view platform)
 
 void Assets::Initialize(Completed completed)
 {
-    Instance();
-    if (basePath.empty()) basePath = Engine::Application::streamingAssetsPath() + "/" + std::string(BundlesFolder) + "/";
-    if (updatePath.empty()) updatePath = Engine::Application::persistentDataPath() + "/" + std::string(BundlesFolder) + "/";
+    Assets& s = Current();
+    AssetsComponent::Instance();
+    if (s.basePath.empty()) s.basePath = Engine::Application::streamingAssetsPath() + "/" + std::string(BundlesFolder) + "/";
+    if (s.updatePath.empty()) s.updatePath = Engine::Application::persistentDataPath() + "/" + std::string(BundlesFolder) + "/";
     std::error_code fault;
-    std::filesystem::create_directories(updatePath, fault);
-    if (fault) Engine::Debug::LogError("The update folder \"" + updatePath + "\" cannot be made: " + fault.message());
-    if (platform.empty()) {
-        platform = GetPlatformForAssetBundles(Engine::Application::platform());
-        localProtocol = LocalProtocolOf(platform);
+    std::filesystem::create_directories(s.updatePath, fault);
+    if (fault) Engine::Debug::LogError("The update folder \"" + s.updatePath + "\" cannot be made: " + fault.message());
+    if (s.platform.empty()) {
+        s.platform = GetPlatformForAssetBundles(Engine::Application::platform());
+        s.localProtocol = LocalProtocolOf(s.platform);
     }
 
-    if (development) {
+    if (s.development) {
         Versions versions;
-        if (versionsLoader) Engine::InvokeGuarded("Assets.versionsLoader", [&] { versions = versionsLoader(); });
+        if (s.versionsLoader) Engine::InvokeGuarded("Assets.versionsLoader", [&] { versions = s.versionsLoader(); });
         MakeCurrent(std::move(versions), completed);
         return;
     }
@@ -54,8 +55,9 @@ void Assets::Initialize(Completed completed)
 
 void Assets::MakeCurrent(Versions versions, const Completed& completed)
 {
-    currentVersions = std::move(versions);
-    ReloadVersions(*currentVersions);
+    auto& current = Current().currentVersions;
+    current = std::move(versions);
+    ReloadVersions(*current);
     Report(completed, {});
 }
 
@@ -81,13 +83,12 @@ Versions Assets::LoadVersions(const std::string& fileName, bool outside)
 
 void Assets::ChooseVersions(Completed completed)
 {
-    auto& s = AssetsState::Get();
-    const std::string copy = updatePath + std::string(BuildInVersionsFile);
+    auto& s = Current();
+    const std::string copy = s.updatePath + std::string(BuildInVersionsFile);
     if (s.versionsCopy) s.versionsCopy->Abort();
     s.versionsCopy = Engine::WebRequest::Get(GetLocalURL(VersionsFile));
     s.versionsCopy->SetDownloadHandler(std::make_unique<Engine::DownloadHandlerFile>(copy));
-    s.versionsCopy->SetCompleted([completed = std::move(completed), copy](Engine::WebRequest& request) {
-        auto& state = AssetsState::Get();
+    s.versionsCopy->SetCompleted([&state = s, completed = std::move(completed), copy](Engine::WebRequest& request) {
         // The request goes when this returns; what the callback needs is taken out first.
         auto done = std::move(state.versionsCopy);
         Completed report = completed;
@@ -108,12 +109,13 @@ void Assets::ChooseVersions(Completed completed)
             Report(report, read.error);
             return;
         }
+        auto& buildinVersions = state.buildinVersions;
         buildinVersions = *read.versions;
         if (OverlayInstallation(buildinVersions->ver)) {
             // The downloaded copies of what the package ships are stale after a store update;
             // they go before anything can load them.
             for (const BundleRef& bundle : buildinVersions->GetFilesInBuild()) {
-                const std::string stale = updatePath + bundle.name.Str();
+                const std::string stale = state.updatePath + bundle.name.Str();
                 std::error_code fault;
                 if (std::filesystem::remove(stale, fault)) Engine::PlayerPrefs::DeleteKey(stale);
             }

@@ -74,8 +74,9 @@ void AssetRequest::Load()
 {
     std::error_code fault;
     const bool exists = !url.empty() && url.find('\0') == std::string::npos && std::filesystem::is_regular_file(url, fault);
-    if (exists && Assets::development && Assets::assetLoader) {
-        Engine::InvokeGuarded("Assets.assetLoader", [&] { asset = Assets::assetLoader(url, assetType); });
+    const Assets* manager = Assets::TryCurrent();
+    if (exists && manager != nullptr && manager->development && manager->assetLoader) {
+        Engine::InvokeGuarded("Assets.assetLoader", [&] { asset = manager->assetLoader(url, assetType); });
     }
     if (asset == nullptr) error = RequestErrors::FileNotExist + url;
     SetLoadState(LoadState::Loaded);
@@ -83,7 +84,9 @@ void AssetRequest::Load()
 
 void AssetRequest::Unload()
 {
-    if (asset != nullptr && !Assets::development && asset->type() != Engine::AssetType::SceneObjectTemplate &&
+    const Assets* manager = Assets::TryCurrent();
+    const bool development = manager != nullptr && manager->development;
+    if (asset != nullptr && !development && asset->type() != Engine::AssetType::SceneObjectTemplate &&
         asset->IsAlive())
         Engine::Resources::Unload(asset);
     asset.reset();

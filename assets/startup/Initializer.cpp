@@ -9,16 +9,17 @@
 
 namespace Quillborne::Framework::Assets {
 
-void Initializer::EditorInit() { Assets::development = development; }
+void Initializer::EditorInit() { Assets::Current().development = development; }
 
 void Initializer::Start()
 {
     if (dontDestroyOnLoad) sceneObject().GetWorld().DontDestroyOnLoad(&sceneObject());
-    Assets::updateAll = updateAll;
-    Assets::downloadURL = downloadURL;
-    Assets::verifyBy = verifyBy;
-    Assets::searchPaths = searchPaths;
-    Assets::patches4Init = patches4Init;
+    Assets& manager = Assets::Current();
+    manager.updateAll = updateAll;
+    manager.downloadURL = downloadURL;
+    manager.verifyBy = verifyBy;
+    manager.searchPaths = searchPaths;
+    manager.patches4Init = patches4Init;
     // The scene name is taken now: the completion comes in a later frame, when this component
     // may already be gone with its scene.
     const std::string first = R::GetScene(splash ? "Splash" : launchScene);

@@ -2,6 +2,7 @@
 // and nothing changing (target: under 50 microseconds a frame): the loading and unused lists
 // are empty, so the pass must not walk the loaded set or the bundle cache.
 #include "assets/manager/Assets.h"
+#include "assets/manager/AssetsComponent.h"
 
 #include "assets/download/Utility.h"
 #include "platform/engine/Debug.h"
@@ -42,7 +43,7 @@ public:
         options.dataRoot = m_root;
         m_world = std::make_unique<Engine::World>(options);
 
-        Res::Assets::Reset();
+        m_manager = std::make_unique<Res::Assets>();
         Res::Versions versions;
         versions.ver = "1.0.0";
         for (int d = 0; d < 50; ++d) versions.dirs.push_back("Assets/Res/Bench/Group" + std::to_string(d));
@@ -72,11 +73,11 @@ public:
             versions.AddBundle(std::move(entry));
         }
 
-        m_assets = Res::Assets::Instance();
-        Res::Assets::basePath = (m_root / "Bundles").string() + "/";
-        Res::Assets::updatePath = (m_root / "Update").string() + "/";
-        Res::Assets::buildinVersions = versions;
-        Res::Assets::currentVersions = versions;
+        m_assets = Res::AssetsComponent::Instance();
+        m_manager->basePath = (m_root / "Bundles").string() + "/";
+        m_manager->updatePath = (m_root / "Update").string() + "/";
+        m_manager->buildinVersions = versions;
+        m_manager->currentVersions = versions;
         Res::Assets::ReloadVersions(versions);
         for (int a = 0; a < kAssets; ++a) m_requests.push_back(Res::Assets::LoadAsset(AssetPath(a), Engine::AssetType::Text));
         for (int frame = 0; frame < 3; ++frame) m_world->Step(0.125f);
@@ -85,13 +86,13 @@ public:
     ~LoadedWorld()
     {
         m_requests.clear();
-        Res::Assets::Reset();
+        m_manager.reset();
         m_world.reset();
         std::error_code fault;
         std::filesystem::remove_all(m_root, fault);
     }
 
-    Res::Assets* assets() const { return m_assets; }
+    Res::AssetsComponent* assets() const { return m_assets; }
     std::string Problem() const
     {
         if (Res::Assets::LoadedAssets().size() != static_cast<std::size_t>(kAssets)) return "not every asset loaded";
@@ -105,7 +106,8 @@ public:
 private:
     std::filesystem::path m_root;
     std::unique_ptr<Engine::World> m_world;
-    Res::Assets* m_assets = nullptr;
+    std::unique_ptr<Res::Assets> m_manager;
+    Res::AssetsComponent* m_assets = nullptr;
     std::vector<std::shared_ptr<Res::AssetRequest>> m_requests;
 };
 
@@ -116,7 +118,7 @@ void BM_AssetsUpdateNothingChanging(benchmark::State& state)
         state.SkipWithError(problem.c_str());
         return;
     }
-    Res::Assets* assets = loaded.assets();
+    Res::AssetsComponent* assets = loaded.assets();
     for (auto _ : state) assets->Update();
     state.counters["loaded_assets"] = static_cast<double>(Res::Assets::LoadedAssets().size());
     state.counters["open_bundles"] = static_cast<double>(Res::Assets::BundleRequests().size());

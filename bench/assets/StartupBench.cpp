@@ -28,8 +28,8 @@ void BM_IsNewOverAManifestOf5000Bundles(benchmark::State& state)
         Engine::WorldOptions options;
         options.dataRoot = root;
         Engine::World world(options);
-        Assets::Reset();
-        Assets::updatePath = (root / "update").string() + "/";
+        Assets manager;
+        manager.updatePath = (root / "update").string() + "/";
         std::filesystem::create_directories(root / "update");
         Versions server;
         server.ver = "1.1.0";
@@ -45,13 +45,13 @@ void BM_IsNewOverAManifestOf5000Bundles(benchmark::State& state)
             server.AddBundle(bundle);
             if (i % 2 == 0) shipped.AddBundle(bundle);
             if (i % 10 == 1) {
-                const std::string file = Assets::updatePath + bundle.name.Str();
+                const std::string file = manager.updatePath + bundle.name.Str();
                 std::ofstream(file, std::ios::binary) << "data";
                 Engine::PlayerPrefs::SetString(file, bundle.crc);
             }
         }
-        Assets::buildinVersions = shipped;
-        Assets::currentVersions = server;
+        manager.buildinVersions = shipped;
+        manager.currentVersions = server;
 
         double worst = 0;
         double total = 0;
@@ -59,7 +59,7 @@ void BM_IsNewOverAManifestOf5000Bundles(benchmark::State& state)
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             int fresh = 0;
-            for (const BundleRef& bundle : Assets::currentVersions->bundles) fresh += Assets::IsNew(bundle) ? 1 : 0;
+            for (const BundleRef& bundle : manager.currentVersions->bundles) fresh += Assets::IsNew(bundle) ? 1 : 0;
             benchmark::DoNotOptimize(fresh);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             worst = std::max(worst, ms);
@@ -72,7 +72,6 @@ void BM_IsNewOverAManifestOf5000Bundles(benchmark::State& state)
                     mean < 10 ? "ok" : "TOO SLOW", worst);
         state.counters["mean_ms"] = mean;
         state.counters["worst_ms"] = worst;
-        Assets::Reset();
     }
     std::filesystem::remove_all(root);
 }

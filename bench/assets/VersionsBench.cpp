@@ -1,6 +1,6 @@
 // Reading and writing a version manifest of 50,000 assets and 5,000 bundles, in MB/s, against
 // reading the same file into memory and walking it with a bare varint reader (target: the
-// manifest at least half that speed, reported as versions_speed_vs_walk).
+// manifest at least 0.6 of that speed, reported as versions_speed_vs_walk).
 #include "assets/manifest/Versions.h"
 
 #include <benchmark/benchmark.h>
@@ -71,17 +71,31 @@ Versions MakeManifest()
     return versions;
 }
 
-// One manifest file for the whole run, in the temporary folder.
+// One manifest file for the whole run, in the temporary folder, removed when the run ends (the
+// owner is destroyed at exit like any static, so the file goes with it).
+class ManifestOnDisk {
+public:
+    ManifestOnDisk()
+        : m_path(std::filesystem::temp_directory_path() / ("quill-versions-bench-" + std::to_string(::getpid()) + ".bundle"))
+    {
+        std::string error;
+        if (!MakeManifest().Save(m_path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    ~ManifestOnDisk()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 const std::filesystem::path& ManifestFile()
 {
-    static const std::filesystem::path path = [] {
-        auto file = std::filesystem::temp_directory_path() / ("quill-versions-bench-" + std::to_string(::getpid()) + ".bundle");
-        std::string error;
-        if (!MakeManifest().Save(file, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        std::atexit([] { std::filesystem::remove(ManifestFile()); });
-        return file;
-    }();
-    return path;
+    static const ManifestOnDisk file;
+    return file.Path();
 }
 
 // The plain way to have a file in memory: its size, one buffer, one read.

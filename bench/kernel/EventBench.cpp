@@ -1,9 +1,14 @@
-// Queued Fire + delivery in Update, per event, against a mutex-guarded vector of
-// std::function calls.
+// Queued Fire + delivery in Update, frames of 64 events, against a mutex-guarded vector of plain
+// records delivered to std::function handlers (captures that fit the small buffer, so the
+// baseline allocates nothing either). Both sides run frame by frame in alternation in one run;
+// event_vs_baseline is the ratio of their times (target: at most 1.5), allocs_per_frame the heap
+// allocations of our frame at steady state (target: 0).
+#include "bench/support/AllocationCounter.h"
 #include "kernel/event/EventManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -26,52 +31,112 @@ public:
 
 constexpr int kBatch = 64;
 
-void BM_BaselineQueuedCalls(benchmark::State& state)
-{
-    // The plain way: each fire queues a closure over the sender and the payload; the
-    // update swaps the queue out under the lock and calls every closure.
+// The plain way: records under a mutex, swapped out with a reused buffer, each delivered to
+// every handler.
+class BaselineQueue {
+public:
     using Handler = std::function<void(const void* sender, int value)>;
-    std::mutex lock;
-    std::vector<std::function<void()>> queue, batch;
-    std::vector<Handler> handlers;
-    long sum = 0;
-    for (int i = 0; i < state.range(0); ++i) handlers.emplace_back([&sum](const void*, int value) { sum += value; });
-    const void* sender = &handlers;
-    for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) {
-            std::lock_guard guard(lock);
-            queue.emplace_back([&handlers, sender, i] {
-                for (auto& handler : handlers) handler(sender, i);
-            });
-        }
-        {
-            std::lock_guard guard(lock);
-            batch.swap(queue);
-        }
-        for (auto& call : batch) call();
-        batch.clear();
+
+    void Subscribe(Handler handler) { m_handlers.push_back(std::move(handler)); }
+    void Fire(const void* sender, int value)
+    {
+        std::lock_guard guard(m_lock);
+        m_queue.push_back({sender, value});
     }
-    benchmark::DoNotOptimize(sum);
+    void Update()
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_batch.swap(m_queue);
+        }
+        for (const Record& record : m_batch)
+            for (const Handler& handler : m_handlers) handler(record.sender, record.value);
+        m_batch.clear();
+    }
+
+private:
+    struct Record {
+        const void* sender;
+        int value;
+    };
+    std::mutex m_lock;
+    std::vector<Record> m_queue, m_batch;
+    std::vector<Handler> m_handlers;
+};
+
+class Sides {
+public:
+    explicit Sides(int listeners)
+    {
+        for (int i = 0; i < listeners; ++i) {
+            m_baseline.Subscribe([this](const void*, int value) { m_baselineSum += value; });
+            m_manager.Subscribe(BenchEventArgs::EventId, EventHandler<AppEventArgs>([this](const std::any&, AppEventArgs& e) {
+                                    m_ourSum += static_cast<BenchEventArgs&>(e).Value;
+                                }));
+        }
+    }
+    ~Sides() { m_manager.Shutdown(); }
+
+    void BaselineFrame()
+    {
+        for (int i = 0; i < kBatch; ++i) m_baseline.Fire(this, i);
+        m_baseline.Update();
+        benchmark::DoNotOptimize(m_baselineSum);
+    }
+    void OurFrame()
+    {
+        for (int i = 0; i < kBatch; ++i) m_manager.Fire(std::any(), BenchEventArgs::Create(i));
+        m_manager.Update(0, 0);
+        benchmark::DoNotOptimize(m_ourSum);
+    }
+
+private:
+    BaselineQueue m_baseline;
+    Event::EventManager m_manager;
+    long m_baselineSum = 0;
+    long m_ourSum = 0;
+};
+
+void BM_EventBaselineMutexVector(benchmark::State& state)
+{
+    Sides sides(static_cast<int>(state.range(0)));
+    for (auto _ : state) sides.BaselineFrame();
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_BaselineQueuedCalls)->Arg(1)->Arg(10);
+BENCHMARK(BM_EventBaselineMutexVector)->Arg(1)->Arg(10);
 
 void BM_EventManagerFireUpdate(benchmark::State& state)
 {
-    Event::EventManager manager;
-    long sum = 0;
-    for (int i = 0; i < state.range(0); ++i)
-        manager.Subscribe(BenchEventArgs::EventId, EventHandler<AppEventArgs>([&sum](const std::any&, AppEventArgs& e) {
-                              sum += static_cast<BenchEventArgs&>(e).Value;
-                          }));
-    for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) manager.Fire(std::any(), BenchEventArgs::Create(i));
-        manager.Update(0, 0);
-    }
-    benchmark::DoNotOptimize(sum);
+    Sides sides(static_cast<int>(state.range(0)));
+    for (auto _ : state) sides.OurFrame();
     state.SetItemsProcessed(state.iterations() * kBatch);
-    manager.Shutdown();
 }
 BENCHMARK(BM_EventManagerFireUpdate)->Arg(1)->Arg(10);
+
+void BM_EventFireUpdateVsBaseline(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Sides sides(static_cast<int>(state.range(0)));
+    for (int warm = 0; warm < 16; ++warm) sides.BaselineFrame(), sides.OurFrame();
+    Clock::duration baseline{}, ours{};
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        sides.BaselineFrame();
+        const auto t1 = Clock::now();
+        QuillBench::AllocationScope scope;
+        sides.OurFrame();
+        allocations += scope.Count();
+        const auto t2 = Clock::now();
+        baseline += t1 - t0;
+        ours += t2 - t1;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ours_ns_per_event"] = std::chrono::duration<double, std::nano>(ours).count() / (frames * kBatch);
+    state.counters["baseline_ns_per_event"] = std::chrono::duration<double, std::nano>(baseline).count() / (frames * kBatch);
+    state.counters["event_vs_baseline"] = static_cast<double>(ours.count()) / static_cast<double>(baseline.count());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+BENCHMARK(BM_EventFireUpdateVsBaseline)->Arg(1)->Arg(10);
 
 }  // namespace

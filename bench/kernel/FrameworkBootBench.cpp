@@ -1,7 +1,12 @@
-// FrameworkBoot.Update over five per-frame modules that do nothing.
+// FrameworkBoot.Update over five per-frame modules that do nothing, against the plain way: a
+// vector of the same five modules stepped through their virtual Update (boot_vs_vector).
 #include "kernel/module/FrameworkBoot.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
 
 namespace Quillborne::Framework::Bench {
 
@@ -44,6 +49,29 @@ void BM_FrameworkBootUpdateFiveModules(benchmark::State& state)
     FrameworkBoot::GetModule<Bench::IIdle<5>>();
     if (FrameworkBoot::UpdateModules().size() != 5) state.SkipWithError("modules were not created");
     for (auto _ : state) FrameworkBoot::Update(1.0f / 30, 1.0f / 30);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::unique_ptr<QuillborneFrameworkModule>> plain;
+    plain.push_back(std::make_unique<Bench::Idle<1>>()), plain.push_back(std::make_unique<Bench::Idle<2>>());
+    plain.push_back(std::make_unique<Bench::Idle<3>>()), plain.push_back(std::make_unique<Bench::Idle<4>>());
+    plain.push_back(std::make_unique<Bench::Idle<5>>());
+    constexpr int kFrames = 1'000'000;
+    Clock::duration ours{}, baseline{};
+    for (int round = 0; round < 4; ++round) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kFrames; ++i) FrameworkBoot::Update(1.0f / 30, 1.0f / 30);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kFrames; ++i) {
+            for (const auto& module : plain) module->Update(1.0f / 30, 1.0f / 30);
+            benchmark::ClobberMemory();
+        }
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        baseline += t2 - t1;
+    }
+    state.counters["ours_ns_per_frame"] = std::chrono::duration<double, std::nano>(ours).count() / (4.0 * kFrames);
+    state.counters["vector_ns_per_frame"] = std::chrono::duration<double, std::nano>(baseline).count() / (4.0 * kFrames);
+    state.counters["boot_vs_vector"] = static_cast<double>(ours.count()) / static_cast<double>(baseline.count());
     FrameworkBoot::Shutdown();
 }
 BENCHMARK(BM_FrameworkBootUpdateFiveModules);

@@ -1,5 +1,7 @@
-// FsmManager.Update over a thousand running machines whose state does next to nothing: the cost
-// of the walk itself, per machine.
+// FsmManager.Update over running machines whose state does next to nothing: the cost of the walk
+// itself, per machine, at 1,000 and at 100,000 machines. The second figure is reported against
+// the first, both stepped in alternation in one run (large_vs_small_per_machine, target: at
+// most 2).
 #include "kernel/fsm/FsmManager.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +44,40 @@ void BM_FsmManagerUpdate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * machines);
     state.counters["ns_per_machine"] = spent.count() / static_cast<double>(state.iterations() * machines);
 }
-BENCHMARK(BM_FsmManagerUpdate)->Arg(1000);
+BENCHMARK(BM_FsmManagerUpdate)->Arg(1000)->Arg(100000);
+
+void Fill(FsmManager& manager, BenchOwner& owner, std::int64_t machines)
+{
+    for (std::int64_t i = 0; i < machines; ++i)
+        manager.CreateFsm<BenchOwner>(std::to_string(i), &owner, std::make_unique<Counting>())->Start<Counting>();
+}
+
+void BM_FsmManagerUpdateLargeVsSmall(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSmall = 1000, kLarge = 100000;
+    BenchOwner owner;
+    FsmManager small, large;
+    Fill(small, owner, kSmall);
+    Fill(large, owner, kLarge);
+    Clock::duration smallTime{}, largeTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kLarge / kSmall; ++i) small.Update(1.0f / 64, 1.0f / 64);
+        const auto t1 = Clock::now();
+        large.Update(1.0f / 64, 1.0f / 64);
+        const auto t2 = Clock::now();
+        smallTime += t1 - t0;
+        largeTime += t2 - t1;
+    }
+    // Both sides stepped the same number of machines.
+    const double machines = static_cast<double>(state.iterations()) * kLarge;
+    const double smallNs = std::chrono::duration<double, std::nano>(smallTime).count() / machines;
+    const double largeNs = std::chrono::duration<double, std::nano>(largeTime).count() / machines;
+    state.counters["ns_per_machine_at_1000"] = smallNs;
+    state.counters["ns_per_machine_at_100000"] = largeNs;
+    state.counters["large_vs_small_per_machine"] = largeNs / smallNs;
+}
+BENCHMARK(BM_FsmManagerUpdateLargeVsSmall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

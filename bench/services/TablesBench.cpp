@@ -1,5 +1,6 @@
 // Table loading speed: the pre-read of encrypted, header-wrapped tables against parsing the same
-// JSON lines with nlohmann-json alone, and typed row lookups by id.
+// JSON lines into documents with nlohmann-json and copying the rows out, and typed row lookups
+// by id.
 #include "services/records/AttributeManager.h"
 #include "services/tables/TableConfigAttribute.h"
 #include "services/tables/TableConfigHelper.h"
@@ -8,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
 
 namespace Quillborne::Framework::TableConfig::Bench {
 
@@ -51,54 +55,145 @@ struct Baseline {
     std::string name;
 };
 
-// The same work without our loader: split, parse each line with nlohmann-json, fill a row, index it.
+// The same work without our loader: split, parse each line into a document with nlohmann-json,
+// copy the row out of it, index it. Both document kinds are timed; the faster one is the
+// baseline.
+template <typename Document>
+std::size_t BaselineTable(const std::string& plain)
+{
+    std::vector<Baseline> rows;
+    std::unordered_map<int, std::size_t> index;
+    TableText::ForEachLine(plain, [&](std::string_view, std::string_view line) {
+        const auto json = Document::parse(line.data(), line.data() + line.size());
+        Baseline row{json.at("Id").template get<int>(), json.at("Level").template get<int>(), json.at("Cost").template get<int>(),
+                     json.at("Name").template get<std::string>()};
+        index.emplace(row.id, rows.size());
+        rows.push_back(std::move(row));
+    });
+    benchmark::DoNotOptimize(rows.data());
+    return rows.size();
+}
+
 void BM_TablePreReadBaselineNlohmann(benchmark::State& state)
 {
     const std::string plain = PlainTable();
-    for (auto _ : state) {
-        for (int t = 0; t < kTables; ++t) {
-            std::vector<Baseline> rows;
-            std::unordered_map<int, std::size_t> index;
-            TableText::ForEachLine(plain, [&](std::string_view, std::string_view line) {
-                const auto json = nlohmann::json::parse(line);
-                Baseline row{json["Id"].get<int>(), json["Level"].get<int>(), json["Cost"].get<int>(), json["Name"].get<std::string>()};
-                index.emplace(row.id, rows.size());
-                rows.push_back(std::move(row));
-            });
-            benchmark::DoNotOptimize(rows.data());
-        }
-    }
+    for (auto _ : state)
+        for (int t = 0; t < kTables; ++t) benchmark::DoNotOptimize(BaselineTable<nlohmann::json>(plain));
     state.SetItemsProcessed(state.iterations() * kTables * kRows);
 }
 BENCHMARK(BM_TablePreReadBaselineNlohmann)->Unit(benchmark::kMillisecond);
 
-// The pre-read of 20 encrypted tables: header cut, AES text decrypt, rows parsed and indexed.
+// One table's texts as the init load leaves them: the header cut off, the body encrypted.
+class EncryptedTables {
+public:
+    EncryptedTables() : m_body(TableText::EncodeBody(PlainTable())), m_raw(TableText::AddHeader(m_body, kName)) {}
+
+    // The pre-read of one table: header cut, AES text decrypted, rows parsed and indexed.
+    std::size_t ReadOne(BenchRowTableConfigCategory& category) const
+    {
+        std::string cut, why;
+        TableText::StripHeader(m_raw, kName, cut, why);
+        TableTextMap texts;
+        texts.Add(std::string(kName), std::move(cut));
+        TableText::ReadingScope scope(&texts);
+        category.BeginInit();
+        category.EndInit();
+        return category.Count();
+    }
+    // The first step alone: header cut and decrypt.
+    std::string Decrypt() const
+    {
+        std::string cut, why;
+        TableText::StripHeader(m_raw, kName, cut, why);
+        return TableText::DecodeBody(cut, true);
+    }
+
+    static constexpr std::string_view kName = "BenchRowTableConfig";
+
+private:
+    std::string m_body;
+    std::string m_raw;
+};
+
+// The second step alone: every line read into a row, nothing kept; from the parser's events (as
+// the tables read), or through a document per line (the JSON helper's general form).
+template <bool kFromDocument>
+std::size_t ParseOnly(const std::string& plain)
+{
+    std::size_t rows = 0;
+    TableText::ForEachLine(plain, [&](std::string_view, std::string_view line) {
+        std::optional<BenchRowTableConfig> row;
+        if constexpr (kFromDocument)
+            row = JsonHelper::FromJsonValue<BenchRowTableConfig>(JsonHelper::Parse(line));
+        else
+            row = JsonHelper::FromJson<BenchRowTableConfig>(line);
+        benchmark::DoNotOptimize(row);
+        ++rows;
+    });
+    return rows;
+}
+
+class EncryptedSetting {
+public:
+    EncryptedSetting() { TablePathConfig::SetInstance(std::make_shared<TablePathConfig>("table_json_config", true)); }
+    ~EncryptedSetting() { TablePathConfig::SetInstance(nullptr); }
+};
+
+// The pre-read of 20 encrypted tables.
 void BM_TablePreReadEncrypted(benchmark::State& state)
 {
-    TablePathConfig::SetInstance(std::make_shared<TablePathConfig>("table_json_config", true));
-    const std::string body = TableText::EncodeBody(PlainTable());
-    const std::string name = "BenchRowTableConfig";
+    EncryptedSetting encrypted;
+    const EncryptedTables tables;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto config = std::make_shared<TableJsonConfig>();
-        config->ConfigTextAssets.push_back({name, TableText::AddHeader(body, name)});
         BenchRowTableConfigCategory category;
-        state.ResumeTiming();
-        for (int t = 0; t < kTables; ++t) {
-            std::string cut, why;
-            TableText::StripHeader(config->ConfigTextAssets[0].bytes, name, cut, why);
-            TableTextMap texts;
-            texts.Add(name, std::move(cut));
-            TableText::ReadingScope scope(&texts);
-            category.BeginInit();
-            category.EndInit();
-            benchmark::DoNotOptimize(category.Count());
-        }
+        for (int t = 0; t < kTables; ++t) benchmark::DoNotOptimize(tables.ReadOne(category));
     }
     state.SetItemsProcessed(state.iterations() * kTables * kRows);
-    TablePathConfig::SetInstance(nullptr);
 }
 BENCHMARK(BM_TablePreReadEncrypted)->Unit(benchmark::kMillisecond);
+
+// Ours and both baselines in alternation, table by table, in one run; then where our time goes:
+// decrypt (header and AES text), parse (lines into rows) and records (the rest: rows kept,
+// Reset, index). preread_vs_baseline is ours over the faster baseline (target: at most 0.5).
+void BM_TablePreReadVsBaseline(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
+    EncryptedSetting encrypted;
+    const EncryptedTables tables;
+    const std::string plain = PlainTable();
+    Clock::duration ours{}, json{}, ordered{}, decrypt{}, parse{}, document{};
+    for (auto _ : state) {
+        BenchRowTableConfigCategory category;
+        for (int t = 0; t < kTables; ++t) {
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(tables.ReadOne(category));
+            const auto t1 = Clock::now();
+            benchmark::DoNotOptimize(BaselineTable<nlohmann::json>(plain));
+            const auto t2 = Clock::now();
+            benchmark::DoNotOptimize(BaselineTable<nlohmann::ordered_json>(plain));
+            const auto t3 = Clock::now();
+            const std::string decrypted = tables.Decrypt();
+            const auto t4 = Clock::now();
+            benchmark::DoNotOptimize(ParseOnly<false>(decrypted));
+            const auto t5 = Clock::now();
+            benchmark::DoNotOptimize(ParseOnly<true>(decrypted));
+            const auto t6 = Clock::now();
+            ours += t1 - t0, json += t2 - t1, ordered += t3 - t2, decrypt += t4 - t3, parse += t5 - t4, document += t6 - t5;
+        }
+    }
+    const double passes = static_cast<double>(state.iterations());
+    const auto baseline = std::min(json, ordered);
+    state.counters["ours_ms"] = Ms(ours).count() / passes;
+    state.counters["nlohmann_json_ms"] = Ms(json).count() / passes;
+    state.counters["nlohmann_ordered_ms"] = Ms(ordered).count() / passes;
+    state.counters["of_ours_decrypt_ms"] = Ms(decrypt).count() / passes;
+    state.counters["of_ours_parse_ms"] = Ms(parse).count() / passes;
+    state.counters["parse_through_documents_ms"] = Ms(document).count() / passes;
+    state.counters["of_ours_records_ms"] = Ms(ours - decrypt - parse).count() / passes;
+    state.counters["preread_vs_baseline"] = static_cast<double>(ours.count()) / static_cast<double>(baseline.count());
+}
+BENCHMARK(BM_TablePreReadVsBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TableGetById(benchmark::State& state)
 {
@@ -119,6 +214,33 @@ void BM_TableGetById(benchmark::State& state)
         benchmark::DoNotOptimize(row.get());
         id = (id + 7919) % kRows;
     }
+
+    // Against the same rows in an unordered_map<int, shared_ptr> looked up by the same ids, in
+    // alternating rounds (get_vs_map, target: at most 1.5).
+    using Clock = std::chrono::steady_clock;
+    std::unordered_map<int, std::shared_ptr<const BenchRowTableConfig>> map;
+    for (const auto& row : helper.GetAll<BenchRowTableConfig>()) map.emplace(row->Id(), row);
+    Clock::duration ours{}, baseline{};
+    for (int round = 0; round < 20; ++round) {
+        const auto t0 = Clock::now();
+        for (int i = 0, key = 0; i < kRows; ++i, key = (key + 7919) % kRows) {
+            auto row = helper.Get<BenchRowTableConfig>(key);
+            benchmark::DoNotOptimize(row.get());
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0, key = 0; i < kRows; ++i, key = (key + 7919) % kRows) {
+            const auto found = map.find(key);
+            auto row = found != map.end() ? found->second : nullptr;
+            benchmark::DoNotOptimize(row.get());
+        }
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        baseline += t2 - t1;
+    }
+    const double calls = 20.0 * kRows;
+    state.counters["ours_ns_per_get"] = std::chrono::duration<double, std::nano>(ours).count() / calls;
+    state.counters["map_ns_per_get"] = std::chrono::duration<double, std::nano>(baseline).count() / calls;
+    state.counters["get_vs_map"] = static_cast<double>(ours.count()) / static_cast<double>(baseline.count());
     TableText::SetCurrent(nullptr);
     TablePathConfig::SetInstance(nullptr);
 }

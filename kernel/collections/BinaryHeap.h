@@ -28,6 +28,12 @@ inline constexpr const char* kSizeTooLargeMessage =
 
 // Holds non-owning pointers: every element must outlive its stay in the heap. Slot 0 is never
 // used; the children of slot i are 2i and 2i+1. Not thread-safe.
+//
+// Beside each slot the heap keeps the score its element had when it was placed there, so the
+// walks compare neighbouring floats instead of visiting every element. A score read that way is
+// always current: an element may change its score only while out of the heap or right before
+// asking for a rebuild at its slot, and every rebuild, climb, sink and sort reads the scores of
+// the elements it starts from afresh.
 template <typename T>
     requires std::derived_from<T, IBinaryHeapElement>
 class BinaryHeap {
@@ -44,6 +50,7 @@ public:
 
     BinaryHeap(std::span<T* const> dataArray, eBinaryHeapSortMode sortMode) : m_Array(1), m_SortMode(sortMode)
     {
+        m_Scores.resize(1);
         Insert(dataArray, eBinaryHeapBuildMode::kN);
     }
 
@@ -105,9 +112,10 @@ public:
         if (m_LastChildIndex < 1) return nullptr;
         T* top = m_Array[1];
         m_Array[1] = m_Array[m_LastChildIndex];
+        m_Scores[1] = m_Scores[m_LastChildIndex];
         m_Array[m_LastChildIndex] = nullptr;
         --m_LastChildIndex;
-        if (m_LastChildIndex > 0) ProcolateDown(1);
+        if (m_LastChildIndex > 0) SinkAsCurrentMode(1, m_Scores[1]);
         top->heapIndex(0);
         return top;
     }
@@ -166,6 +174,7 @@ public:
     {
         for (int slot = 1; slot <= m_LastChildIndex; ++slot) m_Array[slot]->heapIndex(0);
         std::vector<T*>(kClearSize).swap(m_Array);
+        std::vector<float>(kClearSize).swap(m_Scores);
         m_LastChildIndex = 0;
     }
 
@@ -183,33 +192,32 @@ protected:
         size = std::max<std::int64_t>(size, std::int64_t{m_LastChildIndex} + 1);
         std::vector<T*> resized(static_cast<std::size_t>(size));
         std::copy_n(m_Array.begin(), std::min<std::int64_t>(size, Length()), resized.begin());
+        m_Scores.resize(static_cast<std::size_t>(size));
         m_Array.swap(resized);
     }
 
     void ProcolateUp(int index)
     {
         if (!InRange(index)) return;
+        const float score = m_Array[index]->sortScore();
         if (m_SortMode == eBinaryHeapSortMode::kMin) {
-            UpAs<std::less<float>>(index);
+            UpAs<std::less<float>>(index, score);
         } else {
-            UpAs<std::greater<float>>(index);
+            UpAs<std::greater<float>>(index, score);
         }
     }
 
     void ProcolateDown(int index)
     {
         if (!InRange(index)) return;
-        if (m_SortMode == eBinaryHeapSortMode::kMin) {
-            DownAs<std::less<float>>(index);
-        } else {
-            DownAs<std::greater<float>>(index);
-        }
+        SinkAsCurrentMode(index, m_Array[index]->sortScore());
     }
 
     void SortAsCurrentMode()
     {
+        for (int slot = 1; slot <= m_LastChildIndex; ++slot) m_Scores[slot] = m_Array[slot]->sortScore();
         if (m_LastChildIndex < 2) return;
-        for (int slot = m_LastChildIndex / 2; slot >= 1; --slot) ProcolateDown(slot);
+        for (int slot = m_LastChildIndex / 2; slot >= 1; --slot) SinkAsCurrentMode(slot, m_Scores[slot]);
     }
 
 private:
@@ -237,66 +245,73 @@ private:
         return std::max<std::int64_t>(Length() + 4, static_cast<std::int64_t>(std::nearbyint(scaled)));
     }
 
+    void SinkAsCurrentMode(int index, float score)
+    {
+        if (m_SortMode == eBinaryHeapSortMode::kMin) {
+            DownAs<std::less<float>>(index, score);
+        } else {
+            DownAs<std::greater<float>>(index, score);
+        }
+    }
+
     // Better(a, b): a strictly belongs above b. The mode is chosen once per operation so the
     // loops below compare plain floats.
     template <typename Better>
     void RebuildAs(int index)
     {
-        if (index > 1 && Better{}(m_Array[index]->sortScore(), m_Array[index / 2]->sortScore())) {
-            UpAs<Better>(index);
+        const float score = m_Array[index]->sortScore();
+        if (index > 1 && Better{}(score, m_Scores[index / 2])) {
+            UpAs<Better>(index, score);
         } else {
-            DownAs<Better>(index);
+            DownAs<Better>(index, score);
         }
     }
 
+    // Moves the element of `index`, whose score is `score`, up to its place.
     template <typename Better>
-    void UpAs(int index)
+    void UpAs(int index, float score)
     {
         T* element = m_Array[index];
-        const float score = element->sortScore();
         while (index > 1) {
             const int parent = index / 2;
+            if (!Better{}(score, m_Scores[parent])) break;
             T* above = m_Array[parent];
-            if (!Better{}(score, above->sortScore())) break;
             m_Array[index] = above;
+            m_Scores[index] = m_Scores[parent];
             above->heapIndex(index);
             index = parent;
         }
         m_Array[index] = element;
+        m_Scores[index] = score;
         element->heapIndex(index);
     }
 
+    // Moves the element of `index`, whose score is `score`, down to its place.
     template <typename Better>
-    void DownAs(int index)
+    void DownAs(int index, float score)
     {
         T* element = m_Array[index];
-        const float score = element->sortScore();
         const int last = m_LastChildIndex;
         for (;;) {
             int child = index * 2;  // no overflow: the last slot is below 2^30
             if (child > last) break;
-            T* candidate = m_Array[child];
-            float candidateScore = candidate->sortScore();
-            if (child < last) {
-                T* right = m_Array[child + 1];
-                const float rightScore = right->sortScore();
-                // The left child wins ties.
-                if (Better{}(rightScore, candidateScore)) {
-                    ++child;
-                    candidate = right;
-                    candidateScore = rightScore;
-                }
-            }
+            float candidateScore = m_Scores[child];
+            // The left child wins ties.
+            if (child < last && Better{}(m_Scores[child + 1], candidateScore)) candidateScore = m_Scores[++child];
             if (!Better{}(candidateScore, score)) break;
+            T* candidate = m_Array[child];
             m_Array[index] = candidate;
+            m_Scores[index] = candidateScore;
             candidate->heapIndex(index);
             index = child;
         }
         m_Array[index] = element;
+        m_Scores[index] = score;
         element->heapIndex(index);
     }
 
     std::vector<T*> m_Array;
+    std::vector<float> m_Scores;  // the score of each slot's element, as of its placement
     float m_GrowthFactor = 1.6f;
     int m_LastChildIndex = 0;
     eBinaryHeapSortMode m_SortMode = eBinaryHeapSortMode::kMin;

@@ -9,6 +9,7 @@
 #include "kernel/event/EventPoolMode.h"
 #include "kernel/log/Log.h"
 #include "kernel/reference/SpinLock.h"
+#include "platform/engine/MainThread.h"
 
 #include <algorithm>
 #include <any>
@@ -46,7 +47,9 @@ public:
 
     void Subscribe(int id, const Handler& handler)
     {
+        Engine::MainThread::Check("Event subscription");
         RequireHandler(handler);
+        m_LastLookup.known = false;
         if (!m_EventHandlers.Contains(id)) {
             m_EventHandlers.Add(id, handler);
         } else if (!HasFlag(m_EventPoolMode, EventPoolMode::AllowMultiHandler)) {
@@ -60,12 +63,14 @@ public:
 
     void Unsubscribe(int id, const Handler& handler)
     {
+        Engine::MainThread::Check("Event subscription");
         RequireHandler(handler);
         Node* node = m_EventHandlers.FindNode(id, handler);
         if (node == nullptr) {
             throw QuillborneFrameworkException(
                 Utility::Text::Format("Event '{0}' not exists specified handler ({1}).", id, handler.ToString()));
         }
+        m_LastLookup.known = false;
         // A delivery about to call exactly this node moves on to the node after it; other
         // deliveries, of this id or any other, are not touched.
         for (Delivery& delivery : m_Deliveries) {
@@ -95,8 +100,10 @@ public:
     void Update(float /*elapseSeconds*/, float /*realElapseSeconds*/)
     {
         // Deliver outside the lock: a handler may fire again, from this or another thread.
-        // Events fired meanwhile are taken by the next round of the same Update.
-        std::vector<QueuedEvent> batch;
+        // Events fired meanwhile are taken by the next round of the same Update. The two
+        // buffers trade places at every swap and keep their capacity, so a steady frame
+        // allocates nothing (an Update run from a handler starts with a buffer of its own).
+        std::vector<QueuedEvent> batch = std::move(m_Spare);
         for (;;) {
             {
                 std::lock_guard lock(m_EventsLock);
@@ -112,6 +119,7 @@ public:
             }
             batch.clear();
         }
+        m_Spare = std::move(batch);
     }
 
     // Drops the queued events undelivered; their arguments go back to the reference pool
@@ -134,6 +142,7 @@ public:
             delivery.next = nullptr;
         }
         m_EventHandlers.Clear();
+        m_LastLookup.known = false;
         m_DefaultHandler = nullptr;
     }
 
@@ -164,6 +173,19 @@ private:
         if (e == nullptr) throw QuillborneFrameworkException("Event is invalid.");
     }
 
+    // Events come in runs of one id: the last lookup answers the next one until the handlers
+    // change.
+    bool FindHandlers(int id, typename Dictionary::Range& range)
+    {
+        if (!m_LastLookup.known || m_LastLookup.id != id) {
+            m_LastLookup.found = m_EventHandlers.TryGetValue(id, m_LastLookup.range);
+            m_LastLookup.id = id;
+            m_LastLookup.known = true;
+        }
+        range = m_LastLookup.range;
+        return m_LastLookup.found;
+    }
+
     static Node* NextOfSameId(Node* node, const Node* terminal)
     {
         Node* next = node->Next();
@@ -182,7 +204,7 @@ private:
             } release{e};
 
             typename Dictionary::Range range;
-            if (m_EventHandlers.TryGetValue(id, range)) {
+            if (FindHandlers(id, range)) {
                 DeliverToRange(sender, e, range);
             } else if (m_DefaultHandler) {
                 InvokeGuarded(m_DefaultHandler, sender, *e, id);
@@ -220,8 +242,15 @@ private:
     }
 
     Dictionary m_EventHandlers;
+    struct {
+        bool known = false;
+        bool found = false;
+        int id = 0;
+        typename Dictionary::Range range;
+    } m_LastLookup;
     mutable SpinLock m_EventsLock;  // held for a push or a swap only
     std::vector<QueuedEvent> m_Events;
+    std::vector<QueuedEvent> m_Spare;  // the other of the two queue buffers, empty between updates
     std::vector<Delivery> m_Deliveries;
     // Handlers removed while they run, kept alive until the delivery is over.
     std::vector<Handler> m_Running;

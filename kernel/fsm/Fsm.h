@@ -206,6 +206,7 @@ protected:
                 "FSM '{0}' can not start state '{1}' which is not exist.", KeyText(), Engine::Reflect::FullNameOf(stateType)));
         m_CurrentStateTime = 0;
         m_CurrentState = state;
+        NoteRunningState(m_CurrentState);
         HookScope scope(*this);
         state->OnEnter(this);
     }
@@ -273,6 +274,7 @@ private:
         m_CurrentStateTime = 0;
         m_LastState = m_CurrentState;
         m_CurrentState = next;
+        NoteRunningState(m_CurrentState);
         HookScope scope(*this);
         next->OnEnter(this);
     }
@@ -300,6 +302,7 @@ private:
         m_States.clear();
         m_Datas.clear();
         m_CurrentState = nullptr;
+        NoteRunningState(m_CurrentState);
         m_LastState = nullptr;
         m_CurrentStateTime = 0;
         m_IsDestroyed = true;
@@ -328,15 +331,16 @@ private:
     std::string KeyText() const { return TypeNamePair(&typeid(T), FsmBase::Name()).ToString(); }
     std::string ShutdownText() const { return Utility::Text::Format("FSM '{0}' shutdown", KeyText()); }
 
+    // What every frame's update touches comes first, next to the bases' fields.
+    FsmState<T>* m_CurrentState = nullptr;
+    float m_CurrentStateTime = 0;
+    int m_HookDepth = 0;
+    std::vector<std::unique_ptr<FsmState<T>>> m_Retired;  // states of a life that ended inside a hook
     T* m_Owner = nullptr;
     std::vector<StateEntry> m_States;  // table order: the order given to Create
     std::map<std::string, std::shared_ptr<Variable>, std::less<>> m_Datas;
-    FsmState<T>* m_CurrentState = nullptr;
     FsmState<T>* m_LastState = nullptr;
-    float m_CurrentStateTime = 0;
     bool m_IsDestroyed = true;
-    int m_HookDepth = 0;
-    std::vector<std::unique_ptr<FsmState<T>>> m_Retired;  // states of a life that ended inside a hook
 };
 
 }  // namespace Quillborne::Framework::Fsm

@@ -53,10 +53,13 @@ protected:
     // machine it stands in was destroyed (and perhaps reused) meanwhile.
     std::uint64_t LifeSerial() const { return m_LifeSerial; }
     const std::shared_ptr<FsmLife>& Life() const { return m_Life; }
+    // The running state (null when none): the manager's walk fetches it ahead of its update.
+    void NoteRunningState(const void* state) { m_RunningState = state; }
 
 private:
     friend class FsmManager;
 
+    const void* m_RunningState = nullptr;  // first, so it shares a cache line with the vtable pointer
     std::string m_Name;
     std::shared_ptr<FsmLife> m_Life;
     std::uint64_t m_LifeSerial = 0;

@@ -34,8 +34,30 @@ void FsmManager::Update(float elapseSeconds, float realElapseSeconds)
     // down, which empties it.
     const std::size_t count = m_Slots.size();
     for (std::size_t i = 0; i < count && i < m_Slots.size(); ++i) {
+        FetchAhead(i);
         const Slot& slot = m_Slots[i];
         if (slot.fsm != nullptr && slot.born < walk) slot.fsm->Update(elapseSeconds, realElapseSeconds);
+    }
+}
+
+// Machines and their states lie all over the heap: with many of them each update would wait for
+// memory twice. The walk asks for a machine a few slots early and for its running state when it
+// is closer, so both are in the cache by the time the machine's turn comes. Asking for memory
+// never faults, so a slot freed meanwhile does no harm.
+void FsmManager::FetchAhead(std::size_t i) const
+{
+    constexpr std::size_t kMachineAhead = 16, kStateAhead = 8;
+    if (i + kMachineAhead < m_Slots.size()) {
+        if (const auto* machine = reinterpret_cast<const char*>(m_Slots[i + kMachineAhead].fsm)) {
+            // The first lines hold the base's fields and the running state's pointer and time.
+            __builtin_prefetch(machine);
+            __builtin_prefetch(machine + 64);
+            __builtin_prefetch(machine + 128);
+        }
+    }
+    if (i + kStateAhead < m_Slots.size()) {
+        if (const FsmBase* machine = m_Slots[i + kStateAhead].fsm; machine != nullptr && machine->m_RunningState != nullptr)
+            __builtin_prefetch(machine->m_RunningState);
     }
 }
 

@@ -53,6 +53,7 @@ private:
 
     using Table = std::unordered_map<TypeNamePair, std::uint32_t>;
 
+    void FetchAhead(std::size_t i) const;
     // Takes the machine out of the table; the caller shuts it down.
     FsmBase* Detach(Table::iterator it);
 

@@ -45,6 +45,7 @@ void InsertByPriority(List& list, Item item, int priority)
 
 QuillborneFrameworkModule* FrameworkBoot::GetModule(const std::string& interfaceFullName, bool isInterface)
 {
+    Engine::MainThread::Check("The module registry");
     RegisterKernelModules();
     if (!isInterface) Log::Error("You must get module by interface, but '{0}' is not.", interfaceFullName);
     if (!interfaceFullName.starts_with(kFrameworkPrefix))
@@ -80,6 +81,7 @@ QuillborneFrameworkModule* FrameworkBoot::CreateModule(const ModuleRegistry::Ent
 
 void FrameworkBoot::Update(float elapseSeconds, float realElapseSeconds)
 {
+    Engine::MainThread::Check("The module registry");
     s_updating = true;
     struct Reset {
         ~Reset()
@@ -94,6 +96,7 @@ void FrameworkBoot::Update(float elapseSeconds, float realElapseSeconds)
 
 void FrameworkBoot::Shutdown()
 {
+    Engine::MainThread::Check("The module registry");
     // Lowest priority first; one module's failure does not keep the others running.
     for (auto it = s_modules.rbegin(); it != s_modules.rend(); ++it) {
         try {

@@ -1,9 +1,11 @@
 // The static module registry: creates a module on the first request for its interface,
 // keeps the modules in descending priority, steps the per-frame ones and shuts them down.
+// Main thread only (checked in debug builds).
 #pragma once
 
 #include "kernel/log/Log.h"
 #include "kernel/module/QuillborneFrameworkModule.h"
+#include "platform/engine/MainThread.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cstdint>
@@ -33,7 +35,11 @@ public:
     // Makes a module class known to GetModule by its full name. The kernel's own modules
     // are known from the start; every other layer registers its modules before use.
     template <typename T>
-    static void RegisterModuleType() { ModuleRegistry::Instance().Register<T>(); }
+    static void RegisterModuleType()
+    {
+        Engine::MainThread::Check("The module registry");
+        ModuleRegistry::Instance().Register<T>();
+    }
 
     template <typename T>
     static T* GetModule()

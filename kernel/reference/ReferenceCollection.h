@@ -38,7 +38,7 @@ public:
 
     // One thread's free objects of this class, oldest first.
     struct ThreadCache {
-        static constexpr std::uint32_t kCapacity = 32;  // a power of two
+        static constexpr std::uint32_t kCapacity = 128;  // a power of two; a busy frame's events fit
 
         explicit ThreadCache(ReferenceCollection& collection) : owner(&collection) {}
         bool Full() const { return count == kCapacity; }

@@ -1,5 +1,7 @@
 #include "platform/engine/Debug.h"
 
+#include "platform/engine/MainThread.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -26,8 +28,6 @@ struct State {
     std::vector<Pending> pending;
     int nextId = 1;
     std::atomic<bool> echo{true};
-    std::atomic<bool> mainSet{false};
-    std::thread::id mainThread;
 };
 
 State& GetState()
@@ -111,21 +111,9 @@ void Debug::RemoveAllListeners()
 void Debug::SetConsoleEcho(bool enabled) { GetState().echo = enabled; }
 bool Debug::ConsoleEcho() { return GetState().echo; }
 
-void Debug::SetMainThread(std::thread::id id)
-{
-    State& s = GetState();
-    std::lock_guard lock(s.mutex);
-    s.mainThread = id;
-    s.mainSet = true;
-}
+void Debug::SetMainThread(std::thread::id id) { MainThread::Set(id); }
 
-bool Debug::IsMainThread()
-{
-    State& s = GetState();
-    if (!s.mainSet.load(std::memory_order_acquire)) SetMainThread(std::this_thread::get_id());
-    std::lock_guard lock(s.mutex);
-    return s.mainThread == std::this_thread::get_id();
-}
+bool Debug::IsMainThread() { return MainThread::IsCurrent(); }
 
 void Debug::DispatchQueued()
 {

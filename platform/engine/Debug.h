@@ -36,7 +36,7 @@ public:
     static void SetConsoleEcho(bool enabled);
     static bool ConsoleEcho();
 
-    // The thread that steps frames; the first thread to log is taken until set.
+    // The thread that steps frames (MainThread); the first thread to log is taken until set.
     static void SetMainThread(std::thread::id id);
     static bool IsMainThread();
     // Delivers messages logged on other threads to the main-thread listeners.

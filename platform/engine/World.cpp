@@ -3,6 +3,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -308,6 +309,7 @@ void World::Step(float unscaledDelta) { Step(unscaledDelta * Time::timeScale(), 
 
 void World::Step(float scaledDelta, float unscaledDelta)
 {
+    MainThread::Check("World::Step");
     if (m_stepping) {
         Debug::LogError("A frame cannot be stepped from inside a frame.");
         return;

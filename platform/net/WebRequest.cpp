@@ -3,6 +3,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/World.h"
 
 #include <curl/curl.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace Engine::Net {
+
+class Pump;
 
 // One transfer. The request owns it, and the pump shares it while it runs, so a callback
 // that destroys its request never pulls the transfer (or its handler) out from under curl.
@@ -31,8 +34,11 @@ struct Transfer {
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    // curl reads the body from here while the transfer runs.
+    std::string body;
     std::shared_ptr<DownloadHandler> handler;
     WebRequest* owner = nullptr;  // null once the request is gone
+    Pump* pump = nullptr;         // null once its world is gone
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // file:// reads answer like an HTTP server would.
@@ -60,6 +66,8 @@ struct Transfer {
 namespace {
 
 constexpr const char* kAborted = "Request aborted";
+constexpr const char* kWorldGone = "The world ended before the request finished.";
+constexpr const char* kNoWorld = "A web request needs a running world to carry it.";
 
 std::string Lowered(std::string_view text)
 {
@@ -204,22 +212,47 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
-class Pump {
+// The transfers of one world, on one multi handle, advanced once a frame by the world.
+class Pump final : public WorldExtension {
 public:
-    static Pump& Instance()
+    explicit Pump(World&)
     {
-        static Pump pump;
-        return pump;
+        static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!initialised) Debug::LogError("Web request pump: libcurl could not be initialised.");
+        m_multi = curl_multi_init();
     }
+
+    ~Pump() override
+    {
+        // Requests may outlive their world: they read as ended, and nothing reaches this pump.
+        for (const auto& t : m_active) curl_multi_remove_handle(m_multi, t->easy);
+        for (auto* list : {&m_active, &m_toAdd, &m_refused})
+            for (const auto& t : *list) {
+                t->pump = nullptr;
+                if (t->done) continue;
+                t->done = true;
+                t->aborted = true;
+                t->result = WebRequestResult::ConnectionError;
+                t->error = kWorldGone;
+            }
+        curl_multi_cleanup(m_multi);
+    }
+
+    void OnFrame() override { Run(); }
 
     void Add(const std::shared_ptr<Transfer>& t)
     {
+        t->pump = this;
         // libcurl takes no new handles from inside its own callbacks.
         if (m_performing) m_toAdd.push_back(t);
         else Attach(t);
     }
 
-    void Refuse(const std::shared_ptr<Transfer>& t) { m_refused.push_back(t); }
+    void Refuse(const std::shared_ptr<Transfer>& t)
+    {
+        t->pump = this;
+        m_refused.push_back(t);
+    }
 
     void Abort(Transfer& t)
     {
@@ -277,21 +310,6 @@ public:
     int Running() const { return static_cast<int>(m_active.size() + m_toAdd.size() + m_refused.size()); }
 
 private:
-    Pump()
-    {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        m_multi = curl_multi_init();
-        m_service = World::AddFrameService("Web request pump", [] { Pump::Instance().Run(); });
-    }
-
-    ~Pump()
-    {
-        World::RemoveFrameService(m_service);
-        for (const auto& t : m_active) curl_multi_remove_handle(m_multi, t->easy);
-        m_active.clear();
-        curl_multi_cleanup(m_multi);
-    }
-
     void Attach(const std::shared_ptr<Transfer>& t)
     {
         if (t->aborted) return;
@@ -381,8 +399,14 @@ private:
     std::vector<std::shared_ptr<Transfer>> m_refused;
     bool m_performing = false;
     bool m_running = false;
-    int m_service = 0;
 };
+
+// The current world's pump, made with the first request; null without a world.
+Pump* CurrentPump()
+{
+    World* world = World::Current();
+    return world == nullptr ? nullptr : &world->Extension<Pump>();
+}
 
 }  // namespace Engine::Net
 
@@ -437,13 +461,32 @@ bool IsUnreserved(unsigned char c)
 
 }  // namespace
 
-WebRequest::WebRequest(std::string url) : m_url(std::move(url)) {}
+const char* ToString(WebMethod method)
+{
+    switch (method) {
+    case WebMethod::Get: return "GET";
+    case WebMethod::Post: return "POST";
+    case WebMethod::Put: return "PUT";
+    case WebMethod::Delete: return "DELETE";
+    case WebMethod::Head: return "HEAD";
+    }
+    return "GET";
+}
+
+WebRequest::WebRequest(std::string url, WebMethod method) : m_url(std::move(url)), m_method(method) {}
+
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType)
+{
+    auto request = std::make_unique<WebRequest>(std::move(url), WebMethod::Post);
+    request->SetRequestBody(std::move(body), std::move(contentType));
+    return request;
+}
 
 WebRequest::~WebRequest()
 {
     if (!m_transfer) return;
     m_transfer->owner = nullptr;
-    if (!m_transfer->done) Net::Pump::Instance().Abort(*m_transfer);
+    if (!m_transfer->done && m_transfer->pump != nullptr) m_transfer->pump->Abort(*m_transfer);
 }
 
 std::string WebRequest::FileUrl(const std::filesystem::path& path)
@@ -480,6 +523,26 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string value)
     m_requestHeaders.Set(name, std::move(value));
 }
 
+void WebRequest::SetMethod(WebMethod method)
+{
+    if (m_transfer) {
+        Debug::LogError("SetMethod: the request was already sent.");
+        return;
+    }
+    m_method = method;
+}
+
+void WebRequest::SetRequestBody(std::string body, std::string contentType)
+{
+    if (m_transfer) {
+        Debug::LogError("SetRequestBody: the request was already sent.");
+        return;
+    }
+    m_body = std::move(body);
+    if (contentType.empty()) m_requestHeaders.Remove("Content-Type");
+    else SetRequestHeader("Content-Type", std::move(contentType));
+}
+
 void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler)
 {
     if (m_transfer) {
@@ -497,22 +560,31 @@ void WebRequest::SetCompleted(std::function<void(WebRequest&)> completed) { m_co
 
 void WebRequest::SendWebRequest()
 {
+    MainThread::Check("WebRequest::SendWebRequest");
     if (m_transfer) {
         Debug::LogError("SendWebRequest: a request is sent once only.");
         return;
     }
-    Net::Pump& pump = Net::Pump::Instance();
     auto t = std::make_shared<Transfer>();
     t->owner = this;
     t->handler = m_handler;
     m_transfer = t;
+    Net::Pump* const pump = Net::CurrentPump();
+    if (pump == nullptr) {
+        // Nothing would ever pump it: it ends at once, without a completion.
+        Debug::LogError(Net::kNoWorld);
+        t->done = true;
+        t->result = WebRequestResult::ConnectionError;
+        t->error = Net::kNoWorld;
+        return;
+    }
 
     auto refuse = [&](std::string error, long status = 0, std::string statusLine = {}) {
         t->refused = true;
         t->status = status;
         t->statusLine = std::move(statusLine);
         t->error = std::move(error);
-        pump.Refuse(t);
+        pump->Refuse(t);
     };
 
     std::string problem;
@@ -524,6 +596,12 @@ void WebRequest::SendWebRequest()
                       parts->host);
     if (parts->scheme != "http" && parts->scheme != "https" && parts->scheme != "file")
         return refuse(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL));
+
+    const bool carriesBody = m_method == WebMethod::Post || m_method == WebMethod::Put || m_method == WebMethod::Delete;
+    if (!m_body.empty() && !carriesBody)
+        return refuse(std::string("A ") + ToString(m_method) + " request carries no body.");
+    if (parts->scheme == "file" && m_method != WebMethod::Get)
+        return refuse(std::string("A file:// address is read with GET, not ") + ToString(m_method) + ".");
 
     const std::optional<std::string> range = m_requestHeaders.Find("Range");
     if (parts->scheme == "file") {
@@ -580,21 +658,35 @@ void WebRequest::SendWebRequest()
             curl_easy_setopt(easy, CURLOPT_RANGE, text.c_str());  // copied by curl
         }
     } else {
-        for (const auto& [name, value] : m_requestHeaders.Entries()) {
-            const std::string line = name + ": " + value;
+        std::vector<std::string> lines;
+        for (const auto& [name, value] : m_requestHeaders.Entries()) lines.push_back(name + ": " + value);
+        if (carriesBody) {
+            t->body = m_body;
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+            if (m_method != WebMethod::Post) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, ToString(m_method));
+            // curl would add a form type of its own, and wait a second for "100 Continue" before
+            // a large body: a bare name leaves a header out.
+            if (!m_requestHeaders.Find("Content-Type")) lines.emplace_back("Content-Type:");
+            if (!m_requestHeaders.Find("Expect")) lines.emplace_back("Expect:");
+        } else if (m_method == WebMethod::Head) {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        }
+        for (const std::string& line : lines) {
             curl_slist* next = curl_slist_append(t->headerList, line.c_str());
             if (next == nullptr) return refuse("Out of memory");
             t->headerList = next;
         }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
     }
-    pump.Add(t);
+    pump->Add(t);
 }
 
 void WebRequest::Abort()
 {
+    MainThread::Check("WebRequest::Abort");
     if (!m_transfer || m_transfer->done) return;
-    Net::Pump::Instance().Abort(*m_transfer);
+    if (m_transfer->pump != nullptr) m_transfer->pump->Abort(*m_transfer);
     m_transfer->done = true;
     m_transfer->result = WebRequestResult::ConnectionError;
     m_transfer->error = Net::kAborted;
@@ -635,8 +727,21 @@ float WebRequest::downloadProgress() const
     return static_cast<float>(std::clamp(part, 0.0, 1.0));
 }
 
-void WebRequest::Pump() { Net::Pump::Instance().Run(); }
-void WebRequest::WaitForActivity(std::chrono::milliseconds timeout) { Net::Pump::Instance().Wait(timeout); }
-int WebRequest::RunningCount() { return Net::Pump::Instance().Running(); }
+void WebRequest::Pump()
+{
+    MainThread::Check("WebRequest::Pump");
+    if (Net::Pump* pump = Net::CurrentPump()) pump->Run();
+}
+
+void WebRequest::WaitForActivity(std::chrono::milliseconds timeout)
+{
+    if (Net::Pump* pump = Net::CurrentPump()) pump->Wait(timeout);
+}
+
+int WebRequest::RunningCount()
+{
+    const Net::Pump* pump = Net::CurrentPump();
+    return pump == nullptr ? 0 : pump->Running();
+}
 
 }  // namespace Engine

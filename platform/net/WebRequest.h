@@ -1,7 +1,7 @@
-// An HTTP(S) GET or a local file read whose body streams into a download handler. Every
-// transfer runs on one libcurl multi handle that the frame driver pumps once a frame on the
-// main thread: chunks, completions and callbacks all arrive there, during the pump, with no
-// thread of our own.
+// An HTTP(S) request or a local file read whose body streams into a download handler. The
+// transfers of a world run on one libcurl multi handle that the world owns (an extension made
+// with its first request and gone with it) and pumps once a frame on the main thread: chunks,
+// completions and callbacks all arrive there, during the pump, with no thread of our own.
 #pragma once
 
 #include "platform/net/DownloadHandler.h"
@@ -29,6 +29,11 @@ enum class WebRequestResult {
     DataProcessingError,
 };
 
+enum class WebMethod { Get, Post, Put, Delete, Head };
+
+// "GET", "POST", "PUT", "DELETE", "HEAD".
+const char* ToString(WebMethod method);
+
 namespace Net {
 struct Transfer;
 class Pump;
@@ -39,21 +44,31 @@ class Pump;
 // https, and file:// for local files ("file://" + absolute path). Other schemes are refused.
 class WebRequest {
 public:
-    explicit WebRequest(std::string url);
+    explicit WebRequest(std::string url, WebMethod method = WebMethod::Get);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
     static std::unique_ptr<WebRequest> Get(std::string url) { return std::make_unique<WebRequest>(std::move(url)); }
+    // A POST with `body` of `contentType`.
+    static std::unique_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
 
     // "file://" + the absolute form of `path`, with the characters a URL cannot carry escaped.
     static std::string FileUrl(const std::filesystem::path& path);
 
     const std::string& url() const { return m_url; }
+    WebMethod method() const { return m_method; }
+    const std::string& requestBody() const { return m_body; }
 
     // Before SendWebRequest; a later call is ignored (logged). Replaces an earlier value.
     // For file:// a "Range: bytes=N-" or "bytes=N-M" header selects the part of the file read.
     void SetRequestHeader(std::string_view name, std::string value);
+    const WebHeaders& requestHeaders() const { return m_requestHeaders; }
+    // Before SendWebRequest, like the headers. Only POST, PUT and DELETE carry a body; a GET or
+    // HEAD with one is refused when sent, and only GET reads a file:// address.
+    void SetMethod(WebMethod method);
+    // The bytes sent as the body, and its "Content-Type" header (none when empty).
+    void SetRequestBody(std::string body, std::string contentType);
     void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
     DownloadHandler* downloadHandler() const { return m_handler.get(); }
     // Whole-transfer limit in seconds; 0 (the default) for none.
@@ -68,8 +83,10 @@ public:
     // handler's CompleteContent. The request may be destroyed inside it.
     void SetCompleted(std::function<void(WebRequest&)> completed);
 
-    // Starts the transfer; it advances whenever the pump runs. A request is sent once only.
-    // Refused addresses fail at the next pump, like any other failure.
+    // Starts the transfer on the current world's pump; it advances whenever the pump runs. A
+    // request is sent once only. Refused addresses fail at the next pump, like any other
+    // failure. Without a world the request ends at once, logged, with no completion; one that
+    // outlives its world reads as a ConnectionError.
     void SendWebRequest();
     // Stops the transfer at once: no handler call and no completion follow. The result
     // reads ConnectionError with the error "Request aborted".
@@ -92,18 +109,21 @@ public:
     // 0 to 1, never negative: 0 while the length is unknown, 1 once done.
     float downloadProgress() const;
 
-    // The frame's pump: the World calls it once a frame; hosts without a World may call it.
+    // The current world's pump, once more between frames (the world runs it every frame).
     static void Pump();
     // For hosts with nothing else to do between frames: waits up to `timeout` for network
-    // activity of a running transfer (at once when none runs or a result is pending).
+    // activity of a running transfer of the current world (at once when none runs or a result
+    // is pending).
     static void WaitForActivity(std::chrono::milliseconds timeout);
-    // Transfers sent and not yet ended.
+    // Transfers of the current world sent and not yet ended.
     static int RunningCount();
 
 private:
     friend class Net::Pump;
 
     std::string m_url;
+    WebMethod m_method = WebMethod::Get;
+    std::string m_body;
     WebHeaders m_requestHeaders;
     std::shared_ptr<DownloadHandler> m_handler;
     std::function<void(WebRequest&)> m_completed;

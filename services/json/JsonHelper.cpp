@@ -39,18 +39,29 @@ int NestingOf(std::string_view text)
 
 }  // namespace
 
-nlohmann::ordered_json JsonHelper::Parse(std::string_view text, std::string_view typeName)
+bool JsonHelper::CheckText(std::string_view text, std::string_view typeName)
 {
     const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-    if (blank) return nullptr;
+    if (blank) return false;
     if (NestingOf(text) > Json::MaxReadDepth)
         throw QuillborneFrameworkException("Cannot read " + std::string(typeName) + " from JSON nested deeper than " +
                                            std::to_string(Json::MaxReadDepth) + " levels.");
+    return true;
+}
+
+nlohmann::ordered_json JsonHelper::Parse(std::string_view text, std::string_view typeName)
+{
+    if (!CheckText(text, typeName)) return nullptr;
     try {
         return nlohmann::ordered_json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& error) {
-        throw QuillborneFrameworkException("Cannot read " + std::string(typeName) + " from a text that is not JSON: " + error.what());
+        ThrowNotJson(typeName, error.what());
     }
+}
+
+void JsonHelper::ThrowNotJson(std::string_view typeName, std::string_view why)
+{
+    throw QuillborneFrameworkException("Cannot read " + std::string(typeName) + " from a text that is not JSON: " + std::string(why));
 }
 
 void JsonHelper::ThrowWriteError(std::string_view typeName, const Json::JsonError& error)

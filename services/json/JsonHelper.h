@@ -9,6 +9,7 @@
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "platform/reflect/TypeName.h"
 #include "services/json/JsonCodec.h"
+#include "services/json/JsonTextReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,10 @@ public:
     template <typename T>
     static std::optional<T> FromJson(std::string_view str)
     {
-        return FromJsonValue<T>(Parse(str, Engine::Reflect::FullName<T>()));
+        if constexpr (Json::ReadableAsText<T>)
+            return ReadText<T>(str);
+        else
+            return FromJsonValue<T>(Parse(str, Engine::Reflect::FullName<T>()));
     }
 
     // The same for a value already parsed (a member of a larger reply, say).
@@ -80,6 +84,28 @@ public:
     static nlohmann::ordered_json Parse(std::string_view text, std::string_view typeName = "a value");
 
 private:
+    // A record read from the parser's events, member by member, with the same checks and
+    // failures as parsing the document and reading from it.
+    template <Json::ReadableAsText T>
+    static std::optional<T> ReadText(std::string_view str)
+    {
+        const std::string_view typeName = Engine::Reflect::FullName<T>();
+        if (!CheckText(str, typeName)) return std::nullopt;
+        std::optional<T> result(std::in_place);
+        Json::Detail::TextSax sax(&*result, Json::Detail::TextTypeOf<T>());
+        if (!nlohmann::ordered_json::sax_parse(str.data(), str.data() + str.size(), &sax)) ThrowNotJson(typeName, sax.ParseError());
+        try {
+            sax.RethrowFailure();
+        } catch (const Json::JsonError& error) {
+            ThrowReadError(typeName, error);
+        }
+        if (sax.WasNull()) return std::nullopt;
+        return result;
+    }
+
+    // False for a blank text (no value); throws for one nested deeper than reading allows.
+    static bool CheckText(std::string_view text, std::string_view typeName);
+    [[noreturn]] static void ThrowNotJson(std::string_view typeName, std::string_view why);
     [[noreturn]] static void ThrowWriteError(std::string_view typeName, const Json::JsonError& error);
     [[noreturn]] static void ThrowReadError(std::string_view typeName, const Json::JsonError& error);
 };

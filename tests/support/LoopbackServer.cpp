@@ -14,6 +14,7 @@
 #include "platform/engine/PathCheck.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -92,12 +93,26 @@ struct LoopbackServer::Shared {
         return at->second.fault;
     }
 
+    void Record(const httplib::Request& req)
+    {
+        std::lock_guard lock(mutex);
+        requests.push_back({req.path, req.has_header("Range") ? req.get_header_value("Range") : std::string()});
+    }
+
+    void Echo(const httplib::Request& req, httplib::Response& res)
+    {
+        Record(req);
+        nlohmann::json headers = nlohmann::json::object();
+        for (const auto& [name, value] : req.headers) headers[name] = value;
+        const nlohmann::json reply{{"method", req.method}, {"headers", headers}, {"body", req.body}};
+        res.set_header("X-Echo-Method", req.method);
+        res.set_header("X-Echo-Body-Length", std::to_string(req.body.size()));
+        res.set_content(reply.dump(), "application/json");
+    }
+
     void Handle(const httplib::Request& req, httplib::Response& res)
     {
-        {
-            std::lock_guard lock(mutex);
-            requests.push_back({req.path, req.has_header("Range") ? req.get_header_value("Range") : std::string()});
-        }
+        Record(req);
         std::size_t cutAfter = 0;
         const Fault fault = TakeFault(req.path, cutAfter);
         if (fault == Fault::Stall) {
@@ -172,6 +187,14 @@ bool LoopbackServer::Start()
     // One request per connection: a kept-alive connection would hold Stop for seconds.
     m_server->set_keep_alive_max_count(1);
     std::weak_ptr<Shared> shared = m_shared;
+    auto echo = [shared](const httplib::Request& req, httplib::Response& res) {
+        if (auto alive = shared.lock()) alive->Echo(req, res);
+    };
+    // A HEAD request is answered by the GET handler, without the body.
+    m_server->Get(std::string(EchoPath), echo);
+    m_server->Post(std::string(EchoPath), echo);
+    m_server->Put(std::string(EchoPath), echo);
+    m_server->Delete(std::string(EchoPath), echo);
     m_server->Get(".*", [shared](const httplib::Request& req, httplib::Response& res) {
         if (auto alive = shared.lock()) alive->Handle(req, res);
     });

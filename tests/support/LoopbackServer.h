@@ -1,5 +1,6 @@
 // A real HTTP (or HTTPS) server on 127.0.0.1 for tests: an ephemeral port, its own thread,
-// files from memory or a folder with Range support, and misbehaviour switched on per path.
+// files from memory or a folder with Range support, misbehaviour switched on per path, and an
+// echo of the request.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,11 @@ namespace Quillborne::Testing {
 
 class LoopbackServer {
 public:
+    // Answers GET, HEAD, POST, PUT and DELETE with a JSON object of what arrived: "method",
+    // "headers" (name to value) and "body" (a text), and the response headers "X-Echo-Method"
+    // and "X-Echo-Body-Length" (which a HEAD request still gets).
+    static constexpr std::string_view EchoPath = "/echo";
+
     enum class Fault {
         None,
         IgnoreRange,  // 200 with the whole file whatever Range asked for

@@ -38,8 +38,8 @@ protected:
         const std::string uiBytes = WriteBundle(ui, builtInFolder());
         const std::string commonBytes = WriteBundle(common, builtInFolder());
         UseVersions(MakeVersions({ui, common}, {uiBytes, commonBytes}));
-        Assets::onAssetLoaded = [this](const std::string& path) { loaded.push_back(path); };
-        Assets::onAssetUnloaded = [this](const std::string& path) { unloaded.push_back(path); };
+        Assets::Current().onAssetLoaded = [this](const std::string& path) { loaded.push_back(path); };
+        Assets::Current().onAssetUnloaded = [this](const std::string& path) { unloaded.push_back(path); };
     }
 
     bool LoggedContaining(const std::string& part) const
@@ -216,8 +216,8 @@ TEST_F(AssetManagerTest, AFailureWithSeveralHoldersIsLoggedOnceAndCountsNoneOfTh
 TEST_F(AssetManagerTest, LoadsNeverThrowToTheirCallers)
 {
     std::ofstream(dataRoot() / "Plain.txt") << "x";
-    Assets::development = true;
-    Assets::assetLoader = [](const std::string&, Engine::AssetType) -> std::shared_ptr<Engine::Asset> {
+    Assets::Current().development = true;
+    Assets::Current().assetLoader = [](const std::string&, Engine::AssetType) -> std::shared_ptr<Engine::Asset> {
         throw std::runtime_error("loader broke");
     };
     std::shared_ptr<AssetRequest> request;
@@ -250,7 +250,7 @@ TEST_F(AssetManagerTest, APathFoundOnlyThroughTheSecondSearchPathLoadsFromThatEn
     const BundleSpec deep{"deep.bundle", {{"Assets/Second/Res/UI/Main.vorplat", TemplateJson("Deep"), Engine::AssetType::SceneObjectTemplate}}, {}, {}};
     const std::string bytes = WriteBundle(deep, builtInFolder());
     UseVersions(MakeVersions({deep}, {bytes}));
-    Assets::searchPaths = {"Assets/First", "Assets/Second"};
+    Assets::Current().searchPaths = {"Assets/First", "Assets/Second"};
     std::string bundleName;
     EXPECT_EQ(Assets::GetSearchPath("Res/UI/Main.vorplat", bundleName), "Assets/Second/Res/UI/Main.vorplat");
     EXPECT_EQ(bundleName, "deep.bundle");
@@ -289,7 +289,7 @@ TEST_F(AssetManagerTest, GatheringRunsOnLowMemoryAndEveryFrameWhenAskedTo)
     Step();
     EXPECT_EQ(note->loadState(), LoadState::Unload);
 
-    Assets::updateUnusedAssetsImmediate = true;
+    Assets::Current().updateUnusedAssetsImmediate = true;
     auto again = Assets::LoadAsset(NotePath, Engine::AssetType::Text);
     Step();
     Assets::UnloadAsset(again);
@@ -299,7 +299,7 @@ TEST_F(AssetManagerTest, GatheringRunsOnLowMemoryAndEveryFrameWhenAskedTo)
 
 TEST_F(AssetManagerTest, ALoadStartedByANotificationDuringThePassIsKept)
 {
-    Assets::onAssetLoaded = [](const std::string& path) {
+    Assets::Current().onAssetLoaded = [](const std::string& path) {
         if (path == MainPath) Assets::LoadAssetAsync(NotePath, Engine::AssetType::Text);
     };
     auto main = Assets::LoadAsset(MainPath, Engine::AssetType::SceneObjectTemplate);
@@ -340,9 +340,10 @@ TEST_F(AssetManagerTest, LosingTheNetworkPausesTheBatchesAndGettingItBackResumes
 
 TEST_F(AssetManagerTest, DevelopmentModeTakesTheManifestFromItsHookAtOnce)
 {
-    Assets::Reset();
-    Assets::development = true;
-    Assets::versionsLoader = [] {
+    // A manager of its own, untouched by the fixture's manifest.
+    Assets manager;
+    manager.development = true;
+    manager.versionsLoader = [] {
         Versions versions;
         versions.ver = "2.0.0";
         versions.dirs = {"Assets/Dev"};
@@ -353,7 +354,7 @@ TEST_F(AssetManagerTest, DevelopmentModeTakesTheManifestFromItsHookAtOnce)
     Assets::Initialize([&](const std::string& error) { result = error; });
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, "");
-    EXPECT_EQ(Assets::currentVersions->ver, "2.0.0");
+    EXPECT_EQ(manager.currentVersions->ver, "2.0.0");
     // An asset whose bundle position is outside the list is in no bundle.
     ASSERT_TRUE(Assets::AssetToBundles().contains("Assets/Dev/Tool.txt"));
     EXPECT_EQ(Assets::AssetToBundles().at("Assets/Dev/Tool.txt"), "");
@@ -361,7 +362,7 @@ TEST_F(AssetManagerTest, DevelopmentModeTakesTheManifestFromItsHookAtOnce)
 
 TEST(AssetsVariants, ABundleNameTakesTheBestRankedActiveVariantOfItsBase)
 {
-    Assets::Reset();
+    Assets manager;
     Versions versions;
     versions.activeVariants = {"ui.hd", "hd", "icons.sd", "icons.hd", "sd"};
     Assets::ReloadVersions(versions);
@@ -372,7 +373,6 @@ TEST(AssetsVariants, ABundleNameTakesTheBestRankedActiveVariantOfItsBase)
     for (const Case& c : {Case{"ui.png", "ui.hd"}, Case{"ui", "ui.hd"}, Case{"icons.png", "icons.hd"},
                           Case{"other.png", "other.png"}})
         EXPECT_EQ(Assets::RemapVariantName(c.name), c.expected) << c.name;
-    Assets::Reset();
 }
 
 }  // namespace

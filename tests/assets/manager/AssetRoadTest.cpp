@@ -45,7 +45,7 @@ protected:
         commonBytes = WriteBundle(Common, builtInFolder());
         builtIn = MakeVersions({Ui("Main"), Common}, {uiBytes, commonBytes}, "1.0.0");
         ASSERT_TRUE(builtIn.Save(builtInFolder() / "versions.bundle"));
-        Assets::downloadURL = server.Url("/");
+        Assets::Current().downloadURL = server.Url("/");
     }
     void TearDown() override
     {
@@ -114,8 +114,8 @@ protected:
 TEST_F(AssetRoadTest, ABundleAssetLoadsWithItsDependencyFromTheBuiltInFolder)
 {
     EXPECT_EQ(Start(), "");
-    ASSERT_TRUE(Assets::currentVersions.has_value());
-    EXPECT_EQ(Assets::currentVersions->ver, "1.0.0");
+    ASSERT_TRUE(Assets::Current().currentVersions.has_value());
+    EXPECT_EQ(Assets::Current().currentVersions->ver, "1.0.0");
     EXPECT_EQ(Engine::PlayerPrefs::GetString("version"), "1.0.0");
 
     std::shared_ptr<AssetRequest> request;
@@ -153,7 +153,7 @@ TEST_F(AssetRoadTest, AChangedBundleIsLoadedFromTheServerUntilItIsDownloaded)
     EXPECT_EQ(Start(), "");
     PublishServerVersion("1.0.1", "Fresh");
     EXPECT_EQ(Fetch(), "");
-    EXPECT_EQ(Assets::currentVersions->ver, "1.0.1");
+    EXPECT_EQ(Assets::Current().currentVersions->ver, "1.0.1");
     EXPECT_EQ(Engine::PlayerPrefs::GetString("version"), "1.0.1");
 
     std::shared_ptr<AssetRequest> request;
@@ -200,7 +200,7 @@ TEST_F(AssetRoadTest, UpdateAllFetchesEveryNewBundleWithoutPatchRecords)
     EXPECT_EQ(Start(), "");
     PublishServerVersion("1.0.1", "Fresh");
     EXPECT_EQ(Fetch(), "");
-    Assets::updateAll = true;
+    Assets::Current().updateAll = true;
     std::shared_ptr<Downloader> batch;
     ASSERT_TRUE(Assets::DownloadAll({"ui"}, batch));
     EXPECT_EQ(batch->downloads().size(), 1u);
@@ -215,12 +215,12 @@ TEST_F(AssetRoadTest, AServerManifestThatFailsLeavesTheBuiltInOneInForce)
 {
     EXPECT_EQ(Start(), "");
     EXPECT_NE(Fetch(), "");
-    EXPECT_EQ(Assets::currentVersions->ver, "1.0.0");
+    EXPECT_EQ(Assets::Current().currentVersions->ver, "1.0.0");
     EXPECT_EQ(Engine::PlayerPrefs::GetString("version"), "1.0.0");
 
     server.AddFile("/Android/versions.bundle", "not a manifest");
     EXPECT_NE(Fetch(), "");
-    EXPECT_EQ(Assets::currentVersions->ver, "1.0.0");
+    EXPECT_EQ(Assets::Current().currentVersions->ver, "1.0.0");
     EXPECT_EQ(Assets::AssetToBundles().size(), 2u);
 }
 
@@ -228,12 +228,12 @@ TEST_F(AssetRoadTest, AStartWithoutAReadableBuiltInManifestReportsTheError)
 {
     std::filesystem::remove(builtInFolder() / "versions.bundle");
     EXPECT_NE(Start(), "");
-    EXPECT_FALSE(Assets::currentVersions.has_value());
+    EXPECT_FALSE(Assets::Current().currentVersions.has_value());
 
-    Assets::Reset();
+    Assets second;
     std::ofstream(builtInFolder() / "versions.bundle", std::ios::binary) << "\x05" "1.0.0" "garbage";
     EXPECT_NE(Start(), "");
-    EXPECT_FALSE(Assets::currentVersions.has_value());
+    EXPECT_FALSE(second.currentVersions.has_value());
 }
 
 class ReinstallTest : public AssetRoadTest {

@@ -14,12 +14,12 @@ namespace Res = Framework::Assets;
 void AssetsTest::SetUp()
 {
     NetTest::SetUp();
-    Res::Assets::Reset();
+    m_assets = std::make_unique<Res::Assets>();
 }
 
 void AssetsTest::TearDown()
 {
-    Res::Assets::Reset();
+    m_assets.reset();
     NetTest::TearDown();
 }
 
@@ -90,13 +90,14 @@ Res::Versions AssetsTest::MakeVersions(const std::vector<BundleSpec>& specs, con
 
 void AssetsTest::UseVersions(const Res::Versions& versions)
 {
-    Res::Assets::Instance();
-    Res::Assets::basePath = builtInFolder().string() + "/";
-    Res::Assets::updatePath = updateFolder().string() + "/";
+    Res::AssetsComponent::Instance();
+    Res::Assets& manager = Res::Assets::Current();
+    manager.basePath = builtInFolder().string() + "/";
+    manager.updatePath = updateFolder().string() + "/";
     std::filesystem::create_directories(builtInFolder());
     std::filesystem::create_directories(updateFolder());
-    Res::Assets::buildinVersions = versions;
-    Res::Assets::currentVersions = versions;
+    manager.buildinVersions = versions;
+    manager.currentVersions = versions;
     Res::Assets::ReloadVersions(versions);
 }
 

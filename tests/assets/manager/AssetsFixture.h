@@ -1,9 +1,10 @@
-// Test fixture for the asset manager and its requests: a fresh engine world with the manager's
-// state reset, folders for the built-in and update copies, and writers for real bundle files
+// Test fixture for the asset manager and its requests: a fresh engine world and a fresh manager
+// of the test's own, folders for the built-in and update copies, and writers for real bundle files
 // and manifests.
 #pragma once
 
 #include "assets/manager/Assets.h"
+#include "assets/manager/AssetsComponent.h"
 #include "assets/manifest/Versions.h"
 #include "platform/engine/assets/BundleFormat.h"
 #include "tests/support/NetFixture.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +50,11 @@ protected:
     // Steps frames until the request is done; false after `frames` frames.
     bool StepUntilDone(const Framework::Assets::AssetRequest& request, int frames = 40);
     bool StepFramesUntil(const std::function<bool()>& done, int frames = 40);
+
+private:
+    // Made before each test and gone before its world; a test that needs a fresh start makes
+    // another, which is current while it lives.
+    std::unique_ptr<Framework::Assets::Assets> m_assets;
 };
 
 // A template asset's JSON: one object of that name.

@@ -33,9 +33,9 @@ protected:
             GTEST_SKIP() << "the sample bundles are not built";
         ASSERT_TRUE(server.Start());
         server.ServeFolder(Built / "server");
-        Assets::basePath = (Built / "streaming" / "Bundles").string() + "/";
-        Assets::downloadURL = server.Url("/");
-        Assets::platform = "Linux";
+        Assets::Current().basePath = (Built / "streaming" / "Bundles").string() + "/";
+        Assets::Current().downloadURL = server.Url("/");
+        Assets::Current().platform = "Linux";
         std::optional<std::string> result;
         Assets::Initialize([&](const std::string& error) { result = error; });
         ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
@@ -65,7 +65,7 @@ TEST_F(BuiltContentTest, TheShippedWindowTemplateLoadsWithItsDependency)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->root().name, "MainWindow");
     auto& typed = dynamic_cast<BundleAssetAsyncRequest&>(*request);
-    EXPECT_EQ(typed.bundle->url, Assets::basePath + "ui/main.bundle");
+    EXPECT_EQ(typed.bundle->url, Assets::Current().basePath + "ui/main.bundle");
     ASSERT_EQ(typed.children.size(), 1u);
     EXPECT_EQ(typed.children[0]->name, "common.bundle");
 }
@@ -86,12 +86,12 @@ TEST_F(BuiltContentTest, ThePatchBundleIsFetchedAndThenLoadsFromTheUpdateFolder)
     Assets::DownloadVersions([&](const std::string& error) { fetched = error; });
     ASSERT_TRUE(StepUntil([&] { return fetched.has_value(); }));
     ASSERT_EQ(*fetched, "");
-    const BundleRef* common = Assets::currentVersions->GetBundle("common.bundle");
+    const BundleRef* common = Assets::Current().currentVersions->GetBundle("common.bundle");
     ASSERT_NE(common, nullptr);
     EXPECT_FALSE(Assets::IsNew(*common));
 
     std::shared_ptr<Downloader> batch;
-    ASSERT_TRUE(Assets::DownloadAll(Assets::patches4Init.empty() ? std::vector<std::string>{"extra"} : Assets::patches4Init, batch));
+    ASSERT_TRUE(Assets::DownloadAll(Assets::Current().patches4Init.empty() ? std::vector<std::string>{"extra"} : Assets::Current().patches4Init, batch));
     ASSERT_EQ(batch->downloads().size(), 1u);
     bool finished = false;
     batch->onFinished += [&] { finished = true; };
@@ -99,7 +99,7 @@ TEST_F(BuiltContentTest, ThePatchBundleIsFetchedAndThenLoadsFromTheUpdateFolder)
     ASSERT_TRUE(StepUntil([&] { return finished; }));
 
     auto request = Load("Assets/Res/AssetBundle/Prefab/Coin.vorplat", Engine::AssetType::SceneObjectTemplate);
-    EXPECT_EQ(dynamic_cast<BundleAssetAsyncRequest&>(*request).bundle->url, Assets::updatePath + "extra.bundle");
+    EXPECT_EQ(dynamic_cast<BundleAssetAsyncRequest&>(*request).bundle->url, Assets::Current().updatePath + "extra.bundle");
     EXPECT_NE(request->GetAsset<Engine::SceneObjectTemplate>(), nullptr);
 }
 

@@ -28,8 +28,8 @@ protected:
         bytes = WriteBundle(ui, builtInFolder());
         versions = MakeVersions({ui}, {bytes});
         UseVersions(versions);
-        Assets::downloadURL = "http://127.0.0.1:9/";
-        Assets::platform = "Android";
+        Assets::Current().downloadURL = "http://127.0.0.1:9/";
+        Assets::Current().platform = "Android";
     }
 
     std::string UpdateCopy() const { return (updateFolder() / "ui.bundle").string(); }
@@ -65,7 +65,7 @@ TEST_F(BundlePathTest, TheUpdateCopyIsUsedOnlyWithItsRecordedCrcAndItsLength)
         if (c.file) std::ofstream(UpdateCopy(), std::ios::binary) << c.content;
         if (!c.recorded.empty()) Engine::PlayerPrefs::SetString(UpdateCopy(), c.recorded);
         EXPECT_EQ(Assets::IsTrustedUpdateCopy("ui.bundle"), c.used) << c.what;
-        EXPECT_EQ(Assets::GetDataPath("ui.bundle"), c.used ? Assets::updatePath : Assets::basePath) << c.what;
+        EXPECT_EQ(Assets::GetDataPath("ui.bundle"), c.used ? Assets::Current().updatePath : Assets::Current().basePath) << c.what;
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(BundlePathTest, AChangedBundleNotYetDownloadedIsReadFromTheServer)
     Versions current;
     current.ver = "1.0.1";
     current.AddBundle(changed);
-    Assets::currentVersions = current;
+    Assets::Current().currentVersions = current;
     Assets::ReloadVersions(current);
 
     EXPECT_EQ(Assets::GetDataPath("ui.bundle"), "http://127.0.0.1:9/Android/");
@@ -101,15 +101,15 @@ TEST_F(BundlePathTest, ABundleThePackageDoesNotShipIsReadFromTheServer)
     BundleRef extra = *versions.GetBundle("ui.bundle");
     extra.name = "extra.bundle";
     current.AddBundle(extra);
-    Assets::currentVersions = current;
+    Assets::Current().currentVersions = current;
     EXPECT_EQ(Assets::GetDataPath("extra.bundle"), "http://127.0.0.1:9/Android/");
     // Unknown to both manifests: the package folder.
-    EXPECT_EQ(Assets::GetDataPath("unknown.bundle"), Assets::basePath);
+    EXPECT_EQ(Assets::GetDataPath("unknown.bundle"), Assets::Current().basePath);
 }
 
 TEST_F(BundlePathTest, ABundleAddressThatIsAJarFileIsOpenedAsAFile)
 {
-    Assets::basePath = "jar:file:///data/app.apk!/assets/Bundles/";
+    Assets::Current().basePath = "jar:file:///data/app.apk!/assets/Bundles/";
     auto request = Assets::LoadBundleAsync("ui.bundle");
     EXPECT_EQ(dynamic_cast<WebBundleRequest*>(request.get()), nullptr);
     EXPECT_NE(dynamic_cast<BundleAsyncRequest*>(request.get()), nullptr);
@@ -121,7 +121,7 @@ TEST_F(BundlePathTest, AddressTexts)
     EXPECT_EQ(Assets::GetDownloadURL("versions.bundle"), "http://127.0.0.1:9/Android/versions.bundle");
     EXPECT_EQ(Assets::GetDownloadURL(""), "http://127.0.0.1:9/Android/");
     EXPECT_EQ(Assets::GetLocalURL("versions.bundle"), "file://" + builtInFolder().string() + "/versions.bundle");
-    Assets::basePath = "jar:file:///data/app.apk!/assets/Bundles/";
+    Assets::Current().basePath = "jar:file:///data/app.apk!/assets/Bundles/";
     EXPECT_EQ(Assets::GetLocalURL("versions.bundle"), "jar:file:///data/app.apk!/assets/Bundles/versions.bundle");
 }
 

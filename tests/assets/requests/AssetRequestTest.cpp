@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         AssetsTest::SetUp();
-        Assets::Instance();
+        AssetsComponent::Instance();
     }
 
     static std::shared_ptr<AssetRequest> Finished()
@@ -156,8 +156,8 @@ TEST_F(AssetRequestTest, DevelopmentModeLoadsAPlainPathThroughTheHook)
     std::filesystem::create_directories(dataRoot() / "Assets");
     const std::string url = (dataRoot() / "Assets" / "Config.json").string();
     std::ofstream(url) << "{}";
-    Assets::development = true;
-    Assets::assetLoader = [](const std::string& path, Engine::AssetType type) -> std::shared_ptr<Engine::Asset> {
+    Assets::Current().development = true;
+    Assets::Current().assetLoader = [](const std::string& path, Engine::AssetType type) -> std::shared_ptr<Engine::Asset> {
         EXPECT_EQ(type, Engine::AssetType::Config);
         return std::make_shared<Engine::TextAsset>(path, "{}");
     };
@@ -169,7 +169,7 @@ TEST_F(AssetRequestTest, DevelopmentModeLoadsAPlainPathThroughTheHook)
     ASSERT_NE(request->asset, nullptr);
 
     // A hook that finds nothing is the same error as a missing file.
-    Assets::assetLoader = [](const std::string&, Engine::AssetType) { return std::shared_ptr<Engine::Asset>(); };
+    Assets::Current().assetLoader = [](const std::string&, Engine::AssetType) { return std::shared_ptr<Engine::Asset>(); };
     auto empty = std::make_shared<AssetRequest>();
     empty->url = url;
     empty->Load();

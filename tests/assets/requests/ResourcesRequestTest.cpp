@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         AssetsTest::SetUp();
-        Assets::Instance();
+        AssetsComponent::Instance();
         Put("Texts/Hello.txt", "hello");
         Put("Icons/Star.txt", "a star");
         Put("Icons/Star.vorplat", TemplateJson("Star"));

@@ -36,7 +36,7 @@ protected:
         const std::string scenesBytes = WriteBundle(scenes, builtInFolder());
         const std::string commonBytes = WriteBundle(common, builtInFolder());
         UseVersions(MakeVersions({listed, common}, {scenesBytes, commonBytes}));
-        Assets::onAssetUnloaded = [this](const std::string& path) { unloaded.push_back(path); };
+        Assets::Current().onAssetUnloaded = [this](const std::string& path) { unloaded.push_back(path); };
     }
 
     std::shared_ptr<SceneAssetAsyncRequest> Load(const std::string& path, bool additive = false)

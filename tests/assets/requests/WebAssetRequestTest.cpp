@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         AssetsTest::SetUp();
-        Assets::Instance();
+        AssetsComponent::Instance();
         ASSERT_TRUE(server.Start());
         server.AddFile("/files/Note.txt", "a note");
         server.AddFile("/files/Click.wav", Wav(800));

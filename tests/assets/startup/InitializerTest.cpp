@@ -59,11 +59,11 @@ TEST_F(InitializerTest, StartHandsTheSettingsOverAndLoadsTheLaunchSceneFromItsBu
     Engine::SceneObject& object = init->sceneObject();
     Step();
     EXPECT_TRUE(object.IsDontDestroyOnLoad());
-    EXPECT_EQ(Assets::downloadURL, "http://127.0.0.1:1/");
-    EXPECT_EQ(Assets::searchPaths, std::vector<std::string>{"Assets/Scenes"});
-    EXPECT_EQ(Assets::patches4Init, (std::vector<std::string>{"base", "extra"}));
-    EXPECT_TRUE(Assets::updateAll);
-    EXPECT_EQ(Assets::verifyBy, VerifyBy::Size);
+    EXPECT_EQ(Assets::Current().downloadURL, "http://127.0.0.1:1/");
+    EXPECT_EQ(Assets::Current().searchPaths, std::vector<std::string>{"Assets/Scenes"});
+    EXPECT_EQ(Assets::Current().patches4Init, (std::vector<std::string>{"base", "extra"}));
+    EXPECT_TRUE(Assets::Current().updateAll);
+    EXPECT_EQ(Assets::Current().verifyBy, VerifyBy::Size);
 
     ASSERT_TRUE(StepUntil([&] { return world().Find("MainRoot") != nullptr; }));
     ASSERT_NE(Assets::runningScene(), nullptr);
@@ -96,7 +96,7 @@ TEST_F(InitializerTest, AFailedStartIsLoggedAndNoSceneIsLoaded)
     EXPECT_FALSE(log.Errors().front().empty());
     EXPECT_EQ(Assets::runningScene(), nullptr);
     EXPECT_TRUE(Assets::LoadingScenes().empty());
-    EXPECT_FALSE(Assets::currentVersions.has_value());
+    EXPECT_FALSE(Assets::Current().currentVersions.has_value());
     EXPECT_EQ(world().Find("MainRoot"), nullptr);
 }
 
@@ -105,11 +105,11 @@ TEST_F(InitializerTest, EditorInitCopiesOnlyTheDevelopmentFlag)
     Initializer* init = AddInitializer(false);
     init->development = true;
     init->EditorInit();
-    EXPECT_TRUE(Assets::development);
-    EXPECT_TRUE(Assets::downloadURL.empty());
+    EXPECT_TRUE(Assets::Current().development);
+    EXPECT_TRUE(Assets::Current().downloadURL.empty());
     init->development = false;
     init->EditorInit();
-    EXPECT_FALSE(Assets::development);
+    EXPECT_FALSE(Assets::Current().development);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
     // The application's start and version procedure: Initialize, then the server manifest.
     static void StartAndFetch(Engine::World& world, const std::string& url)
     {
-        Assets::downloadURL = url;
+        Assets::Current().downloadURL = url;
         std::optional<std::string> started;
         Assets::Initialize([&](const std::string& error) { started = error; });
         ASSERT_TRUE(Run(world, [&] { return started.has_value(); }));
@@ -106,7 +106,7 @@ TEST_F(PatchRestartTest, TwoChangedBundlesAreFetchedOnceAndTheNextStartReadsThem
     server.AddFile("/Android/b.bundle", bytes[1]);
 
     StartAndFetch(world(), server.Url("/"));
-    ASSERT_EQ(Assets::currentVersions->ver, "1.1.0");
+    ASSERT_EQ(Assets::Current().currentVersions->ver, "1.1.0");
     ASSERT_EQ(Assets::GetNewFiles("init").size(), 2u);
     std::shared_ptr<Downloader> batch;
     ASSERT_TRUE(Assets::DownloadAll({"init"}, batch));
@@ -118,15 +118,15 @@ TEST_F(PatchRestartTest, TwoChangedBundlesAreFetchedOnceAndTheNextStartReadsThem
     EXPECT_EQ(Engine::PlayerPrefs::GetString("init"), "1.1.0");
     EXPECT_TRUE(server.RequestsFor("/Android/c.bundle").empty());
 
-    // The next run of the application: a new world over the same data folders.
-    // The old run ends: its objects go with it, the manager among them.
-    Assets::Reset();
+    // The next run of the application: a new world over the same data folders, and a manager
+    // of its own that knows nothing of the first run. The old run ends: its objects go with it.
     for (Engine::SceneObject* root : world().RootObjects()) world().DestroyImmediate(root);
     server.ClearRequests();
     {
         Engine::WorldOptions options;
         options.dataRoot = dataRoot();
         Engine::World next(options);
+        Assets nextRun;
         StartAndFetch(next, server.Url("/"));
         EXPECT_EQ(Engine::PlayerPrefs::GetString("version"), "1.1.0");
         std::shared_ptr<Downloader> none;
@@ -139,13 +139,12 @@ TEST_F(PatchRestartTest, TwoChangedBundlesAreFetchedOnceAndTheNextStartReadsThem
         EXPECT_EQ(ReadNote(next, "c.bundle"), std::make_pair(std::string("old c.bundle"), (builtInFolder() / "c.bundle").string()));
         EXPECT_TRUE(server.RequestsFor("/Android/a.bundle").empty());
         EXPECT_TRUE(server.RequestsFor("/Android/b.bundle").empty());
-        Assets::Reset();
     }
 }
 
 TEST_F(PatchRestartTest, ACutOrGarbledServerManifestKeepsTheManifestAndTheStoredVersion)
 {
-    Assets::downloadURL = server.Url("/");
+    Assets::Current().downloadURL = server.Url("/");
     std::optional<std::string> started;
     Assets::Initialize([&](const std::string& error) { started = error; });
     ASSERT_TRUE(StepUntil([&] { return started.has_value(); }));
@@ -156,7 +155,7 @@ TEST_F(PatchRestartTest, ACutOrGarbledServerManifestKeepsTheManifestAndTheStored
         Assets::DownloadVersions([&](const std::string& error) { fetched = error; });
         ASSERT_TRUE(StepUntil([&] { return fetched.has_value(); }));
         EXPECT_NE(*fetched, "");
-        EXPECT_EQ(Assets::currentVersions->ver, "1.0.0");
+        EXPECT_EQ(Assets::Current().currentVersions->ver, "1.0.0");
         EXPECT_EQ(Assets::AssetToBundles().size(), 3u);
         EXPECT_EQ(Engine::PlayerPrefs::GetString("version"), "1.0.0");
     }
@@ -164,7 +163,7 @@ TEST_F(PatchRestartTest, ACutOrGarbledServerManifestKeepsTheManifestAndTheStored
 
 TEST_F(PatchRestartTest, AServerManifestWhoseVersionIsNoDottedVersionIsRefused)
 {
-    Assets::downloadURL = server.Url("/");
+    Assets::Current().downloadURL = server.Url("/");
     std::optional<std::string> started;
     Assets::Initialize([&](const std::string& error) { started = error; });
     ASSERT_TRUE(StepUntil([&] { return started.has_value(); }));
@@ -183,7 +182,7 @@ TEST_F(PatchRestartTest, AServerManifestWhoseVersionIsNoDottedVersionIsRefused)
 TEST_F(PatchRestartTest, AStoredVersionThatIsNoDottedVersionCountsAsAFirstRun)
 {
     Engine::PlayerPrefs::SetString("version", "1..0");
-    Assets::downloadURL = server.Url("/");
+    Assets::Current().downloadURL = server.Url("/");
     std::optional<std::string> started;
     Assets::Initialize([&](const std::string& error) { started = error; });
     ASSERT_TRUE(StepUntil([&] { return started.has_value(); }));
@@ -200,7 +199,7 @@ TEST_F(PatchRestartTest, ABuiltInManifestWhoseVersionIsNoDottedVersionIsReported
     Assets::Initialize([&](const std::string& error) { started = error; });
     ASSERT_TRUE(StepUntil([&] { return started.has_value(); }));
     EXPECT_NE(*started, "");
-    EXPECT_FALSE(Assets::currentVersions.has_value());
+    EXPECT_FALSE(Assets::Current().currentVersions.has_value());
 }
 
 }  // namespace

@@ -1,0 +1,296 @@
+// Reads a JSON text straight into a registered type, from the parser's events, without building
+// the document first: table rows, settings and replies are read many at a time. Nested
+// registered members are read the same way; every other member's value (a scalar, an array, a
+// map, an optional, a type with a Converter) is collected on its own and converted by
+// JsonCodec's ReadValue, so each member follows exactly the rules (kinds, ranges, null) and
+// failure messages of the document form. Members are applied in the order the text gives them;
+// a member given twice ends with its last value, as in the document form.
+#pragma once
+
+#include "services/json/JsonCodec.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Quillborne::Framework::Json {
+
+// Registered types that the reader fills member by member.
+template <typename T>
+concept ReadableAsText = Registered<T> && !Detail::HasConverter<T>;
+
+namespace Detail {
+
+// What the reader knows of one registered type: its members by name, how each is read.
+struct TextMember {
+    std::string_view name;
+    // Reads the member from a collected value; prepends the member's name to a JsonError.
+    void (*read)(void* obj, const nlohmann::ordered_json& value, int depth);
+    // The member itself when it is a registered data member read in place, else null.
+    void* (*nested)(void* obj);
+    const struct TextType* nestedType;
+    // Moves a text into the member when it is a std::string data member, else null.
+    void (*takeString)(void* obj, std::string& value);
+};
+
+struct TextType {
+    const TextMember* members;
+    std::size_t count;
+    void (*endInit)(void* obj);
+};
+
+template <ReadableAsText T>
+const TextType& TextTypeOf();
+
+template <typename T, std::size_t I>
+constexpr TextMember MakeTextMember()
+{
+    constexpr const auto& entry = std::get<I>(FieldsOf<T>().entries);
+    using Entry = std::remove_cvref_t<decltype(entry)>;
+    using Value = typename Entry::Value;
+    TextMember member{entry.name,
+                      [](void* obj, const nlohmann::ordered_json& value, int depth) {
+                          constexpr const auto& e = std::get<I>(FieldsOf<T>().entries);
+                          try {
+                              ReadEntry(e, value, *static_cast<T*>(obj), depth);
+                          } catch (JsonError& error) {
+                              error.PrependMember(e.name);
+                              throw;
+                          }
+                      },
+                      nullptr, nullptr, nullptr};
+    if constexpr (requires { entry.member; } && std::same_as<Value, std::string>) {
+        member.takeString = [](void* obj, std::string& value) {
+            constexpr const auto& e = std::get<I>(FieldsOf<T>().entries);
+            static_cast<T*>(obj)->*e.member = std::move(value);
+        };
+    }
+    if constexpr (requires { entry.member; } && ReadableAsText<Value>) {
+        member.nested = [](void* obj) -> void* {
+            constexpr const auto& e = std::get<I>(FieldsOf<T>().entries);
+            return &(static_cast<T*>(obj)->*e.member);
+        };
+        member.nestedType = &TextTypeOf<Value>();
+    }
+    return member;
+}
+
+template <typename T, std::size_t... I>
+const TextType& MakeTextType(std::index_sequence<I...>)
+{
+    static const std::array<TextMember, sizeof...(I)> members{MakeTextMember<T, I>()...};
+    static const TextType type{members.data(), members.size(), [](void* obj) {
+                                   if constexpr (requires(T& t) { t.EndInit(); }) static_cast<T*>(obj)->EndInit();
+                               }};
+    return type;
+}
+
+template <ReadableAsText T>
+const TextType& TextTypeOf()
+{
+    return MakeTextType<T>(std::make_index_sequence<std::remove_cvref_t<decltype(FieldsOf<T>())>::size>{});
+}
+
+// The parser's event handler. Three modes: filling an object member by member, collecting one
+// member's value, or skipping a member the type does not have.
+class TextSax {
+public:
+    using Json = nlohmann::ordered_json;
+
+    TextSax(void* root, const TextType& type) : m_root(root), m_rootType(&type) {}
+
+    bool null() { return Guarded([&] { Value(Json(nullptr)); }); }
+    bool boolean(bool value) { return Guarded([&] { Value(Json(value)); }); }
+    bool number_integer(Json::number_integer_t value) { return Guarded([&] { Value(Json(value)); }); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Guarded([&] { Value(Json(value)); }); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Guarded([&] { Value(Json(value)); }); }
+    bool string(Json::string_t& value) { return Guarded([&] { String(value); }); }
+    bool binary(Json::binary_t&) { return false; }  // not in JSON texts
+
+    bool start_object(std::size_t) { return Guarded([&] { Start(Json::object()); }); }
+    bool start_array(std::size_t) { return Guarded([&] { Start(Json::array()); }); }
+    bool end_object() { return Guarded([&] { End(); }); }
+    bool end_array() { return Guarded([&] { End(); }); }
+
+    bool key(Json::string_t& name)
+    {
+        if (m_failure || m_skip > 0) return true;
+        if (!m_collect.empty()) {
+            m_key = std::move(name);
+            return true;
+        }
+        Frame& frame = m_frames.back();
+        frame.member = nullptr;
+        for (std::size_t i = 0; i < frame.type->count; ++i)
+            if (frame.type->members[i].name == name) frame.member = &frame.type->members[i];
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
+    {
+        m_parseError = error.what();
+        return false;
+    }
+
+    const std::string& ParseError() const { return m_parseError; }
+    // True when the text was the literal null (no object).
+    bool WasNull() const { return m_null; }
+    // Raises the first failure of reading the members, once the whole text has parsed: a text
+    // that is not JSON is reported as such first, as the document form does.
+    void RethrowFailure() const
+    {
+        if (m_failure) std::rethrow_exception(m_failure);
+    }
+
+private:
+    struct Frame {
+        void* obj;
+        const TextType* type;
+        int depth;
+        const TextMember* member;  // the member whose value comes next; null: none or unknown
+    };
+
+    // Runs one event's work; the first failure is kept (with the member path that leads to it)
+    // and every later event only goes through the parser.
+    template <typename Fn>
+    bool Guarded(Fn&& fn)
+    {
+        if (m_failure) return true;
+        try {
+            fn();
+        } catch (JsonError& error) {
+            for (std::size_t i = m_frames.size(); i-- > 1;) error.PrependMember(m_frames[i - 1].member->name);
+            m_failure = std::current_exception();
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+        return true;
+    }
+
+    void String(std::string& value)
+    {
+        if (m_skip == 0 && m_collect.empty() && !m_frames.empty()) {
+            const Frame& frame = m_frames.back();
+            if (frame.member != nullptr && frame.member->takeString != nullptr) {
+                frame.member->takeString(frame.obj, value);
+                return;
+            }
+        }
+        Value(Json(std::move(value)));
+    }
+
+    void Value(Json&& value)
+    {
+        if (m_skip > 0) return;
+        if (!m_collect.empty()) {
+            Place(std::move(value));
+        } else if (m_frames.empty()) {
+            // The text is one scalar: null is no object; anything else is not a record.
+            if (value.is_null())
+                m_null = true;
+            else
+                KindMismatch("an object", value);
+        } else if (const Frame& frame = m_frames.back(); frame.member != nullptr) {
+            frame.member->read(frame.obj, value, frame.depth + 1);
+        }
+    }
+
+    void Start(Json&& container)
+    {
+        if (m_skip > 0) {
+            ++m_skip;
+            return;
+        }
+        if (!m_collect.empty()) {
+            m_collect.push_back(Place(std::move(container)));
+            return;
+        }
+        const bool isObject = container.is_object();
+        if (m_frames.empty()) {
+            if (isObject)
+                m_frames.push_back({m_root, m_rootType, 0, nullptr});
+            else
+                StartCollect(std::move(container));
+            return;
+        }
+        const Frame& frame = m_frames.back();
+        if (frame.member == nullptr) {
+            m_skip = 1;
+        } else if (isObject && frame.member->nested != nullptr) {
+            try {
+                CheckDepth(frame.depth + 1);
+            } catch (JsonError& error) {
+                error.PrependMember(frame.member->name);
+                throw;
+            }
+            m_frames.push_back({frame.member->nested(frame.obj), frame.member->nestedType, frame.depth + 1, nullptr});
+        } else {
+            StartCollect(std::move(container));
+        }
+    }
+
+    void End()
+    {
+        if (m_skip > 0) {
+            --m_skip;
+        } else if (!m_collect.empty()) {
+            m_collect.pop_back();
+            if (m_collect.empty()) FinishCollect();
+        } else {
+            const Frame frame = m_frames.back();
+            frame.type->endInit(frame.obj);
+            m_frames.pop_back();
+            if (!m_frames.empty()) m_frames.back().member = nullptr;
+        }
+    }
+
+    void StartCollect(Json&& container)
+    {
+        m_collected = std::move(container);
+        m_collect.push_back(&m_collected);
+    }
+
+    // Puts a value into the container being collected; returns where it now lives.
+    Json* Place(Json&& value)
+    {
+        Json& top = *m_collect.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        Json& slot = top[m_key];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    void FinishCollect()
+    {
+        Json value = std::move(m_collected);
+        m_collected = nullptr;
+        if (m_frames.empty()) KindMismatch("an object", value);  // the text is an array
+        const Frame& frame = m_frames.back();
+        frame.member->read(frame.obj, value, frame.depth + 1);
+    }
+
+    void* m_root;
+    const TextType* m_rootType;
+    std::vector<Frame> m_frames;
+    std::vector<Json*> m_collect;
+    Json m_collected;
+    Json::string_t m_key;
+    int m_skip = 0;
+    bool m_null = false;
+    std::exception_ptr m_failure;
+    std::string m_parseError;
+};
+
+}  // namespace Detail
+
+}  // namespace Quillborne::Framework::Json
