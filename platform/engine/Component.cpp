@@ -61,6 +61,7 @@ void Component::Reconcile()
     const bool wanted = m_awoken && m_enabled && !m_destroying && object.activeInHierarchy();
     if (wanted && !m_live) {
         m_live = true;
+        if (!m_started) object.GetWorld().m_startPending = true;
         InvokeGuarded("OnEnable", [this] { OnEnable(); });
     } else if (!wanted && m_live) {
         m_live = false;

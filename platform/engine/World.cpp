@@ -387,6 +387,8 @@ void World::StepExtensions()
 
 void World::RunStartPass()
 {
+    // Cleared first: what goes live during the walk, behind it, starts in the next frame's walk.
+    if (!std::exchange(m_startPending, false)) return;
     ForEachComponent("Start", [](Component& component) {
         if (!component.m_live || component.m_started) return;
         component.m_started = true;

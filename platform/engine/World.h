@@ -131,7 +131,6 @@ private:
     friend class SceneObject;
     friend class Application;
     friend class Component;
-    friend class SiblingList;
 
     // ---- Pass order ----
     // Every component in tree order (parents before children, siblings in order, an object's
@@ -167,6 +166,8 @@ private:
     std::size_t m_orderHoles = 0;
     bool m_orderStale = false;
     int m_passDepth = 0;
+    // Set when a component goes live unstarted, so that frames with nothing to start skip the walk.
+    bool m_startPending = false;
     HandleStack<SceneObject> m_objectScratch;
     HandleStack<Component> m_componentScratch;
     SiblingList m_roots;

@@ -152,6 +152,23 @@ TEST_F(WorldPassOrder, AComponentAddedDuringTheStartPassStartsInTheNextFrame)
     EXPECT_THAT(journal, ::testing::Contains("late.Start"));
 }
 
+TEST_F(WorldPassOrder, AComponentEnabledBehindTheStartWalkStartsInTheNextFrame)
+{
+    Recorder* early = Add(Object("a"), "early");
+    early->SetEnabled(false);
+    Add(world().CreateObject("z"), "z", {{"Start", [early](Recorder&) { early->SetEnabled(true); }}});
+    journal.clear();
+    Step();
+    EXPECT_THAT(journal, ::testing::Contains("z.Start"));
+    EXPECT_THAT(journal, ::testing::Not(::testing::Contains("early.Start")));
+    journal.clear();
+    Step();
+    EXPECT_THAT(journal, ::testing::Contains("early.Start"));
+    journal.clear();
+    Step();
+    EXPECT_THAT(journal, ::testing::Not(::testing::Contains("early.Start"))) << "started once";
+}
+
 TEST_F(WorldPassOrder, ManyObjectsDestroyedOneByOneLeaveTheOthersInOrder)
 {
     std::vector<Engine::SceneObject*> made;
