@@ -1,5 +1,6 @@
-// CRC-32 on zlib's crc32_z for the default polynomial (it is several times faster than a
-// byte table), on a table of our own for any other.
+// CRC-32 on libdeflate's folded (carry-less multiply) routine for the default polynomial, at
+// close to memory speed; on a table of our own for any other. Every CRC-32 of the project
+// comes through here.
 #include "assets/download/CRC32.h"
 
 #include "kernel/base/QuillborneFrameworkException.h"
@@ -7,6 +8,7 @@
 #include <bit>
 #include <stdexcept>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace Quillborne::Framework::Assets {
@@ -74,13 +76,19 @@ std::uint32_t CRC32::Compute(std::uint32_t polynomial, std::uint32_t seed, std::
     return ~CalculateHash(table.get(), polynomial, seed, bytes);
 }
 
+std::uint32_t CRC32::Combine(std::uint32_t first, std::uint32_t second, std::int64_t secondLength)
+{
+    // libdeflate has no combination; zlib's is a few matrix products, whatever the length.
+    return static_cast<std::uint32_t>(crc32_combine(first, second, static_cast<z_off_t>(secondLength)));
+}
+
 std::uint32_t CRC32::CalculateHash(const Table* table, std::uint32_t polynomial, std::uint32_t seed,
                                    std::span<const std::uint8_t> bytes)
 {
-    if (bytes.empty()) return seed;  // zlib answers 0 for a null buffer
+    if (bytes.empty()) return seed;  // libdeflate answers 0 for a null buffer
     if (polynomial == DefaultPolynomial) {
-        // zlib keeps the register complemented on both sides.
-        return ~static_cast<std::uint32_t>(crc32_z(~seed, bytes.data(), bytes.size()));
+        // libdeflate keeps the register complemented on both sides.
+        return ~libdeflate_crc32(~seed, bytes.data(), bytes.size());
     }
     std::uint32_t crc = seed;
     for (const std::uint8_t byte : bytes) crc = (crc >> 8) ^ (*table)[(crc ^ byte) & 0xFFu];

@@ -35,6 +35,9 @@ public:
     static std::uint32_t Compute(std::span<const std::uint8_t> bytes);
     static std::uint32_t Compute(std::uint32_t seed, std::span<const std::uint8_t> bytes);
     static std::uint32_t Compute(std::uint32_t polynomial, std::uint32_t seed, std::span<const std::uint8_t> bytes);
+    // The default CRC of A followed by B, from the CRC of A, the CRC of B and the length of B:
+    // two parts of one file hashed apart (one read back, one as it arrives) give the file's.
+    static std::uint32_t Combine(std::uint32_t first, std::uint32_t second, std::int64_t secondLength);
 
     // The table of a polynomial; the default polynomial's is made once and shared.
     static std::shared_ptr<const Table> InitializeTable(std::uint32_t polynomial);

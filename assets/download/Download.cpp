@@ -16,6 +16,9 @@
 #include <map>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Quillborne::Framework::Assets {
 
 namespace {
@@ -23,8 +26,11 @@ namespace {
 using Framework::Utility::Text;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFileBuffer = 1 << 20;
 constexpr long kReceiveBuffer = 256 * 1024;
+// What one transfer writes and hashes in one frame: a fraction of a millisecond.
+constexpr std::size_t kFrameBytes = 512 * 1024;
+// A slice of the read-back: a fraction of a millisecond from the page cache.
+constexpr std::int64_t kRereadSlice = 256 * 1024;
 
 // Which live download has claimed each temporary file: two files with one CRC text would
 // otherwise write into one file at once. Main thread only, as downloads are.
@@ -86,6 +92,7 @@ Download::Download(std::string url, std::string filename, std::string hash, std:
         m_position = std::max<std::int64_t>(held, 0);
         m_present = std::clamp<std::int64_t>(held, 0, std::max<std::int64_t>(m_len, 0));
     }
+    ForgetHash(m_position);
 }
 
 Download::~Download()
@@ -171,10 +178,14 @@ void Download::Start()
     m_file = std::fopen(path.c_str(), "ab");
     if (m_file == nullptr)
         return Fail(Text::Format("The temporary file {0} cannot be opened: {1}", path, std::strerror(errno)));
-    if (!m_fileBuffer) m_fileBuffer = std::make_unique<char[]>(kFileBuffer);
-    std::setvbuf(m_file, m_fileBuffer.get(), _IOFBF, kFileBuffer);
+    // Chunks come in pieces of up to the receive buffer: each goes to the file as it is,
+    // without a copy into a stream buffer first.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_position = std::max<std::int64_t>(LengthOf(path), 0);
     Recount(m_position);
+    // Paused or retried with its file kept, the download goes on with the hash it has; a file
+    // that changed length meanwhile is hashed anew.
+    if (m_position != m_tailEnd) ForgetHash(m_position);
     if (m_position >= m_len) {
         // Nothing left to fetch: the checks decide about what the file holds.
         m_isFinished = true;
@@ -185,6 +196,7 @@ void Download::Start()
     m_request->SetRequestHeader("Range", "bytes=" + std::to_string(m_position) + "-");
     m_request->SetStallTimeout(m_options.stallTimeout);
     m_request->SetBufferSize(kReceiveBuffer);
+    m_request->SetPumpBudget(kFrameBytes);
     m_request->SetDownloadHandler(std::make_unique<DownloadHandler>(*this));
     m_request->SendWebRequest();
 }
@@ -214,6 +226,7 @@ bool Download::OnResponse(long code, const Engine::WebHeaders& headers)
             }
             m_position = 0;
             Recount(0);
+            ForgetHash(0);
         }
         m_accepting = true;
         return true;
@@ -247,9 +260,49 @@ bool Download::Write(std::span<const std::uint8_t> buffer, std::size_t index, st
         m_rejection = Text::Format("the temporary file cannot be written: {0}", std::strerror(errno));
         return false;
     }
+    if (m_options.verifyBy == VerifyBy::CRC) m_tail.HashCore(buffer.subspan(index, length));
+    m_tailEnd += static_cast<std::int64_t>(length);
     m_position += static_cast<std::int64_t>(length);
     Recount(m_present + static_cast<std::int64_t>(length));
     return true;
+}
+
+void Download::ForgetHash(std::int64_t length)
+{
+    m_head.Initialize();
+    m_tail.Initialize();
+    m_headEnd = 0;
+    m_tailFrom = length;
+    m_tailEnd = length;
+    m_unreadable = false;
+}
+
+bool Download::HashHeld(std::chrono::steady_clock::time_point deadline)
+{
+    // A file longer than expected fails on its length; its bytes need no hash.
+    if (m_options.verifyBy != VerifyBy::CRC || m_headEnd >= m_tailFrom || m_tailEnd > m_len) return true;
+    const std::string path = tempPath();
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        m_unreadable = true;
+        m_headEnd = m_tailFrom;
+        return true;
+    }
+    const auto slice = std::make_unique_for_overwrite<std::uint8_t[]>(kRereadSlice);
+    do {
+        const auto want = static_cast<std::size_t>(std::min(kRereadSlice, m_tailFrom - m_headEnd));
+        const ssize_t got = ::pread(fd, slice.get(), want, m_headEnd);
+        if (got <= 0) {
+            // Shorter than it was, or failing: the check reports it.
+            m_unreadable = true;
+            m_headEnd = m_tailFrom;
+            break;
+        }
+        m_head.HashCore(std::span<const std::uint8_t>(slice.get(), static_cast<std::size_t>(got)));
+        m_headEnd += got;
+    } while (m_headEnd < m_tailFrom && std::chrono::steady_clock::now() < deadline);
+    ::close(fd);
+    return m_headEnd >= m_tailFrom;
 }
 
 bool Download::CloseFile()
@@ -299,7 +352,14 @@ bool Download::IsValid()
         return false;
     }
     if (m_options.verifyBy == VerifyBy::Size) return true;
-    const std::string crc = Utility::GetCRC32Hash(in);
+    // A file that is not as this download last left it (or that it never saw) is hashed whole.
+    if (actual != m_tailEnd) ForgetHash(actual);
+    HashHeld(std::chrono::steady_clock::time_point::max());
+    if (m_unreadable) {
+        m_error = Text::Format("The temporary file {0} cannot be read.", path);
+        return false;
+    }
+    const std::string crc = Utility::CrcText(CRC32::Combine(m_head.Value(), m_tail.Value(), m_tailEnd - m_tailFrom));
     if (!Utility::VerifyCrc32Hash(m_hash, crc)) {
         m_error = Text::Format("文件hash校验不通过，期望值:{0}，实际值:{1}", m_hash, crc);
         return false;
@@ -352,6 +412,7 @@ void Download::Cancel(bool save)
         if (const std::string path = tempPath(); !path.empty()) fs::remove(path, ignored);
         m_position = 0;
         Recount(0);
+        ForgetHash(0);
     }
     m_canceled = true;
     if (m_request) m_request->Abort();

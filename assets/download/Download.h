@@ -3,10 +3,12 @@
 // moved over its target. Its DownloadHandler is the receiver the web request feeds.
 #pragma once
 
+#include "assets/download/CRC32.h"
 #include "assets/download/DownloadOptions.h"
 #include "platform/net/DownloadHandler.h"
 #include "platform/net/WebRequest.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -34,7 +36,9 @@ private:
 
 // Main thread only. The temporary file is written only from a good response: a 206 whose
 // range starts where the file ends is appended, a 200 restarts the file from 0, anything
-// else writes nothing; and never past `len`.
+// else writes nothing; and never past `len`. The CRC is taken as the bytes arrive; what the
+// file held before its transfer began is read back once, in slices (HashHeld), while the
+// transfer runs, so the check at the end never reads the whole file.
 class Download {
 public:
     Download(std::string url, std::string filename, std::string hash, std::int64_t len, DownloadOptions options = {});
@@ -67,7 +71,7 @@ public:
     // Records the transfer's error, closes the file and disposes of the request.
     void Finish();
     // The temporary file exists and has the expected length (and CRC text, when checked by
-    // CRC); otherwise `error` says why.
+    // CRC); otherwise `error` says why. Whatever HashHeld has not read yet is read here at once.
     bool IsValid();
     // Deletes the temporary file and starts again.
     void Retry();
@@ -95,6 +99,9 @@ public:
     // Bytes of its file the batch counts as held (at most `len`).
     std::int64_t present() const { return m_present; }
     const Engine::WebRequest* request() const { return m_request.get(); }
+    // Reads back slices of what the temporary file held before this transfer until all of it
+    // is hashed or `deadline` has passed (one slice at least); true once nothing is left.
+    bool HashHeld(std::chrono::steady_clock::time_point deadline);
 
 private:
     friend class DownloadHandler;
@@ -110,10 +117,11 @@ private:
     void Release();
     // Flushes and closes; false (with `error` set when empty) when the flush failed.
     bool CloseFile();
+    // The file now holds `length` bytes that none of the hash state has seen.
+    void ForgetHash(std::int64_t length);
 
     std::unique_ptr<Engine::WebRequest> m_request;
     std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_fileBuffer;
     std::string m_filename;
     std::int32_t m_id = 0;
     std::string m_error;
@@ -133,6 +141,16 @@ private:
     std::int64_t m_received = 0;
     std::int64_t m_discarded = 0;
     std::int64_t m_present = 0;
+
+    // The CRC in two parts: m_head over [0, m_headEnd) read back from the file, m_tail over
+    // [m_tailFrom, m_tailEnd) as written. m_headEnd reaches m_tailFrom; m_tailEnd is the
+    // file's length while the state is current.
+    CRC32 m_head;
+    CRC32 m_tail;
+    std::int64_t m_headEnd = 0;
+    std::int64_t m_tailFrom = 0;
+    std::int64_t m_tailEnd = 0;
+    bool m_unreadable = false;
 
     // The batch's bookkeeping.
     int m_tries = 0;

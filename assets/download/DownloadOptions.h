@@ -20,6 +20,9 @@ struct DownloadOptions {
     float maxRetryDelay = 30.0f;
     // Seconds without a byte before a transfer counts as failed.
     int stallTimeout = 30;
+    // Seconds of real time a frame may spend reading back what temporary files held before
+    // their transfers began, for the CRC (at least one slice is read each frame).
+    float rereadTime = 0.001f;
 };
 
 }  // namespace Quillborne::Framework::Assets

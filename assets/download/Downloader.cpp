@@ -32,6 +32,8 @@ Downloader::Downloader(DownloadOptions options) : m_options(options)
     m_options.maxDownloads = std::max(1, m_options.maxDownloads);
     m_options.maxTries = std::max(1, m_options.maxTries);
     if (!std::isfinite(m_options.sampleTime) || m_options.sampleTime < 0) m_options.sampleTime = DownloadOptions{}.sampleTime;
+    if (!std::isfinite(m_options.rereadTime) || m_options.rereadTime < 0 || m_options.rereadTime > 1)
+        m_options.rereadTime = DownloadOptions{}.rereadTime;
     if (!std::isfinite(m_options.retryDelay) || m_options.retryDelay < 0) m_options.retryDelay = DownloadOptions{}.retryDelay;
     if (!std::isfinite(m_options.maxRetryDelay) || m_options.maxRetryDelay < m_options.retryDelay)
         m_options.maxRetryDelay = std::max(m_options.retryDelay, DownloadOptions{}.maxRetryDelay);
@@ -94,11 +96,14 @@ void Downloader::Update()
     const auto generation = m_generation;
     const int current = *generation;
     const float now = Engine::Time::realtimeSinceStartup();
+    const auto rereadUntil = std::chrono::steady_clock::now() +
+                             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<float>(m_options.rereadTime));
 
     StartQueued();
     const std::vector<Download*> running = m_progressing;
     for (Download* download : running) {
-        if (!Settle(*download, now)) {
+        if (!Settle(*download, now, rereadUntil)) {
             const std::string error = m_error;
             Engine::InvokeGuarded("Downloader.onFailed", [&] { onFailed.Invoke(error); });
             return;
@@ -126,7 +131,7 @@ void Downloader::Update()
     }
 }
 
-bool Downloader::Settle(Download& download, float now)
+bool Downloader::Settle(Download& download, float now, std::chrono::steady_clock::time_point rereadUntil)
 {
     if (download.m_retryAt) {
         if (now < *download.m_retryAt) return true;
@@ -134,6 +139,9 @@ bool Downloader::Settle(Download& download, float now)
         download.Start();
         return true;
     }
+    // What the file held before this transfer is read back while the rest arrives, a few
+    // slices a frame, so that the check never reads a whole file within one frame.
+    const bool hashed = download.HashHeld(rereadUntil);
     if (!download.isFinished()) return true;
 
     if (!download.error().empty()) {
@@ -141,6 +149,7 @@ bool Downloader::Settle(Download& download, float now)
         Retry(download, true, now);
         return !m_isDone;
     }
+    if (!hashed) return true;
     download.Finish();
     const std::string transferError = download.error();
     const bool dataFault = download.dataFault();
@@ -196,8 +205,9 @@ void Downloader::FailBatch(std::string error)
     Log::Error(m_error);
     m_running = false;
     m_isDone = true;
-    // The files already in place keep their trust entries across a restart.
-    Engine::PlayerPrefs::Save();
+    // The files already in place keep their trust entries across a restart; the disk's
+    // flush runs off the frame.
+    Engine::PlayerPrefs::SaveInBackground();
 }
 
 void Downloader::Pause()
@@ -242,7 +252,8 @@ void Downloader::Finish()
     for (Download* download : m_progressing) download->Cancel(true);
     m_isDone = true;
     m_running = false;
-    Engine::PlayerPrefs::Save();
+    // The trust entries reach the disk off the frame: a flush can take longer than many frames.
+    Engine::PlayerPrefs::SaveInBackground();
     Engine::InvokeGuarded("Downloader.onFinished", [this] { onFinished.Invoke(); });
 }
 

@@ -7,6 +7,7 @@
 #include "assets/download/DownloadOptions.h"
 #include "kernel/base/EventList.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,7 +82,7 @@ public:
 private:
     void StartQueued();
     // Settles one running download; false once the batch has failed.
-    bool Settle(Download& download, float now);
+    bool Settle(Download& download, float now, std::chrono::steady_clock::time_point rereadUntil);
     void Retry(Download& download, bool keepFile, float now);
     void FailBatch(std::string error);
     float RetryDelay(int tries) const;

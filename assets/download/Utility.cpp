@@ -33,13 +33,6 @@ void ReadAll(std::istream& stream, Feed&& feed)
     }
 }
 
-std::string CrcText(std::uint32_t crc)
-{
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
-                                   static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
-    return Utility::ToHash(bytes);
-}
-
 class Md5 {
 public:
     Md5() : m_context(EVP_MD_CTX_new(), &EVP_MD_CTX_free)
@@ -86,6 +79,13 @@ std::string Utility::GetCRC32Hash(std::istream& stream)
 }
 
 std::uint32_t Utility::GetCrc(std::span<const std::uint8_t> bytes) { return CRC32::Compute(bytes); }
+
+std::string Utility::CrcText(std::uint32_t crc)
+{
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+                                   static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
+    return ToHash(bytes);
+}
 
 std::string Utility::GetMD5Hash(std::string_view text)
 {

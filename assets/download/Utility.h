@@ -21,6 +21,8 @@ public:
     static std::string GetCRC32Hash(std::span<const std::uint8_t> bytes);
     static std::string GetCRC32Hash(std::istream& stream);
     static std::uint32_t GetCrc(std::span<const std::uint8_t> bytes);
+    // The text of a CRC value, as GetCRC32Hash gives it.
+    static std::string CrcText(std::uint32_t crc);
 
     // 32 lower-case hexadecimal digits.
     static std::string GetMD5Hash(std::string_view text);

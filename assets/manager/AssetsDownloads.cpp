@@ -13,7 +13,9 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Quillborne::Framework::Assets {
@@ -25,6 +27,48 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// Sizes of the update folder's files by their names below it ('/'-separated, as bundle names
+// are), from one listing: a pass over thousands of bundles, most of them not downloaded,
+// asks the folder once instead of once a bundle.
+using FileSizes = std::unordered_map<std::string, std::int64_t>;
+
+FileSizes ListUpdateFolder(const std::string& folder)
+{
+    FileSizes sizes;
+    if (folder.empty()) return sizes;
+    const std::filesystem::path root(folder);
+    const std::size_t prefix = root.generic_string().size();
+    std::error_code fault;
+    for (auto at = std::filesystem::recursive_directory_iterator(root, fault);
+         !fault && at != std::filesystem::recursive_directory_iterator(); at.increment(fault)) {
+        std::error_code unreadable;
+        if (!at->is_regular_file(unreadable)) continue;
+        const auto size = at->file_size(unreadable);
+        if (unreadable) continue;
+        std::string name = at->path().generic_string().substr(prefix);
+        if (name.starts_with('/')) name.erase(0, 1);
+        sizes.emplace(std::move(name), static_cast<std::int64_t>(size));
+    }
+    return sizes;
+}
+
+// The rule of IsNew, given the size of the bundle's copy in the update folder (none when
+// there is no such file).
+bool IsNewGiven(const Assets& s, const BundleRef& bundle, std::optional<std::int64_t> size)
+{
+    if (s.buildinVersions && s.buildinVersions->Contains(bundle)) return false;
+    // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
+    if (s.updatePath.empty() || size != bundle.len) return true;
+    const std::optional<std::string> recorded = Engine::PlayerPrefs::TryGetString(s.updatePath + bundle.name.Str());
+    return !(recorded && SameIgnoringCase(*recorded, bundle.crc));
+}
+
+bool IsNewIn(const Assets& s, const FileSizes& sizes, const BundleRef& bundle)
+{
+    const auto found = sizes.find(bundle.name.Str());
+    return IsNewGiven(s, bundle, found == sizes.end() ? std::nullopt : std::optional(found->second));
 }
 
 // The version a finished patch is recorded under.
@@ -121,26 +165,27 @@ void Assets::DownloadVersions(Completed completed)
 bool Assets::IsNew(const BundleRef& bundle)
 {
     const Assets& s = Current();
-    if (s.buildinVersions && s.buildinVersions->Contains(bundle)) return false;
-    if (s.updatePath.empty()) return true;
-    const std::string file = s.updatePath + bundle.name.Str();
-    std::error_code fault;
-    if (!std::filesystem::is_regular_file(file, fault)) return true;
-    // A copy counts only when it is what the manager would trust: its recorded CRC and its size.
-    const auto size = std::filesystem::file_size(file, fault);
-    if (fault || static_cast<std::int64_t>(size) != bundle.len) return true;
-    const std::optional<std::string> recorded = Engine::PlayerPrefs::TryGetString(file);
-    return !(recorded && SameIgnoringCase(*recorded, bundle.crc));
+    std::optional<std::int64_t> size;
+    if (!s.updatePath.empty()) {
+        const std::string file = s.updatePath + bundle.name.Str();
+        std::error_code fault;
+        if (std::filesystem::is_regular_file(file, fault)) {
+            const auto bytes = std::filesystem::file_size(file, fault);
+            if (!fault) size = static_cast<std::int64_t>(bytes);
+        }
+    }
+    return IsNewGiven(s, bundle, size);
 }
 
 std::vector<BundleRef> Assets::GetNewFiles(std::string_view patchName)
 {
     std::vector<BundleRef> files;
-    const auto& currentVersions = Current().currentVersions;
-    if (!currentVersions) return files;
+    const Assets& s = Current();
+    if (!s.currentVersions) return files;
     try {
-        for (BundleRef& bundle : currentVersions->GetFiles(patchName))
-            if (IsNew(bundle)) files.push_back(std::move(bundle));
+        const FileSizes held = ListUpdateFolder(s.updatePath);
+        for (BundleRef& bundle : s.currentVersions->GetFiles(patchName))
+            if (IsNewIn(s, held, bundle)) files.push_back(std::move(bundle));
     } catch (const std::exception& e) {
         Engine::Debug::LogException(e.what());
         files.clear();
@@ -177,7 +222,8 @@ bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_pt
     downloader->onFinished += [patches] {
         const std::string finished = CurrentVersion();
         for (const std::string& patch : patches) Engine::PlayerPrefs::SetString(patch, finished);
-        Engine::PlayerPrefs::Save();
+        // In the batch's last frame: the flush runs off the frame.
+        Engine::PlayerPrefs::SaveInBackground();
     };
     AddDownloader(downloader);
     return true;
@@ -187,9 +233,12 @@ bool Assets::DownloadAll(std::shared_ptr<Downloader>& downloader)
 {
     downloader = nullptr;
     std::vector<BundleRef> collected;
-    if (const auto& currentVersions = Current().currentVersions)
-        for (const BundleRef& bundle : currentVersions->bundles)
-            if (IsNew(bundle)) collected.push_back(bundle);
+    const Assets& s = Current();
+    if (s.currentVersions) {
+        const FileSizes held = ListUpdateFolder(s.updatePath);
+        for (const BundleRef& bundle : s.currentVersions->bundles)
+            if (IsNewIn(s, held, bundle)) collected.push_back(bundle);
+    }
     if (collected.empty()) return false;
     downloader = MakeBatch(collected);
     AddDownloader(downloader);

@@ -1,11 +1,15 @@
-// Download throughput and CRC speed, each against its baseline in the same run.
+// Download throughput and CRC speed, each against its baselines in the same run, the sides
+// taking turns so that a busy machine slows them alike.
 // - Three 64 MiB files at once from a loopback server through the download batch (streamed to
 //   disk, length and CRC checked, moved in place), frames stepped back to back as a host with
-//   nothing else to do runs them, against the curl command-line tool fetching the same three
-//   files in parallel into files (three libcurl transfers when the tool is missing). Target:
-//   downloader_vs_curl >= 0.70.
-// - CRC-32 of 256 MiB through the asset system's routine against zlib's crc32_z called
-//   directly, both timed in each iteration. Target: utility_vs_zlib >= 0.90.
+//   nothing else to do runs them, against three plain socket streams that the benchmark itself
+//   reads into files (the limit of this machine; target downloader_vs_sockets >= 0.70), and
+//   beside the curl command-line tool fetching the same three files in parallel into files
+//   (three libcurl transfers when the tool is missing). The worst frame of the batch (engine
+//   step with the web request pump, plus the batch's step) is printed; target under 2 ms.
+// - CRC-32 of 256 MiB through the asset system's routine against libdeflate's
+//   libdeflate_crc32 called directly (target crc_vs_libdeflate >= 0.80), beside memchr over
+//   the same buffer, the memory read bandwidth that bounds both.
 #include "assets/download/CRC32.h"
 #include "assets/download/Downloader.h"
 #include "assets/download/Utility.h"
@@ -14,20 +18,24 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,6 +107,7 @@ public:
     }
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    int port() const { return m_port; }
 
 private:
     void Accept()
@@ -201,8 +210,17 @@ DownloadFixture& Shared()
     return fixture;
 }
 
-// Seconds the download batch takes for the three files, checks and moves included.
-double RunDownloader(DownloadFixture& f)
+struct BatchRun {
+    double seconds = 0;
+    double worstFrameMs = 0;
+    // Every frame but the last, which also saves the preference store.
+    double worstTransferFrameMs = 0;
+    long frames = 0;
+};
+
+// The download batch fetching the three files, checks and moves included; each frame timed
+// from the engine step (which pumps the web requests) to the end of the batch's step.
+BatchRun RunDownloader(DownloadFixture& f)
 {
     const fs::path dataRoot = f.root / "engine";
     fs::remove_all(dataRoot);
@@ -213,6 +231,7 @@ double RunDownloader(DownloadFixture& f)
     for (int i = 0; i < kFiles; ++i)
         downloader.AddDownload(f.Url(i), (dataRoot / "update" / Numbered("file", i, ".bundle")).string(),
                                f.hashes[static_cast<std::size_t>(i)], static_cast<std::int64_t>(kFileSize));
+    BatchRun run;
     const auto start = Clock::now();
     auto last = start;
     downloader.Start();
@@ -221,10 +240,87 @@ double RunDownloader(DownloadFixture& f)
         world.Step(std::chrono::duration<float>(now - last).count());
         last = now;
         downloader.Update();
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        run.worstFrameMs = std::max(run.worstFrameMs, frameMs);
+        if (!downloader.isDone()) run.worstTransferFrameMs = std::max(run.worstTransferFrameMs, frameMs);
+        ++run.frames;
         Engine::WebRequest::WaitForActivity(std::chrono::milliseconds(5));
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!downloader.error().empty() || downloader.index() != kFiles) throw std::runtime_error("download failed: " + downloader.error());
+    return run;
+}
+
+// Seconds three plain sockets take to fetch the files into files: one thread polling them,
+// each chunk written as it comes, nothing checked. The fastest a client can go here.
+double RunSockets(DownloadFixture& f)
+{
+    const fs::path folder = f.root / "sockets";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    struct Stream {
+        int socket = -1;
+        int file = -1;
+        bool inBody = false;
+        std::string head;
+    };
+    std::vector<Stream> streams(kFiles);
+    std::vector<char> buffer(256 * 1024);
+    const auto start = Clock::now();
+    for (int i = 0; i < kFiles; ++i) {
+        Stream& stream = streams[static_cast<std::size_t>(i)];
+        stream.socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(f.server->port()));
+        if (::connect(stream.socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect to the bench server");
+        const std::string request = Numbered("GET /file", i, ".bundle HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        if (::send(stream.socket, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+            throw std::runtime_error("cannot send to the bench server");
+        stream.file = ::open((folder / Numbered("f", i)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    auto writeAll = [](int file, const char* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t put = ::write(file, data, size);
+            if (put <= 0) throw std::runtime_error("cannot write a socket stream's file");
+            data += put;
+            size -= static_cast<std::size_t>(put);
+        }
+    };
+    for (int open = kFiles; open > 0;) {
+        std::vector<pollfd> waiting;
+        for (const Stream& stream : streams)
+            if (stream.socket >= 0) waiting.push_back({stream.socket, POLLIN, 0});
+        if (::poll(waiting.data(), waiting.size(), 1000) <= 0) throw std::runtime_error("socket streams stalled");
+        for (Stream& stream : streams) {
+            if (stream.socket < 0) continue;
+            const ssize_t got = ::recv(stream.socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            if (got <= 0) {
+                ::close(stream.socket);
+                stream.socket = -1;
+                --open;
+                continue;
+            }
+            const char* data = buffer.data();
+            std::size_t size = static_cast<std::size_t>(got);
+            if (!stream.inBody) {
+                stream.head.append(data, size);
+                const auto end = stream.head.find("\r\n\r\n");
+                if (end == std::string::npos) continue;
+                stream.inBody = true;
+                writeAll(stream.file, stream.head.data() + end + 4, stream.head.size() - end - 4);
+                continue;
+            }
+            writeAll(stream.file, data, size);
+        }
+    }
+    for (const Stream& stream : streams) ::close(stream.file);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (int i = 0; i < kFiles; ++i)
+        if (fs::file_size(folder / Numbered("f", i)) != kFileSize) throw std::runtime_error("a socket stream came short");
     return seconds;
 }
 
@@ -284,82 +380,97 @@ double RunLibcurl(DownloadFixture& f)
     return seconds;
 }
 
-void BM_DownloadThree64MiBFilesAgainstCurl(benchmark::State& state)
+void BM_DownloadThree64MiBFilesAgainstSockets(benchmark::State& state)
 {
     DownloadFixture& f = Shared();
     const bool tool = HaveCurlTool();
-    if (!tool) state.SetLabel("curl tool missing: baseline is three libcurl easy transfers");
+    if (!tool) state.SetLabel("curl tool missing: its column is three libcurl easy transfers");
     const double megabytes = static_cast<double>(kFiles * kFileSize) / 1048576.0;
-    double ours = 0, theirs = 0;
+    double ours = 0, sockets = 0, curl = 0, worstFrameMs = 0, worstTransferFrameMs = 0;
+    long frames = 0;
+    int turn = 0;
     for (auto _ : state) {
-        const double baseline = tool ? RunCurlTool(f) : RunLibcurl(f);
-        const double seconds = RunDownloader(f);
-        state.SetIterationTime(seconds);
-        ours += seconds;
-        theirs += baseline;
+        BatchRun run;
+        // Each side goes first, second and last in turn.
+        for (int side = 0; side < 3; ++side) {
+            switch ((turn + side) % 3) {
+            case 0: run = RunDownloader(f); break;
+            case 1: sockets += RunSockets(f); break;
+            default: curl += tool ? RunCurlTool(f) : RunLibcurl(f); break;
+            }
+        }
+        ++turn;
+        state.SetIterationTime(run.seconds);
+        ours += run.seconds;
+        worstFrameMs = std::max(worstFrameMs, run.worstFrameMs);
+        worstTransferFrameMs = std::max(worstTransferFrameMs, run.worstTransferFrameMs);
+        frames += run.frames;
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["downloader_MBps"] = megabytes * iterations / ours;
-    state.counters[tool ? "curl_cli_MBps" : "libcurl_MBps"] = megabytes * iterations / theirs;
-    state.counters["downloader_vs_curl"] = theirs / ours;
+    state.counters["sockets_MBps"] = megabytes * iterations / sockets;
+    state.counters[tool ? "curl_cli_MBps" : "libcurl_MBps"] = megabytes * iterations / curl;
+    state.counters["downloader_vs_sockets"] = sockets / ours;
+    state.counters["downloader_vs_curl"] = curl / ours;
+    state.counters["worst_frame_ms"] = worstFrameMs;
+    state.counters["worst_transfer_frame_ms"] = worstTransferFrameMs;
+    state.counters["frames_per_batch"] = static_cast<double>(frames) / iterations;
+    std::printf("Three 64 MiB downloads: downloader %.0f MB/s, plain sockets %.0f MB/s, ratio %.2f (target >= 0.70, %s); "
+                "%s %.0f MB/s, ratio %.2f; worst frame %.3f ms (target < 2 ms, %s), worst frame before the last "
+                "(the last saves the preference store) %.3f ms\n",
+                megabytes * iterations / ours, megabytes * iterations / sockets, sockets / ours,
+                sockets / ours >= 0.70 ? "met" : "NOT MET", tool ? "curl --parallel" : "libcurl",
+                megabytes * iterations / curl, curl / ours, worstFrameMs, worstFrameMs < 2.0 ? "met" : "NOT MET",
+                worstTransferFrameMs);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileSize));
 }
-BENCHMARK(BM_DownloadThree64MiBFilesAgainstCurl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadThree64MiBFilesAgainstSockets)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Random bytes without 0xFF, so that memchr for it reads the whole buffer.
 const std::vector<std::uint8_t>& CrcData()
 {
     static const std::vector<std::uint8_t> data = [] {
         const std::string pattern = Pattern(kCrcSize, 7);
-        return std::vector<std::uint8_t>(pattern.begin(), pattern.end());
+        std::vector<std::uint8_t> bytes(pattern.begin(), pattern.end());
+        std::replace(bytes.begin(), bytes.end(), std::uint8_t{0xFF}, std::uint8_t{0xFE});
+        return bytes;
     }();
     return data;
 }
 
-// Both in every iteration, in alternating order, so that a busy machine slows both alike.
-void BM_Crc32Of256MiBAgainstZlib(benchmark::State& state)
+// The three in every iteration, each going first in turn.
+void BM_Crc32Of256MiBAgainstLibdeflate(benchmark::State& state)
 {
     const auto& data = CrcData();
-    double ours = 0, zlib = 0;
-    bool oursFirst = false;
-    auto timeOurs = [&] {
+    double ours = 0, libdeflate = 0, memory = 0;
+    std::uint32_t agree = 0;
+    auto timed = [](double& total, auto&& work) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(Utility::GetCRC32Hash(data));
-        ours += std::chrono::duration<double>(Clock::now() - start).count();
+        work();
+        total += std::chrono::duration<double>(Clock::now() - start).count();
     };
-    auto timeZlib = [&] {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(crc32_z(0, data.data(), data.size()));
-        zlib += std::chrono::duration<double>(Clock::now() - start).count();
+    const std::array<std::function<void()>, 3> sides{
+        [&] { timed(ours, [&] { agree ^= Utility::GetCrc(data); }); },
+        [&] { timed(libdeflate, [&] { agree ^= libdeflate_crc32(0, data.data(), data.size()); }); },
+        // The buffer holds no 0xFF: memchr reads all of it looking for one.
+        [&] { timed(memory, [&] { benchmark::DoNotOptimize(std::memchr(data.data(), 0xFF, data.size())); }); },
     };
+    int turn = 0;
     for (auto _ : state) {
-        oursFirst = !oursFirst;
-        if (oursFirst) {
-            timeOurs();
-            timeZlib();
-        } else {
-            timeZlib();
-            timeOurs();
-        }
+        for (int side = 0; side < 3; ++side) sides[static_cast<std::size_t>((turn + side) % 3)]();
+        ++turn;
     }
+    benchmark::DoNotOptimize(agree);
     const double gigabytes = static_cast<double>(kCrcSize) * static_cast<double>(state.iterations()) / 1073741824.0;
-    state.counters["utility_GBps"] = gigabytes / ours;
-    state.counters["zlib_GBps"] = gigabytes / zlib;
-    state.counters["utility_vs_zlib"] = zlib / ours;
+    state.counters["crc_GBps"] = gigabytes / ours;
+    state.counters["libdeflate_GBps"] = gigabytes / libdeflate;
+    state.counters["memchr_GBps"] = gigabytes / memory;
+    state.counters["crc_vs_libdeflate"] = libdeflate / ours;
+    std::printf("CRC-32 of 256 MiB: ours %.2f GiB/s, libdeflate_crc32 %.2f GiB/s, ratio %.2f (target >= 0.80, %s); "
+                "memchr (memory read limit) %.2f GiB/s\n",
+                gigabytes / ours, gigabytes / libdeflate, libdeflate / ours, libdeflate / ours >= 0.80 ? "met" : "NOT MET",
+                gigabytes / memory);
 }
-BENCHMARK(BM_Crc32Of256MiBAgainstZlib)->Iterations(20)->Unit(benchmark::kMillisecond);
-
-// The way a file is checked: the object fed in 1 MiB pieces.
-void BM_Crc32ObjectInPieces256MiB(benchmark::State& state)
-{
-    const auto& data = CrcData();
-    for (auto _ : state) {
-        CRC32 crc;
-        for (std::size_t at = 0; at < data.size(); at += 1u << 20)
-            crc.HashCore(std::span<const std::uint8_t>(data).subspan(at, std::min<std::size_t>(1u << 20, data.size() - at)));
-        benchmark::DoNotOptimize(crc.HashFinal());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCrcSize));
-}
-BENCHMARK(BM_Crc32ObjectInPieces256MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc32Of256MiBAgainstLibdeflate)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

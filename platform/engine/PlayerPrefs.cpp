@@ -8,9 +8,11 @@
 #include "platform/engine/UserDataFile.h"
 #include "platform/engine/World.h"
 
+#include <atomic>
 #include <charconv>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -165,6 +167,9 @@ struct Store {
     bool dirty = false;
     // The file could be neither read nor moved aside: it must not be written over.
     bool protectedFile = false;
+    // A write of SaveInBackground; it never takes the mutex, and it is awaited under it.
+    std::future<void> writing;
+    std::atomic<bool> writeFailed{false};
 };
 
 Store& TheStore()
@@ -175,8 +180,17 @@ Store& TheStore()
 
 std::string Shown(const fs::path& path) { return PathCheck::Printable(path.string()); }
 
+// With the lock held: no background write runs any more, and a failed one left the store
+// to be written again.
+void AwaitWrite(Store& store)
+{
+    if (store.writing.valid()) store.writing.get();
+    if (store.writeFailed.exchange(false)) store.dirty = true;
+}
+
 void ReadFile(Store& store)
 {
+    AwaitWrite(store);
     store.table.clear();
     store.dirty = false;
     store.protectedFile = false;
@@ -306,19 +320,36 @@ void PlayerPrefs::DeleteAll()
     });
 }
 
+namespace {
+
+// There is a store to write and its file may be written over (logged when not).
+bool Writable(Store* store)
+{
+    if (store == nullptr) {
+        Debug::LogError("The preference store cannot be saved: there is no World.");
+        return false;
+    }
+    if (store->protectedFile) {
+        Debug::LogError("The preference file \"" + Shown(store->file) + "\" is not written over: it could not be read.");
+        return false;
+    }
+    return true;
+}
+
+bool UpToDate(const Store& store)
+{
+    std::error_code error;
+    return !store.dirty && fs::exists(store.file, error);
+}
+
+}  // namespace
+
 bool PlayerPrefs::Save()
 {
     return WithStore([&](Store* store) {
-        if (store == nullptr) {
-            Debug::LogError("The preference store cannot be saved: there is no World.");
-            return false;
-        }
-        if (store->protectedFile) {
-            Debug::LogError("The preference file \"" + Shown(store->file) + "\" is not written over: it could not be read.");
-            return false;
-        }
-        std::error_code error;
-        if (!store->dirty && fs::exists(store->file, error)) return true;
+        if (!Writable(store)) return false;
+        AwaitWrite(*store);
+        if (UpToDate(*store)) return true;
         std::string why;
         if (!UserDataFile::WriteAtomically(store->file, Serialised(store->table), &why)) {
             Debug::LogError("The preference file \"" + Shown(store->file) + "\" cannot be written: " + why);
@@ -327,6 +358,32 @@ bool PlayerPrefs::Save()
         store->dirty = false;
         return true;
     });
+}
+
+void PlayerPrefs::SaveInBackground()
+{
+    WithStore([&](Store* store) {
+        if (!Writable(store)) return;
+        if (store->writeFailed.exchange(false)) store->dirty = true;
+        if (UpToDate(*store)) return;
+        store->dirty = false;
+        // A write still running goes first; the frame waits for neither.
+        store->writing = std::async(std::launch::async, [earlier = std::move(store->writing), &failed = store->writeFailed,
+                                                         file = store->file, text = Serialised(store->table)] {
+            if (earlier.valid()) earlier.wait();
+            std::string why;
+            if (UserDataFile::WriteAtomically(file, text, &why)) return;
+            failed = true;
+            Debug::LogError("The preference file \"" + Shown(file) + "\" cannot be written: " + why);
+        });
+    });
+}
+
+void PlayerPrefs::WaitForSave()
+{
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    AwaitWrite(store);
 }
 
 fs::path PlayerPrefs::FilePath()

@@ -42,6 +42,13 @@ public:
     // False, logged, when the write fails (the store keeps its changes for the next try) or
     // when there is no World.
     static bool Save();
+    // Save on a thread of its own, for callers on a frame: the disk's flush can take longer
+    // than many frames. A failure is logged and the changes are kept for the next save. The
+    // next Save, read of the file or end of the World waits for the write first, so writes
+    // land in the order they were asked for.
+    static void SaveInBackground();
+    // Returns once no background write runs.
+    static void WaitForSave();
 
     // The store's file for the current World; empty without one.
     static std::filesystem::path FilePath();

@@ -4,6 +4,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -71,6 +72,8 @@ World::World(WorldOptions options) : m_options(std::move(options))
 
 World::~World()
 {
+    // A background save writes under this World's data root, which may go with the World.
+    PlayerPrefs::WaitForSave();
     // OnDestroy may create objects of its own: give those one more round, then just free.
     for (int round = 0; round < 2 && !m_roots.Empty(); ++round) {
         std::vector<SceneObject*> roots = RootObjects();

@@ -54,6 +54,10 @@ struct Transfer {
     bool handlerRefused = false;
     std::uint64_t received = 0;
     std::int64_t expected = -1;
+    // Body bytes delivered in this pump, against the budget; paused until the next pump.
+    std::size_t pumpBudget = 0;
+    std::size_t pumpBytes = 0;
+    bool paused = false;
 
     // A transfer refused before it began carries its outcome until the next pump.
     bool refused = false;
@@ -195,6 +199,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
     if (bytes == 0) return 0;
     DeliverResponse(t);
     if (t.handlerRefused || t.aborted) return 0;
+    t.pumpBytes += bytes;
     t.received += bytes;
     if (!t.handler) return bytes;
     const auto handler = t.handler;
@@ -207,7 +212,14 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
         t.handlerRefused = true;
         return 0;
     }
-    return t.aborted ? 0 : bytes;
+    if (t.aborted) return 0;
+    if (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget && !t.paused) {
+        // Spent: curl reads no more of this transfer until the next pump resumes it. Pausing
+        // here, with the chunk taken, spares curl a copy of a chunk handed back.
+        t.paused = true;
+        curl_easy_pause(t.easy, CURLPAUSE_RECV);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -278,6 +290,7 @@ public:
         for (const auto& t : ended) Conclude(*t, CURLE_OK);
         if (!m_active.empty()) {
             m_performing = true;
+            Resume();
             int still = 0;
             const CURLMcode code = curl_multi_perform(m_multi, &still);
             m_performing = false;
@@ -303,6 +316,8 @@ public:
     void Wait(std::chrono::milliseconds timeout)
     {
         if (m_active.empty() || !m_refused.empty() || !m_toAdd.empty()) return;
+        // A transfer held back by its budget has data waiting now.
+        if (std::any_of(m_active.begin(), m_active.end(), [](const auto& t) { return t->paused; })) return;
         const long long ms = std::max<long long>(0, timeout.count());
         curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::min<long long>(ms, 60000)), nullptr);
     }
@@ -329,6 +344,18 @@ private:
         if (at == m_active.end()) return;
         curl_multi_remove_handle(m_multi, t.easy);
         m_active.erase(at);
+    }
+
+    // A new pump, a new budget: the transfers paused in the last one go on (curl may hand
+    // over data it kept inside curl_easy_pause, so this runs as a perform does).
+    void Resume()
+    {
+        for (const auto& t : std::vector(m_active)) {
+            t->pumpBytes = 0;
+            if (!t->paused || t->aborted) continue;
+            t->paused = false;
+            curl_easy_pause(t->easy, CURLPAUSE_CONT);
+        }
     }
 
     void AddPending()
@@ -555,6 +582,7 @@ void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler)
 void WebRequest::SetTimeout(int seconds) { m_timeout = std::max(0, seconds); }
 void WebRequest::SetStallTimeout(int seconds) { m_stallTimeout = std::max(1, seconds); }
 void WebRequest::SetBufferSize(long bytes) { m_bufferSize = std::max(0L, bytes); }
+void WebRequest::SetPumpBudget(std::size_t bytes) { m_pumpBudget = bytes; }
 void WebRequest::SetTrustedCertificates(std::string pem) { m_trustedPem = std::move(pem); }
 void WebRequest::SetCompleted(std::function<void(WebRequest&)> completed) { m_completed = std::move(completed); }
 
@@ -568,6 +596,7 @@ void WebRequest::SendWebRequest()
     auto t = std::make_shared<Transfer>();
     t->owner = this;
     t->handler = m_handler;
+    t->pumpBudget = m_pumpBudget;
     m_transfer = t;
     Net::Pump* const pump = Net::CurrentPump();
     if (pump == nullptr) {

@@ -77,6 +77,10 @@ public:
     void SetStallTimeout(int seconds);
     // The receive buffer, so large transfers arrive in fewer, larger chunks.
     void SetBufferSize(long bytes);
+    // About this many body bytes at most reach the handler in one pump (one frame); the rest
+    // waits in the connection for the next pump, so a fast transfer never stalls a frame.
+    // 0 (the default) for no limit.
+    void SetPumpBudget(std::size_t bytes);
     // Trust anchors (PEM) for https used instead of the system's; host names are still checked.
     void SetTrustedCertificates(std::string pem);
     // Called once on the main thread when the transfer has ended (not after Abort), after the
@@ -131,6 +135,7 @@ private:
     int m_timeout = 0;
     int m_stallTimeout = 60;
     long m_bufferSize = 0;
+    std::size_t m_pumpBudget = 0;
     std::shared_ptr<Net::Transfer> m_transfer;
 };
 

@@ -2,13 +2,13 @@
 // writing the manifest with each bundle's length, CRC-32 and content hash.
 #include "tools/bundles/BundleBuilder.h"
 
+#include "assets/download/Utility.h"
 #include "platform/engine/PathCheck.h"
 #include "platform/engine/UserDataFile.h"
 #include "platform/engine/assets/AssetBundleWriter.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -238,20 +238,6 @@ std::string Hex(const unsigned char* bytes, std::size_t count)
     return text;
 }
 
-std::string Crc32Text(const std::string& bytes)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
-    for (std::size_t done = 0; done < bytes.size();) {
-        const auto step = static_cast<uInt>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        crc = crc32(crc, data + done, step);
-        done += step;
-    }
-    char text[9];
-    std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc & 0xffffffffUL));
-    return text;
-}
-
 // The content hash the manifest keeps beside the CRC (32 hexadecimal digits).
 std::string ContentHash(const std::string& bytes)
 {
@@ -312,7 +298,7 @@ bool BundleBuilder::Run()
             bundle.name = source.name;
             bundle.len = static_cast<std::int64_t>(packed[b].size());
             bundle.hash = ContentHash(packed[b]);
-            bundle.crc = Crc32Text(packed[b]);
+            bundle.crc = Framework::Assets::Utility::GetCRC32Hash(std::string_view(packed[b]));
             bundle.location = source.inPackage ? BundleRef::InBuild : 0;
             std::vector<std::int32_t> children;
             for (const std::string& dependency : source.dependencies) children.push_back(positions.at(dependency));

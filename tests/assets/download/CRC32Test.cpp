@@ -2,6 +2,7 @@
 #include "assets/download/CRC32.h"
 
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 #include <stdexcept>
 #include <string_view>
@@ -49,10 +50,38 @@ TEST(CRC32, PiecesGiveTheValueOfTheWhole)
     EXPECT_EQ(crc.Value(), 0xCBF43926u);
 }
 
+// The folded routine takes other paths by length and alignment (short tails, unaligned heads,
+// the wide loop); zlib's byte-wise result is the reference for each.
+TEST(CRC32, EveryLengthAndAlignmentMatchesTheReference)
+{
+    std::vector<std::uint8_t> data(70000);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    const std::span<const std::uint8_t> all(data);
+    for (const std::size_t offset : {0u, 1u, 3u, 7u, 15u, 31u, 63u}) {
+        for (const std::size_t length : {1u, 2u, 15u, 16u, 17u, 63u, 64u, 65u, 127u, 255u, 256u, 1023u, 4097u, 65536u}) {
+            const auto piece = all.subspan(offset, length);
+            const auto expected = static_cast<std::uint32_t>(crc32_z(0, piece.data(), piece.size()));
+            EXPECT_EQ(CRC32::Compute(piece), expected) << "offset " << offset << ", length " << length;
+        }
+    }
+}
+
 TEST(CRC32, ASeedContinuesAnEarlierValue)
 {
     const std::uint32_t first = CRC32::Compute(Bytes("12345"));
     EXPECT_EQ(CRC32::Compute(~first, Bytes("6789")), 0xCBF43926u);
+}
+
+TEST(CRC32, TheValuesOfTwoPartsCombineIntoTheValueOfTheWhole)
+{
+    std::vector<std::uint8_t> data(300000);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 17 + i / 251);
+    const std::span<const std::uint8_t> all(data);
+    for (const std::size_t split : {0u, 1u, 4000u, 299999u, 300000u}) {
+        const std::uint32_t head = CRC32::Compute(all.first(split));
+        const std::uint32_t tail = CRC32::Compute(all.subspan(split));
+        EXPECT_EQ(CRC32::Combine(head, tail, static_cast<std::int64_t>(all.size() - split)), CRC32::Compute(all)) << split;
+    }
 }
 
 TEST(CRC32, AnotherPolynomialUsesItsOwnTable)

@@ -87,6 +87,22 @@ TEST_F(DownloadLocal, AFileAsLongAsExpectedIsNotRequestedAgain)
     EXPECT_TRUE(download->IsValid());
 }
 
+TEST_F(DownloadLocal, WhatTheFileHeldIsReadBackOneSliceAtATimeOnceTheFrameIsOver)
+{
+    const std::string big = Content((1 << 20) + 1000);
+    const std::string bigHash = Crc(big);
+    WriteFile(Temp(bigHash), big);
+    Download download(Engine::WebRequest::FileUrl(source), Target("big.bin"), bigHash, static_cast<std::int64_t>(big.size()));
+    download.Start();
+    ASSERT_TRUE(download.isFinished());
+    const auto over = std::chrono::steady_clock::now();
+    int calls = 1;
+    while (!download.HashHeld(over)) ++calls;
+    EXPECT_EQ(calls, 5);  // four slices of 256 KiB and the rest
+    download.Finish();
+    EXPECT_TRUE(download.IsValid()) << download.error();
+}
+
 TEST_F(DownloadLocal, TheChecksNameWhatIsWrong)
 {
     struct Case {

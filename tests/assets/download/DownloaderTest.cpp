@@ -98,6 +98,41 @@ TEST_F(DownloaderThreads, APartlyHeldFileResumesFromTheEndOfItsTemporaryFile)
     EXPECT_EQ(downloader->GetDownloadSize(), 6000);
 }
 
+TEST_F(DownloaderThreads, AHeldPartIsReadBackInSlicesWhileTheRestArrives)
+{
+    DownloadOptions options = Fast();
+    options.rereadTime = 0;  // one slice a frame
+    Make(options);
+    const std::string content = Content(3 << 20);
+    WriteFile(Temp(Crc(content)), content.substr(0, 2 << 20));
+    Add("a.bundle", content);
+    downloader->Start();
+    downloader->Update();
+    const auto& download = *downloader->downloads()[0];
+    // The request did not wait for the read-back, and one frame read only a part of it.
+    EXPECT_TRUE(download.isRunning());
+    EXPECT_FALSE(downloader->downloads()[0]->HashHeld(std::chrono::steady_clock::now()));
+    ASSERT_TRUE(Run());
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=2097152-"));
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+}
+
+TEST_F(DownloaderThreads, ATamperedHeldPartFailsTheCheckAndTheFileIsFetchedWhole)
+{
+    Make();
+    const std::string content = Content(10000);
+    const std::string hash = Crc(content);
+    std::string held = content.substr(0, 4000);
+    held[100] ^= 0x5A;
+    WriteFile(Temp(hash), held);
+    Add("a.bundle", content);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(Logged("文件hash校验不通过，期望值:" + hash + "，实际值:" + Crc(held + content.substr(4000))));
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=4000-", "bytes=0-"));
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+}
+
 TEST_F(DownloaderThreads, FilesAlreadyCompleteInTheTemporaryFolderNeedNoRequest)
 {
     Make();

@@ -182,6 +182,45 @@ TEST_F(PlayerPrefsThreads, WritersOnSeveralThreadsLoseNoEntry)
         for (int i = 0; i < 500; ++i) ASSERT_EQ(PlayerPrefs::GetInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), i);
 }
 
+TEST_F(PlayerPrefsThreads, ABackgroundSaveLandsBeforeAnyLaterSaveAndBeforeTheWorldEnds)
+{
+    PlayerPrefs::SetInt("coins", 1);
+    PlayerPrefs::SaveInBackground();
+    PlayerPrefs::SetInt("coins", 2);
+    PlayerPrefs::SaveInBackground();
+    PlayerPrefs::SetInt("gems", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("gems"), 3);
+
+    const fs::path otherRoot = dataRoot() / "other";
+    {
+        Engine::WorldOptions options;
+        options.dataRoot = otherRoot;
+        Engine::World other(options);
+        PlayerPrefs::SetString("name", "Ann");
+        PlayerPrefs::SaveInBackground();
+    }
+    EXPECT_THAT(Read(otherRoot / "PlayerPrefs.txt"), HasSubstr("Ann"));
+    for (const auto& entry : fs::directory_iterator(otherRoot))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".PlayerPrefs.txt.")) << entry.path();
+}
+
+TEST_F(PlayerPrefsThreads, AFailedBackgroundSaveIsLoggedAndTheNextSaveWritesTheChanges)
+{
+    PlayerPrefs::SetInt("coins", 5);
+    fs::create_directories(File() / "in-the-way");  // a folder where the file goes
+    PlayerPrefs::SaveInBackground();
+    PlayerPrefs::WaitForSave();
+    Step();  // the writer's log line reaches the main thread's listeners
+    EXPECT_EQ(CountLogged(Engine::LogType::Error), 1);
+    fs::remove_all(File());
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+}
+
 TEST(PlayerPrefsWithoutWorld, GivesDefaultsAndDropsChanges)
 {
     PlayerPrefs::Reload();

@@ -58,6 +58,32 @@ protected:
     LoopbackServer server;
 };
 
+TEST_F(WebRequestHttpThreads, APumpBudgetSpreadsAFastBodyOverFramesAndLosesNothing)
+{
+    const std::string body = Pattern(4 << 20);
+    server.AddFile("/big.bin", body);
+    constexpr std::size_t budget = 256 * 1024, chunk = 64 * 1024;
+    HandlerLog log;
+    auto request = WebRequest::Get(server.Url("/big.bin"));
+    request->SetBufferSize(static_cast<long>(chunk));
+    request->SetPumpBudget(budget);
+    request->SetDownloadHandler(std::make_unique<RecordingHandler>(log));
+    request->SendWebRequest();
+    std::size_t before = 0, most = 0;
+    int pumps = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        most = std::max(most, log.body.size() - before);
+        before = log.body.size();
+        ++pumps;
+        return request->isDone();
+    }));
+    EXPECT_EQ(request->result(), WebRequestResult::Success);
+    EXPECT_TRUE(log.body == body);
+    // The chunk that reaches the budget is the last of its pump.
+    EXPECT_LE(most, budget + chunk);
+    EXPECT_GE(pumps, static_cast<int>(body.size() / (budget + chunk)));
+}
+
 TEST_F(WebRequestHttpThreads, ARangeRequestGets206WithTheTail)
 {
     HandlerLog log;
