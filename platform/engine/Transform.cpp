@@ -11,7 +11,8 @@ Transform* Transform::parent() const
     return above ? &above->transform() : nullptr;
 }
 
-std::weak_ptr<const void> Transform::AliveToken() const { return m_object->AliveToken(); }
+std::uint32_t Transform::TrackingIndex() const { return m_object->TrackingIndex(); }
+std::uint32_t Transform::TrackingGeneration() const { return m_object->TrackingGeneration(); }
 
 int Transform::childCount() const { return m_object->ChildCount(); }
 
