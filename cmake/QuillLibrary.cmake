@@ -127,3 +127,19 @@ function(quill_write_layer_targets file)
   endforeach()
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()
+
+# quill_gcc12_false_positive(<target> <warning> FILES <sources...>): g++ 12 reports -Wrestrict
+# on std::string concatenation (GCC bug 105329) and -Warray-bounds inside std::weak_ptr's
+# assignment at -O2 and above, false positives inside libstdc++ that later compilers no longer
+# report. The warning is turned off for the sources that trip it only (paths relative to the
+# target's folder), so it keeps checking all other code.
+function(quill_gcc12_false_positive target warning)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13))
+    return()
+  endif()
+  get_target_property(folder ${target} SOURCE_DIR)
+  foreach(file IN LISTS ARG_FILES)
+    set_property(SOURCE ${folder}/${file} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wno-${warning})
+  endforeach()
+endfunction()

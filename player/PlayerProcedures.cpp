@@ -134,7 +134,7 @@ void ProcedureSampleContent::ReadLanguageTexts()
 void ProcedureSampleContent::KeepSetting()
 {
     FileBasedPrefs::SetIsEncrypt(true);
-    DataRecord::IDataRecordManager* settings = FrameworkBoot::DataRecord();
+    IDataRecordManager* settings = FrameworkBoot::DataRecord();
     settings->SetDataRecordHelper(std::make_unique<DataRecord::FileBasedDataRecordHelper>());
     settings->Load();
     const bool stored = settings->HasKey(kSetting);

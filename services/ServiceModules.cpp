@@ -15,7 +15,7 @@ namespace Quillborne::Framework {
 void RegisterServiceModules()
 {
     FrameworkBoot::RegisterModuleType<DataNode::DataNodeManager>();
-    FrameworkBoot::RegisterModuleType<DataRecord::DataRecordManager>();
+    FrameworkBoot::RegisterModuleType<DataRecordManager>();
     FrameworkBoot::RegisterModuleType<LanguageManager::LanguageManager>();
     FrameworkBoot::RegisterModuleType<TableConfig::TableConfigManager>();
     FrameworkBoot::RegisterModuleType<ObjectPool::ScenePoolManager>();

@@ -9,12 +9,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Quillborne::Framework::Assets {
 
 namespace {
 
 using Framework::Utility::Text;
+
+// Batch sizes saturate instead of overflowing: each length is bounded, but a batch may hold
+// any number of files, and a size pinned at the top is a display figure, not a wrong one.
+std::int64_t AddSizes(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
 
 std::string Display(double value, const char* unit)
 {
@@ -46,7 +57,7 @@ void Downloader::AddDownload(std::string url, std::string filename, std::string 
     auto download = std::make_unique<Download>(std::move(url), std::move(filename), std::move(hash), len, m_options);
     // What the temporary file already holds need not be fetched (a longer file counts as
     // whole; it is fetched again, and counted again, when the check refuses it).
-    m_size += std::max<std::int64_t>(0, len) - download->present();
+    m_size = AddSizes(m_size, std::max<std::int64_t>(0, len) - download->present());
     Download* added = download.get();
     m_downloads.push_back(std::move(download));
     if (m_running) m_prepared.push_back(added);
@@ -260,15 +271,15 @@ void Downloader::Finish()
 std::int64_t Downloader::GetDownloadSize() const
 {
     std::int64_t received = 0;
-    for (const auto& download : m_downloads) received += download->received();
+    for (const auto& download : m_downloads) received = AddSizes(received, download->received());
     return std::clamp<std::int64_t>(received, 0, std::max<std::int64_t>(size(), 0));
 }
 
 std::int64_t Downloader::size() const
 {
     std::int64_t discarded = 0;
-    for (const auto& download : m_downloads) discarded += download->discarded();
-    return m_size + discarded;
+    for (const auto& download : m_downloads) discarded = AddSizes(discarded, download->discarded());
+    return AddSizes(m_size, discarded);
 }
 
 std::string Downloader::GetDisplaySize(std::int64_t downloadSize) { return Display(static_cast<double>(downloadSize), ""); }

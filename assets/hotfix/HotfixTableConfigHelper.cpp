@@ -1,6 +1,7 @@
 // Loading the hot-update table asset and reading its texts.
 #include "assets/hotfix/HotfixTableConfigHelper.h"
 
+#include "assets/hotfix/HotfixTableJsonConfig.h"
 #include "assets/manager/Assets.h"
 #include "assets/requests/BundleAssetRequest.h"
 #include "kernel/base/QuillborneFrameworkException.h"
@@ -8,7 +9,6 @@
 #include "kernel/utility/Text.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/assets/AssetBundle.h"
-#include "services/tables/TableJsonConfig.h"
 #include "services/tables/TablePathConfig.h"
 #include "services/tables/TableText.h"
 
@@ -19,8 +19,6 @@
 namespace Quillborne::Framework::Hotfix {
 
 namespace {
-
-using TableConfig::TableJsonConfig;
 
 // Every name is held in its own text: the texts are given out after the asset is released.
 std::vector<std::string> RegisteredOnly(const std::vector<std::string>& names)
@@ -33,9 +31,10 @@ std::vector<std::string> RegisteredOnly(const std::vector<std::string>& names)
     return kept;
 }
 
-// The texts by table name, each without its header. A duplicate is logged and skipped; a text
-// that does not carry the header fails the load, as a table file that is not one.
-std::optional<HotfixTableConfigHelper::TextMap> ReadTexts(const TableJsonConfig& config)
+// The texts by table name, each without its header (cut by its length: other tools of the
+// pipeline may write other header bytes). A duplicate is logged and skipped; a text shorter
+// than its header fails the load, as a table file that is not one.
+std::optional<HotfixTableConfigHelper::TextMap> ReadTexts(const HotfixTableJsonConfig& config)
 {
     HotfixTableConfigHelper::TextMap texts;
     for (const auto& asset : config.ConfigTextAssets) {
@@ -93,12 +92,12 @@ void HotfixTableConfigHelper::LoadHotfixTableConfig(std::function<void()> loadFi
         } finish{done.shared_from_this(), loadFinish};
 
         std::string error = done.error;
-        std::optional<TableJsonConfig> config;
+        std::optional<HotfixTableJsonConfig> config;
         auto* inBundle = dynamic_cast<Assets::BundleAssetAsyncRequest*>(&done);
         std::shared_ptr<Engine::AssetBundle> bundle =
             inBundle != nullptr && inBundle->bundle ? inBundle->bundle->assetBundle() : nullptr;
         if (error.empty() && !bundle) error = "the asset '" + path + "' is not a hot-update table asset";
-        if (error.empty()) config = TableJsonConfig::FromBundle(*bundle, path, error);
+        if (error.empty()) config = HotfixTableJsonConfig::FromBundle(*bundle, path, error);
         if (!config) {
             Log::Error("load hotfix table config fail: {0}", error);
             return;

@@ -199,8 +199,16 @@ std::shared_ptr<Downloader> Assets::MakeBatch(const std::vector<BundleRef>& bund
     DownloadOptions options;
     options.verifyBy = s.verifyBy;
     auto downloader = std::make_shared<Downloader>(options);
-    for (const BundleRef& bundle : bundles)
+    // Entries of one name are one file: it is fetched once, as the later entry (the one the
+    // manifest finds by name, whose CRC the file is checked against) describes it.
+    std::vector<const BundleRef*> once;
+    std::unordered_set<std::string_view> names;
+    for (auto it = bundles.rbegin(); it != bundles.rend(); ++it)
+        if (names.insert(it->name.View()).second) once.push_back(&*it);
+    for (auto it = once.rbegin(); it != once.rend(); ++it) {
+        const BundleRef& bundle = **it;
         downloader->AddDownload(GetDownloadURL(bundle.name.View()), s.updatePath + bundle.name.Str(), bundle.crc, bundle.len);
+    }
     return downloader;
 }
 
@@ -210,11 +218,9 @@ bool Assets::DownloadAll(const std::vector<std::string>& patches, std::shared_pt
     downloader = nullptr;
     const std::string version = CurrentVersion();
     std::vector<BundleRef> collected;
-    std::unordered_set<std::string> names;
     for (const std::string& patch : patches) {
         if (Engine::PlayerPrefs::GetString(patch) == version) continue;
-        for (BundleRef& bundle : GetNewFiles(patch))
-            if (names.insert(bundle.name.Str()).second) collected.push_back(std::move(bundle));
+        for (BundleRef& bundle : GetNewFiles(patch)) collected.push_back(std::move(bundle));
     }
     if (collected.empty()) return false;
 

@@ -124,6 +124,7 @@ void BundleRef::Read(BinaryReader& reader, bool pooled, std::vector<std::int32_t
     location = reader.ReadByte("bundle location");
     len = reader.ReadInt64("bundle len");
     if (len < 0) reader.Fail("bundle len", "is negative");
+    if (len > MaxLen) reader.Fail("bundle len", "is larger than any bundle can be");
     name = text("bundle name");
     if (auto problem = NameProblem(name); !problem.empty()) reader.Fail("bundle name " + Quoted(name), problem);
     hash = text("bundle hash");
@@ -152,10 +153,16 @@ std::string_view BundleRef::NameProblem(std::string_view name)
         // A colon in the first segment is a drive ("C:") or a scheme ("file:").
         if ((seen & Colon) && name.find(':') < name.find('/')) return "has a drive or scheme part";
     }
-    for (std::size_t at = name.find(".."); at != std::string_view::npos; at = name.find("..", at + 1)) {
-        const bool startsSegment = at == 0 || name[at - 1] == '/';
-        const bool endsSegment = at + 2 == name.size() || name[at + 2] == '/';
-        if (startsSegment && endsSegment) return "has a \"..\" segment";
+    if (name.back() == '/') return "ends with \"/\"";
+    // One spelling per file: "a//b", "./a" and "a/./b" would name the file of another entry.
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment.empty()) return "has an empty segment";
+        if (segment.size() <= 2 && segment.find_first_not_of('.') == std::string_view::npos)
+            return segment.size() == 1 ? "has a \".\" segment" : "has a \"..\" segment";
+        start = end + 1;
     }
     return {};
 }
@@ -171,6 +178,7 @@ bool BundleRef::IsCrcText(std::string_view crc)
 std::string BundleRef::Problem() const
 {
     if (len < 0) return "len is negative";
+    if (len > MaxLen) return "len is larger than any bundle can be";
     if (auto problem = NameProblem(name); !problem.empty()) return "name " + Quoted(name) + " " + std::string(problem);
     if (!IsCrcText(crc)) return "crc " + Quoted(crc) + " is not 8 hexadecimal digits";
     return {};

@@ -16,6 +16,9 @@ namespace Quillborne::Framework::Assets {
 struct BundleRef {
     // The location of a bundle that ships in the installed package.
     static constexpr std::uint8_t InBuild = 1;
+    // The largest length a manifest may give a bundle (1 TiB). Far above any real bundle, and
+    // low enough that the sizes of millions of bundles add up without overflow.
+    static constexpr std::int64_t MaxLen = std::int64_t{1} << 40;
 
     // Relative to the bundle folders.
     ManifestText name;
@@ -36,7 +39,7 @@ struct BundleRef {
     bool EqualsWithContent(const BundleRef& other) const;
 
     void Serialize(BinaryWriter& writer) const;
-    // Refuses an unsafe name, a bad CRC text or a negative length; the child positions are
+    // Refuses an unsafe name, a bad CRC text or a length below 0 or above MaxLen; the child positions are
     // checked against the bundle list by the manifest.
     void Deserialize(BinaryReader& reader);
     // "id={0}, name={1}, len={2}, location={3}, hash={4}, crc={5}, children={6}"
@@ -44,7 +47,8 @@ struct BundleRef {
 
     // Why a bundle name cannot stand as a file name under the bundle folders, or empty when it
     // can: it is joined to folder paths and URLs, so it must be relative, without a ".."
-    // segment, a drive or scheme part, a backslash, a NUL or another control character.
+    // segment, a drive or scheme part, a backslash, a NUL or another control character; and
+    // it must be the one spelling of its file, without "." or empty segments or a trailing "/".
     static std::string_view NameProblem(std::string_view name);
     // Exactly 8 hexadecimal digits: the text also names the download's temporary file.
     static bool IsCrcText(std::string_view crc);

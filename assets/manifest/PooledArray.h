@@ -81,7 +81,7 @@ private:
     // The reader keeps every run below 2^31 values; anything built in code is held to 2^32.
     static std::uint32_t Checked(std::size_t count)
     {
-        if (count > UINT32_MAX) throw std::length_error("A manifest value is too long.");
+        if (count > UINT32_MAX) throw std::out_of_range("A manifest value is too long.");
         return static_cast<std::uint32_t>(count);
     }
 

@@ -330,6 +330,8 @@ VersionsReadResult Versions::Read(std::string_view bytes, bool outside)
 
 VersionsReadResult Versions::Load(const std::filesystem::path& path, bool outside)
 {
+    // What a Save cut off by a kill left beside the file goes at the next open.
+    Engine::UserDataFile::RemoveStaleTemporaries(path);
     std::error_code code;
     const auto status = std::filesystem::status(path, code);
     if (status.type() == std::filesystem::file_type::not_found)

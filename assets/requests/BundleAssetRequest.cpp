@@ -55,16 +55,7 @@ BundleAssetAsyncRequest::BundleAssetAsyncRequest(std::string bundleName) : Bundl
 
 BundleAssetAsyncRequest::~BundleAssetAsyncRequest() = default;
 
-float BundleAssetAsyncRequest::progress() const
-{
-    if (isDone()) return 1;
-    if (loadState() == LoadState::Init) return 0;
-    if (m_operation) return 0.3f + 0.7f * m_operation->progress();
-    if (bundle == nullptr) return 1;
-    float sum = bundle->progress();
-    for (const auto& child : children) sum += child->progress();
-    return 0.3f * sum / static_cast<float>(children.size() + 1);
-}
+float BundleAssetAsyncRequest::progress() const { return BundlesLoadProgress(*this, bundle.get(), children, m_operation.get()); }
 
 void BundleAssetAsyncRequest::Load()
 {

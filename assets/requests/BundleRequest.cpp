@@ -190,6 +190,18 @@ std::string BundlesProblem(const BundleRequest* bundle, const BundleRequests& ch
     return {};
 }
 
+float BundlesLoadProgress(const AssetRequest& request, const BundleRequest* bundle, const BundleRequests& children,
+                          const Engine::FrameOperation* operation)
+{
+    if (request.isDone()) return 1;
+    if (request.loadState() == LoadState::Init) return 0;
+    if (operation != nullptr) return 0.3f + 0.7f * operation->progress();
+    if (bundle == nullptr) return 1;
+    float sum = bundle->progress();
+    for (const auto& child : children) sum += child->progress();
+    return 0.3f * sum / static_cast<float>(children.size() + 1);
+}
+
 BundlesState PollBundles(const BundleRequest* bundle, const BundleRequests& children, std::string& problem)
 {
     if (bundle == nullptr) {

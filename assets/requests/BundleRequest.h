@@ -84,6 +84,11 @@ BundleRequests LoadChildBundles(std::string_view bundleName, bool async);
 // Why the bundle or one of its finished dependencies cannot be used, or empty.
 std::string BundlesProblem(const BundleRequest* bundle, const BundleRequests& children, std::string_view bundleName);
 
+// The progress of a load from a bundle: the bundles fill the first 30 %, the load from them
+// (its operation, once started) the remaining 70 %. `request` is the loading request.
+float BundlesLoadProgress(const AssetRequest& request, const BundleRequest* bundle, const BundleRequests& children,
+                          const Engine::FrameOperation* operation);
+
 enum class BundlesState { Opening, Ready, Failed };
 // Over frames: still opening, all open, or failed with `problem` set.
 BundlesState PollBundles(const BundleRequest* bundle, const BundleRequests& children, std::string& problem);

@@ -92,16 +92,7 @@ SceneAssetAsyncRequest::SceneAssetAsyncRequest(std::string path, bool additive)
 
 SceneAssetAsyncRequest::~SceneAssetAsyncRequest() = default;
 
-float SceneAssetAsyncRequest::progress() const
-{
-    if (isDone()) return 1;
-    if (loadState() == LoadState::Init) return 0;
-    if (m_operation) return 0.3f + 0.7f * m_operation->progress();
-    if (bundle == nullptr) return 1;
-    float sum = bundle->progress();
-    for (const auto& child : children) sum += child->progress();
-    return 0.3f * sum / static_cast<float>(children.size() + 1);
-}
+float SceneAssetAsyncRequest::progress() const { return BundlesLoadProgress(*this, bundle.get(), children, m_operation.get()); }
 
 void SceneAssetAsyncRequest::Load()
 {

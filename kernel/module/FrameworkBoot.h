@@ -21,9 +21,7 @@ class IEventManager;
 namespace Timer {
 class ITimerManager;
 }
-namespace DataRecord {
 class IDataRecordManager;
-}
 namespace TableConfig {
 class ITableConfigManager;
 }
@@ -57,7 +55,7 @@ public:
     // Defined by the services layer, which holds the timer module.
     static Timer::ITimerManager* Timer();
     // Defined by the services layer, which holds the settings module.
-    static DataRecord::IDataRecordManager* DataRecord();
+    static IDataRecordManager* DataRecord();
     // Defined by the services layer, which holds the table module.
     static TableConfig::ITableConfigManager* TableConfig();
 

@@ -5,6 +5,7 @@
 
 #include "kernel/base/Delegate.h"
 #include "kernel/base/EventList.h"
+#include "kernel/base/QuillborneFrameworkException.h"
 
 #include <concepts>
 #include <cstddef>
@@ -111,11 +112,12 @@ public:
         return *this;
     }
 
-    // There is no result without a target: calling an empty callback throws std::bad_function_call.
+    // There is no result without a target: calling an empty callback is misuse and throws
+    // QuillborneFrameworkException.
     R operator()(T... args) const { return Invoke(args...); }
     R Invoke(T... args) const
     {
-        if (!m_Targets) throw std::bad_function_call();
+        if (!m_Targets) throw QuillborneFrameworkException("CallBackR has no target to call.");
         auto snapshot = m_Targets;  // keeps the list alive if a target changes the callback
         const std::size_t last = snapshot->size() - 1;
         for (std::size_t i = 0; i < last; ++i) (*snapshot)[i](args...);

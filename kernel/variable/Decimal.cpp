@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 namespace Quillborne::Framework {
 
@@ -29,7 +30,10 @@ Decimal::Decimal(std::int64_t mantissa, int scale) : m_Mantissa(mantissa)
 
 Decimal Decimal::Parse(std::string_view text)
 {
-    const QuillborneFrameworkException invalid("Decimal text is invalid.");
+    // A text that is no number is a format failure; a number past the digits a decimal holds
+    // is out of range.
+    const std::invalid_argument invalid("Decimal text is invalid.");
+    const std::out_of_range tooLarge("Decimal text is out of range.");
     std::size_t at = 0;
     bool negative = false;
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
@@ -49,14 +53,14 @@ Decimal Decimal::Parse(std::string_view text)
         }
         if (c < '0' || c > '9') throw invalid;
         const int digit = c - '0';
-        if (value < (lowest + digit) / 10) throw invalid;
+        if (value < (lowest + digit) / 10) throw tooLarge;
         value = value * 10 - digit;
         digits = true;
-        if (point && ++scale > MaxScale) throw invalid;
+        if (point && ++scale > MaxScale) throw tooLarge;
     }
     if (!digits) throw invalid;
     if (!negative) {
-        if (value == lowest) throw invalid;
+        if (value == lowest) throw tooLarge;
         value = -value;
     }
     return Decimal(value, scale);

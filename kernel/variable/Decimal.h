@@ -18,9 +18,9 @@ public:
     // mantissa / 10^scale; a scale outside 0..18 throws QuillborneFrameworkException.
     Decimal(std::int64_t mantissa, int scale);
 
-    // "-12.50", "3", ".5": an optional sign, digits and one optional point. Anything else, more
-    // than 18 digits after the point or a mantissa past 64 bits throws
-    // QuillborneFrameworkException.
+    // "-12.50", "3", ".5": an optional sign, digits and one optional point. Anything else
+    // throws std::invalid_argument; more than 18 digits after the point or a mantissa past 64
+    // bits throws std::out_of_range.
     static Decimal Parse(std::string_view text);
 
     std::int64_t Mantissa() const { return m_Mantissa; }

@@ -180,4 +180,25 @@ template <> std::string VariableKind<SceneObjectHandle>::Text(const SceneObjectH
     return v ? Fmt("{0} (SceneObject)", v->name()) : std::string(NullText);
 }
 
+template <> std::string VariableKind<TransformHandle>::Name() { return "Transform"; }
+
+template <> std::string VariableKind<TransformHandle>::Text(const TransformHandle& v)
+{
+    return v ? Fmt("{0} (Transform)", v->sceneObject().name()) : std::string(NullText);
+}
+
+template <> std::string VariableKind<TextureHandle>::Name() { return "Texture2D"; }
+
+template <> std::string VariableKind<TextureHandle>::Text(const TextureHandle& v)
+{
+    return v ? Fmt("{0} (Texture2D)", v->name()) : std::string(NullText);
+}
+
+template <> std::string VariableKind<MaterialHandle>::Name() { return "Material"; }
+
+template <> std::string VariableKind<MaterialHandle>::Text(const MaterialHandle& v)
+{
+    return v ? Fmt("{0} (Material)", v->name()) : std::string(NullText);
+}
+
 }  // namespace Quillborne::Framework::Detail

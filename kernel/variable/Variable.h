@@ -7,6 +7,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/Texture2D.h"
 
 #include <any>
 #include <chrono>
@@ -59,6 +62,9 @@ std::string FullTypeName(const std::type_info& type);
 using DateTime = std::chrono::system_clock::time_point;
 using EngineObject = Engine::ObjectHandle<Engine::Trackable>;
 using SceneObjectHandle = Engine::ObjectHandle<Engine::SceneObject>;
+using TransformHandle = Engine::ObjectHandle<Engine::Transform>;
+using TextureHandle = Engine::ObjectHandle<Engine::Texture2D>;
+using MaterialHandle = Engine::ObjectHandle<Engine::Material>;
 
 template <typename T>
 class VariableOf : public Variable {
@@ -117,8 +123,9 @@ public:
     std::string ToString() const override { return Detail::VariableKind<T>::Text(m_Value); }
 
 protected:
-    static constexpr bool IsHandle =
-        std::is_same_v<T, EngineObject> || std::is_same_v<T, SceneObjectHandle>;
+    static constexpr bool IsHandle = std::is_same_v<T, EngineObject> || std::is_same_v<T, SceneObjectHandle> ||
+                                     std::is_same_v<T, TransformHandle> || std::is_same_v<T, TextureHandle> ||
+                                     std::is_same_v<T, MaterialHandle>;
 
     T m_Value{};
 };
@@ -151,6 +158,9 @@ class VarQuaternion : public VariableOf<Engine::Quaternion> { public: using Vari
 class VarRect : public VariableOf<Engine::Rect> { public: using VariableOf::VariableOf; };
 class VarEngineObject : public VariableOf<EngineObject> { public: using VariableOf::VariableOf; };
 class VarSceneObject : public VariableOf<SceneObjectHandle> { public: using VariableOf::VariableOf; };
+class VarTransform : public VariableOf<TransformHandle> { public: using VariableOf::VariableOf; };
+class VarMaterial : public VariableOf<MaterialHandle> { public: using VariableOf::VariableOf; };
+class VarTexture : public VariableOf<TextureHandle> { public: using VariableOf::VariableOf; };
 
 // Any value at all: constructors only, since a conversion to std::any would swallow everything.
 class VarObject : public VariableOf<std::any> {
@@ -216,6 +226,12 @@ template <> std::string VariableKind<EngineObject>::Name();
 template <> std::string VariableKind<EngineObject>::Text(const EngineObject&);
 template <> std::string VariableKind<SceneObjectHandle>::Name();
 template <> std::string VariableKind<SceneObjectHandle>::Text(const SceneObjectHandle&);
+template <> std::string VariableKind<TransformHandle>::Name();
+template <> std::string VariableKind<TransformHandle>::Text(const TransformHandle&);
+template <> std::string VariableKind<TextureHandle>::Name();
+template <> std::string VariableKind<TextureHandle>::Text(const TextureHandle&);
+template <> std::string VariableKind<MaterialHandle>::Name();
+template <> std::string VariableKind<MaterialHandle>::Text(const MaterialHandle&);
 
 template <typename T>
 std::string VariableKind<T>::Name()

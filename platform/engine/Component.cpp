@@ -8,7 +8,10 @@
 
 namespace Engine {
 
-Component::~Component() = default;
+Component::~Component()
+{
+    if (m_object) m_object->GetWorld().Delist(*this);
+}
 
 void Component::SetEnabled(bool enabled)
 {
@@ -42,10 +45,14 @@ void Component::Reconcile()
 {
     ObjectHandle<Component> self(this);
     SceneObject& object = *m_object;
-    // Routines live only while their object is active.
-    if (!object.activeInHierarchy()) StopAllRoutines();
+    // Routines live only while their object is active (stopping them runs their destructors).
+    bool active = object.activeInHierarchy();
+    if (!active) {
+        StopAllRoutines();
+        active = object.activeInHierarchy();
+    }
 
-    if (!m_awoken && !m_destroying && object.activeInHierarchy()) {
+    if (!m_awoken && !m_destroying && active) {
         m_awoken = true;
         InvokeGuarded("Awake", [this] { Awake(); });
         if (!self.IsAlive()) return;
@@ -54,6 +61,7 @@ void Component::Reconcile()
     const bool wanted = m_awoken && m_enabled && !m_destroying && object.activeInHierarchy();
     if (wanted && !m_live) {
         m_live = true;
+        if (!m_started) object.GetWorld().m_startPending = true;
         InvokeGuarded("OnEnable", [this] { OnEnable(); });
     } else if (!wanted && m_live) {
         m_live = false;

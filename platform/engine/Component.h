@@ -5,6 +5,8 @@
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/Routine.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class SceneObject;
@@ -51,7 +53,10 @@ private:
     // destroyed). Idempotent, so that a hook changing the state again is safe.
     void Reconcile();
 
+    static constexpr std::uint32_t NotListed = ~std::uint32_t{0};
+
     SceneObject* m_object = nullptr;
+    std::uint32_t m_orderSlot = NotListed;  // the place in the world's pass order
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_live = false;  // OnEnable delivered and OnDisable not yet

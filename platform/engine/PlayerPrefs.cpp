@@ -195,6 +195,7 @@ void ReadFile(Store& store)
     store.dirty = false;
     store.protectedFile = false;
 
+    UserDataFile::RemoveStaleTemporaries(store.file);
     std::error_code error;
     if (fs::symlink_status(store.file, error).type() == fs::file_type::not_found) return;
     std::optional<Table> table;

@@ -13,8 +13,8 @@ SceneObject::SceneObject(Key, World& world, std::string name) : m_world(&world),
 SceneObject::~SceneObject()
 {
     // Components first, while the object they belong to is still whole.
-    m_components.clear();
-    m_children.clear();
+    m_components.Clear();
+    m_children.Clear();
 }
 
 bool SceneObject::activeInHierarchy() const
@@ -48,14 +48,12 @@ void SceneObject::SetParent(SceneObject* parent)
     }
     const bool was = activeInHierarchy();
     const bool kept = IsDontDestroyOnLoad();
-    Children& from = Siblings();
-    auto at = PositionAmongSiblings();
-    std::unique_ptr<SceneObject> self = std::move(*at);
-    from.erase(at);
+    std::unique_ptr<SceneObject> self = Siblings().Take(*this);
     m_parent = parent;
     // A child taken to the top stays in the set of objects it belonged to.
     if (!parent) m_keepOnLoad = kept;
-    Siblings().push_back(std::move(self));
+    Siblings().Add(std::move(self));
+    if (HasComponentsBelow()) m_world->MarkOrderStale();
     if (was != activeInHierarchy()) RefreshSubtree();
 }
 
@@ -66,33 +64,21 @@ SceneObject& SceneObject::Root()
     return *at;
 }
 
-SceneObject* SceneObject::GetChild(int index) const
-{
-    if (index < 0 || index >= ChildCount()) return nullptr;
-    return m_children[static_cast<std::size_t>(index)].get();
-}
+SceneObject* SceneObject::GetChild(int index) const { return m_children.At(index); }
 
-int SceneObject::GetSiblingIndex() const
-{
-    return static_cast<int>(PositionAmongSiblings() - Siblings().begin());
-}
+int SceneObject::GetSiblingIndex() const { return Siblings().IndexOf(*this); }
 
 void SceneObject::SetSiblingIndex(int index)
 {
-    Children& siblings = Siblings();
-    const int last = static_cast<int>(siblings.size()) - 1;
-    const auto from = PositionAmongSiblings();
-    const auto to = siblings.begin() + std::clamp(index, 0, last);
-    if (from < to) std::rotate(from, from + 1, to + 1);
-    else if (to < from) std::rotate(to, from, from + 1);
+    if (Siblings().Move(*this, index) && HasComponentsBelow()) m_world->MarkOrderStale();
 }
 
-void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
+void SceneObject::SetAsLastSibling() { SetSiblingIndex(Siblings().Count() - 1); }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const
 {
-    for (const auto& child : m_children)
-        if (child->m_name == name) return child.get();
+    for (SceneObject* child : m_children)
+        if (child->m_name == name) return child;
     return nullptr;
 }
 
@@ -121,57 +107,55 @@ bool SceneObject::Attach(std::unique_ptr<Component> component)
     Component& added = *component;
     added.m_object = this;
     ObjectHandle<Component> handle(&added);
-    m_components.push_back(std::move(component));
+    m_components.Add(std::move(component));
+    m_world->Enlist(added, EndsTreeOrder());
     added.Reconcile();
     return handle.IsAlive();
 }
 
 void SceneObject::Remove(Component& component)
 {
-    auto at = std::find_if(m_components.begin(), m_components.end(),
-                           [&](const auto& owned) { return owned.get() == &component; });
-    if (at == m_components.end()) return;
-    std::unique_ptr<Component> doomed = std::move(*at);
-    m_components.erase(at);
+    std::unique_ptr<Component> doomed = m_components.Take(component);
 }
 
-SceneObject::Children& SceneObject::Siblings() const { return m_parent ? m_parent->m_children : m_world->m_roots; }
+SiblingList& SceneObject::Siblings() const { return m_parent ? m_parent->m_children : m_world->m_roots; }
 
-SceneObject::Children::iterator SceneObject::PositionAmongSiblings() const
+bool SceneObject::HasComponentsBelow() const
 {
-    Children& siblings = Siblings();
-    return std::find_if(siblings.begin(), siblings.end(), [this](const auto& owned) { return owned.get() == this; });
+    if (!m_components.Empty()) return true;
+    for (const SceneObject* child : m_children)
+        if (child->HasComponentsBelow()) return true;
+    return false;
 }
 
-void SceneObject::CollectSubtree(std::vector<SceneObject*>& out)
+bool SceneObject::EndsTreeOrder() const
 {
-    out.push_back(this);
-    for (const auto& child : m_children) child->CollectSubtree(out);
+    if (!m_children.Empty()) return false;
+    for (const SceneObject* at = this; at; at = at->m_parent)
+        if (at->Siblings().Last() != at) return false;
+    return true;
 }
 
-std::vector<ObjectHandle<Component>> SceneObject::ComponentHandles() const
+void SceneObject::PushComponents(HandleStack<Component>::Frame& frame) const
 {
-    std::vector<ObjectHandle<Component>> handles;
-    handles.reserve(m_components.size());
-    for (const auto& component : m_components) handles.emplace_back(component.get());
-    return handles;
+    for (Component* component : m_components) frame.Push(component);
 }
 
 void SceneObject::RefreshSubtree()
 {
-    // Hooks may reshape the tree: walk a snapshot and skip whatever died meanwhile.
-    std::vector<SceneObject*> subtree;
-    subtree.reserve(16);
-    CollectSubtree(subtree);
-    // Only objects with components have hooks to reconcile.
-    std::vector<ObjectHandle<SceneObject>> objects;
-    objects.reserve(subtree.size());
-    for (SceneObject* object : subtree)
-        if (!object->m_components.empty()) objects.emplace_back(object);
-    for (const auto& object : objects) {
-        if (!object.IsAlive()) continue;
-        for (const auto& component : object->ComponentHandles())
-            if (Component* live = component.Get()) live->Reconcile();
+    // Hooks may reshape the tree: walk a snapshot and skip whatever died meanwhile. Only
+    // objects with components have hooks to reconcile.
+    HandleStack<SceneObject>::Frame objects(m_world->m_objectScratch);
+    VisitSubtree([&objects](SceneObject& object) {
+        if (!object.m_components.Empty()) objects.Push(&object);
+    });
+    for (std::size_t i = 0; i < objects.Size(); ++i) {
+        SceneObject* object = objects[i];
+        if (!object) continue;
+        HandleStack<Component>::Frame components(m_world->m_componentScratch);
+        object->PushComponents(components);
+        for (std::size_t j = 0; j < components.Size(); ++j)
+            if (Component* live = components[j]) live->Reconcile();
     }
 }
 

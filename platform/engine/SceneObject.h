@@ -3,8 +3,13 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentList.h"
+#include "platform/engine/HandleStack.h"
 #include "platform/engine/ObjectHandle.h"
+#include "platform/engine/SiblingList.h"
 #include "platform/engine/Transform.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -41,7 +46,7 @@ public:
     void SetParent(SceneObject* parent);
     SceneObject* Parent() const { return m_parent; }
     SceneObject& Root();
-    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    int ChildCount() const { return m_children.Count(); }
     SceneObject* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -72,8 +77,8 @@ public:
     template <class T>
     T* GetComponent() const
     {
-        for (const auto& component : m_components)
-            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        for (Component* component : m_components)
+            if (auto* match = dynamic_cast<T*>(component)) return match;
         return nullptr;
     }
 
@@ -81,30 +86,39 @@ public:
     std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
-        for (const auto& component : m_components)
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        for (Component* component : m_components)
+            if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
         return found;
     }
 
 private:
     friend class World;
     friend class Component;
-    using Children = std::vector<std::unique_ptr<SceneObject>>;
+    friend class SiblingList;
 
     bool Attach(std::unique_ptr<Component> component);
     void Remove(Component& component);
-    Children& Siblings() const;
-    Children::iterator PositionAmongSiblings() const;
-    void CollectSubtree(std::vector<SceneObject*>& out);
-    std::vector<ObjectHandle<Component>> ComponentHandles() const;
+    SiblingList& Siblings() const;
+    // This object, then its children's subtrees in order. Visits may not reshape the tree.
+    template <class Visit>
+    void VisitSubtree(Visit&& visit)
+    {
+        visit(*this);
+        for (SceneObject* child : m_children) child->VisitSubtree(visit);
+    }
+    bool HasComponentsBelow() const;
+    // The last object of the world's tree order (no children, last of every sibling list above).
+    bool EndsTreeOrder() const;
+    void PushComponents(HandleStack<Component>::Frame& frame) const;
     // Hooks follow a change of activeInHierarchy through the whole subtree.
     void RefreshSubtree();
 
     World* m_world;
     std::string m_name;
     SceneObject* m_parent = nullptr;
-    Children m_children;
-    std::vector<std::unique_ptr<Component>> m_components;
+    SiblingList m_children;
+    std::uint32_t m_siblingSlot = 0;  // the place in the parent's (or the world's) list
+    ComponentList m_components;
     Transform m_transform{*this};
     int m_layer = 0;
     bool m_activeSelf = true;

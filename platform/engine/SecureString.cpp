@@ -29,7 +29,7 @@ void SecureString::Clear()
 
 std::size_t SecureString::CopyTo(std::span<char> buffer) const
 {
-    if (buffer.size() < m_length) throw std::length_error("SecureString.CopyTo: the buffer is too short.");
+    if (buffer.size() < m_length) throw std::out_of_range("SecureString.CopyTo: the buffer is too short.");
     std::copy_n(m_buffer.get(), m_length, buffer.data());
     return m_length;
 }

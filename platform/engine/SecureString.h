@@ -21,7 +21,7 @@ public:
     std::size_t Length() const { return m_length; }
 
     // Copies the characters into the front of buffer and returns how many; throws
-    // std::length_error, copying nothing, when the buffer is shorter than Length().
+    // std::out_of_range, copying nothing, when the buffer is shorter than Length().
     std::size_t CopyTo(std::span<char> buffer) const;
 
     // The whole buffer, spare room included, for checks that a cleared container holds only zeros.

@@ -1,14 +1,20 @@
-// Stack walking with backtrace/backtrace_symbols, names demangled with the C++ runtime.
+// Stack walking with backtrace, symbolised with libdw (backtrace_symbols where libdw finds
+// nothing), names demangled with the C++ runtime.
 #include "platform/engine/StackTrace.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <dwarf.h>
+#include <elfutils/libdwfl.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 namespace Engine {
 
@@ -34,6 +40,115 @@ std::uintptr_t ModuleOffset(std::uintptr_t address)
     if (::dladdr(reinterpret_cast<void*>(site), &info) == 0 || info.dli_fbase == nullptr) return site;
     return site - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
 }
+
+// The name a function's debug information gives it, qualified when it records its linkage name;
+// an inlined call's name is found through its abstract origin.
+std::string DieFunctionName(Dwarf_Die* die)
+{
+    Dwarf_Attribute attribute;
+    for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name})
+        if (dwarf_attr_integrate(die, name, &attribute) != nullptr)
+            if (const char* text = dwarf_formstring(&attribute)) return StackTrace::MethodName(StackTrace::Demangle(text));
+    if (dwarf_attr_integrate(die, DW_AT_name, &attribute) != nullptr)
+        if (const char* text = dwarf_formstring(&attribute)) return text;
+    return {};
+}
+
+// One libdw session over this process's modules, kept for the process: reporting the modules
+// reads /proc and every ELF file, far too slow to repeat for each dump. libdw is not
+// thread-safe, so every use holds the lock.
+class Symboliser {
+public:
+    static Symboliser& Instance()
+    {
+        static Symboliser symboliser;
+        return symboliser;
+    }
+
+    // Fills in the frame's file, line and function where the debug information has them.
+    void Describe(StackFrame& frame)
+    {
+        if (frame.address == 0) return;
+        const Dwarf_Addr site = frame.address - 1;  // inside the call, as for the offset
+        std::lock_guard lock(m_lock);
+        Dwfl_Module* module = m_session ? dwfl_addrmodule(m_session.get(), site) : nullptr;
+        // A library loaded since the last report: report the modules again, once per frame.
+        if (module == nullptr && Report()) module = dwfl_addrmodule(m_session.get(), site);
+        if (module == nullptr) return;
+
+        std::string function = FunctionAt(module, site);
+        if (!function.empty()) frame.function = std::move(function);
+        int line = 0;
+        Dwfl_Line* source = dwfl_module_getsrc(module, site);
+        const char* file = source ? dwfl_lineinfo(source, nullptr, &line, nullptr, nullptr, nullptr) : nullptr;
+        if (file != nullptr && line > 0) {
+            frame.file = SourcePath(source, file);
+            frame.line = line;
+        }
+    }
+
+private:
+    struct SessionEnd {
+        void operator()(Dwfl* session) const noexcept { dwfl_end(session); }
+    };
+
+    Symboliser() = default;
+
+    bool Report()
+    {
+        if (!m_session) m_session.reset(dwfl_begin(&m_callbacks));
+        if (!m_session) return false;
+        dwfl_report_begin(m_session.get());
+        const int failed = dwfl_linux_proc_report(m_session.get(), ::getpid());
+        return dwfl_report_end(m_session.get(), nullptr, nullptr) == 0 && failed == 0;
+    }
+
+    // The innermost function around the address: an inlined call's own name from the debug
+    // information, else the symbol tables' name (which, unlike the dynamic table that
+    // backtrace_symbols reads, covers functions the binary does not export, and qualifies
+    // those of an anonymous namespace), else the debug information's name of the function.
+    static std::string FunctionAt(Dwfl_Module* module, Dwarf_Addr site)
+    {
+        std::string fromDebugInfo;
+        Dwarf_Addr bias = 0;
+        if (Dwarf_Die* unit = dwfl_module_addrdie(module, site, &bias)) {
+            Dwarf_Die* scopes = nullptr;
+            const int count = dwarf_getscopes(unit, site - bias, &scopes);
+            const std::unique_ptr<Dwarf_Die, FreeDeleter> owned(scopes);
+            for (int i = 0; i < count; ++i) {
+                const int tag = dwarf_tag(&scopes[i]);
+                if (tag != DW_TAG_subprogram && tag != DW_TAG_inlined_subroutine) continue;
+                fromDebugInfo = DieFunctionName(&scopes[i]);
+                if (tag == DW_TAG_inlined_subroutine && !fromDebugInfo.empty()) return fromDebugInfo;
+                break;
+            }
+        }
+        const char* symbol = dwfl_module_addrname(module, site);
+        if (symbol == nullptr) return fromDebugInfo;
+        // A versioned symbol ("__libc_start_main@@GLIBC_2.34") is named without its version.
+        const std::string_view name(symbol);
+        return StackTrace::MethodName(StackTrace::Demangle(name.substr(0, name.find('@'))));
+    }
+
+    // The line table may name a file relative to the folder it was compiled in.
+    static std::string SourcePath(Dwfl_Line* source, const char* file)
+    {
+        std::filesystem::path path(file);
+        if (path.is_relative())
+            if (const char* folder = dwfl_line_comp_dir(source)) path = std::filesystem::path(folder) / path;
+        return path.lexically_normal().string();
+    }
+
+    char* m_debugInfoPath = nullptr;  // libdw's default search path
+    Dwfl_Callbacks m_callbacks{
+        .find_elf = dwfl_linux_proc_find_elf,
+        .find_debuginfo = dwfl_standard_find_debuginfo,
+        .section_address = nullptr,
+        .debuginfo_path = &m_debugInfoPath,
+    };
+    std::unique_ptr<Dwfl, SessionEnd> m_session;
+    std::mutex m_lock;
+};
 
 }  // namespace
 
@@ -70,6 +185,7 @@ std::uintptr_t ModuleOffset(std::uintptr_t address)
         if (frame.function.empty()) frame.function = "??";
         frame.address = reinterpret_cast<std::uintptr_t>(raw[static_cast<std::size_t>(i)]);
         frame.offset = ModuleOffset(frame.address);
+        Symboliser::Instance().Describe(frame);
         frames.push_back(std::move(frame));
     }
     return frames;
@@ -83,13 +199,23 @@ std::uintptr_t ModuleOffset(std::uintptr_t address)
 
 std::string StackTrace::FrameLine(const StackFrame& frame)
 {
+    const std::string_view function = frame.function.empty() ? std::string_view("??") : std::string_view(frame.function);
+    if (!frame.file.empty() && frame.line > 0) {
+        std::string line = frame.file;
+        line += ": ";
+        line += function;
+        line += "() :[";
+        line += std::to_string(frame.line);
+        line += "]\n";
+        return line;
+    }
     char offset[2 + 2 * sizeof(std::uintptr_t) + 1];
     std::snprintf(offset, sizeof offset, "0x%jx", static_cast<std::uintmax_t>(frame.offset));
     std::string line;
     line.reserve(frame.module.size() + frame.function.size() + sizeof offset + 12);
     line += frame.module;
     line += ": ";
-    line += frame.function.empty() ? std::string_view("??") : std::string_view(frame.function);
+    line += function;
     line += "() :[+";
     line += offset;
     line += "]\n";

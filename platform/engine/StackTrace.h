@@ -1,6 +1,8 @@
 // The calling thread's stack frames from glibc's backtrace, for log captures and stack
-// dumps. Names come from the dynamic symbol table only, so functions the binary does not
-// export read "??"; the module offset of each call site still lets addr2line find the line.
+// dumps, symbolised through libdw: source file, line and function from the debug information
+// (an inlined call reads as the function it was inlined from), else the function from the
+// symbol tables. A frame without debug information keeps its module and call-site offset,
+// which still lets addr2line find the line later.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,8 @@ struct StackFrame {
     std::string function;        // demangled, without its parameter list; "??" when unnamed
     std::uintptr_t address = 0;  // the return address as the stack holds it
     std::uintptr_t offset = 0;   // of the call site inside its module (what addr2line takes)
+    std::string file;            // the source file as the debug information names it; empty without
+    int line = 0;                // the call site's source line; 0 without debug information
 };
 
 class StackTrace {
@@ -24,9 +28,11 @@ public:
     // Innermost first: frame 0 is the function that called Capture; `skip` frames above it
     // are dropped first and at most `maxFrames` are kept (both clamped to sane bounds).
     static std::vector<StackFrame> Capture(int skip = 0, int maxFrames = 32);
-    // The caller's frames as text, one "{module}: {function}() :[+0x{offset}]\n" per frame.
+    // The caller's frames as text, one FrameLine per frame.
     static std::string Current(int skip = 0, int maxFrames = 32);
 
+    // "{file}: {function}() :[{line}]\n", or "{module}: {function}() :[+0x{offset}]\n" for a
+    // frame without debug information.
     static std::string FrameLine(const StackFrame& frame);
     static std::string ToText(const std::vector<StackFrame>& frames);
 

@@ -11,6 +11,9 @@ Transform* Transform::parent() const
     return above ? &above->transform() : nullptr;
 }
 
+std::uint32_t Transform::TrackingIndex() const { return m_object->TrackingIndex(); }
+std::uint32_t Transform::TrackingGeneration() const { return m_object->TrackingGeneration(); }
+
 int Transform::childCount() const { return m_object->ChildCount(); }
 
 Transform* Transform::GetChild(int index) const

@@ -4,6 +4,8 @@
 
 #include "platform/engine/Math.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class SceneObject;
@@ -14,6 +16,10 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& sceneObject() const { return *m_object; }
+    // The transform lives exactly as long as its object, so a handle to it watches the
+    // object's slot.
+    std::uint32_t TrackingIndex() const;
+    std::uint32_t TrackingGeneration() const;
 
     const Vector3& localPosition() const { return m_localPosition; }
     void SetLocalPosition(const Vector3& position) { m_localPosition = position; }

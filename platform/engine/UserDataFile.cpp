@@ -2,6 +2,7 @@
 #include "platform/engine/UserDataFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,24 @@ std::string Reason(const char* step, int code) { return std::string(step) + ": "
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
+// ".<name>." before the six characters mkstemp fills in. Appended piece by piece: g++ 12 warns
+// falsely about `"." + std::string` at -O3.
+std::string TemporaryPrefix(const fs::path& target)
+{
+    std::string prefix(1, '.');
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
+}
+
+bool IsTemporaryOf(std::string_view leaf, std::string_view prefix)
+{
+    if (leaf.size() != prefix.size() + 6 || !leaf.starts_with(prefix)) return false;
+    for (char c : leaf.substr(prefix.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
 // The temporary file beside the target; removed unless it was renamed into place.
 class Staged {
 public:
@@ -38,16 +57,15 @@ public:
         if (!m_path.empty()) ::unlink(m_path.c_str());
     }
 
-    // 0 or the errno of the failure; mkstemp makes the file exclusively, mode 0600.
+    // 0 or the errno of the failure; mkstemp makes the file exclusively, mode 0600. The lock
+    // tells a later RemoveStaleTemporaries that this write is alive; it ends with the process.
     int Open(const fs::path& target)
     {
-        std::string leaf(".");
-        leaf.append(target.filename().string()).append(".XXXXXX");
-        std::string name = (FolderOf(target) / leaf).string();
+        std::string name = (FolderOf(target) / (TemporaryPrefix(target) + "XXXXXX")).string();
         m_fd = ::mkstemp(name.data());
         if (m_fd < 0) return errno;
         m_path = std::move(name);
-        return 0;
+        return ::flock(m_fd, LOCK_EX) == 0 ? 0 : errno;
     }
 
     int Write(std::string_view bytes)
@@ -114,11 +132,32 @@ bool UserDataFile::WriteAtomically(const fs::path& path, std::string_view bytes,
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), made);
     if (made) return Fail(error, "cannot make the folder: " + made.message());
 
+    RemoveStaleTemporaries(path);
     Staged staged;
     if (int code = staged.Open(path)) return Fail(error, Reason("cannot create a temporary file", code));
     if (int code = staged.Write(bytes)) return Fail(error, Reason("cannot write", code));
     if (int code = staged.Commit(path)) return Fail(error, Reason("cannot replace the file", code));
     return true;
+}
+
+int UserDataFile::RemoveStaleTemporaries(const fs::path& path)
+{
+    if (path.filename().empty()) return 0;
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code error;
+    fs::directory_iterator entries(FolderOf(path), error);
+    if (error) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : entries) {
+        if (!IsTemporaryOf(entry.path().filename().string(), prefix)) continue;
+        if (entry.symlink_status(error).type() != fs::file_type::regular) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A file whose writer still holds its lock is a write in progress, not a stale one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::optional<fs::path> UserDataFile::MoveAside(const fs::path& path, std::string* error)

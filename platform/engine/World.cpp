@@ -75,13 +75,13 @@ World::~World()
     // A background save writes under this World's data root, which may go with the World.
     PlayerPrefs::WaitForSave();
     // OnDestroy may create objects of its own: give those one more round, then just free.
-    for (int round = 0; round < 2 && !m_roots.empty(); ++round) {
+    for (int round = 0; round < 2 && !m_roots.Empty(); ++round) {
         std::vector<SceneObject*> roots = RootObjects();
         std::vector<ObjectHandle<SceneObject>> handles(roots.begin(), roots.end());
         for (const auto& root : handles)
             if (SceneObject* alive = root.Get()) DestroyImmediate(alive);
     }
-    m_roots.clear();
+    m_roots.Clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -89,8 +89,8 @@ World* World::Current() { return g_current; }
 
 SceneObject* World::CreateObject(std::string name)
 {
-    m_roots.push_back(std::make_unique<SceneObject>(SceneObject::Key{}, *this, std::move(name)));
-    return m_roots.back().get();
+    m_roots.Add(std::make_unique<SceneObject>(SceneObject::Key{}, *this, std::move(name)));
+    return m_roots.Last();
 }
 
 bool World::Owns(const SceneObject* object, const char* operation) const
@@ -118,29 +118,33 @@ void World::DestroyImmediate(SceneObject* object)
 {
     if (!object || object->m_destroying || !Owns(object, "DestroyImmediate")) return;
     const ObjectHandle<SceneObject> self(object);
-    std::vector<SceneObject*> subtree;
-    object->CollectSubtree(subtree);
+    HandleStack<SceneObject>::Frame parts(m_objectScratch);
     // Marked first: the subtree reads as inactive to its own hooks and cannot be destroyed,
     // re-parented or given children twice while they run.
-    for (SceneObject* part : subtree) part->m_destroying = true;
-    std::vector<ObjectHandle<SceneObject>> parts(subtree.begin(), subtree.end());
-    for (const auto& part : parts)
-        for (const auto& component : part->ComponentHandles())
-            if (Component* alive = component.Get()) alive->Reconcile();
-    for (const auto& part : parts) {
-        for (const auto& component : part->ComponentHandles()) {
-            Component* alive = component.Get();
-            if (!alive || alive->m_destroying) continue;
-            alive->m_destroying = true;
-            if (alive->m_awoken) InvokeGuarded("OnDestroy", [alive] { alive->OnDestroy(); });
+    object->VisitSubtree([&parts](SceneObject& part) {
+        part.m_destroying = true;
+        parts.Push(&part);
+    });
+    // Every disable before any destroy; each object's components as they are when it comes up.
+    const auto eachComponent = [&](auto&& visit) {
+        for (std::size_t i = 0; i < parts.Size(); ++i) {
+            SceneObject* part = parts[i];
+            if (!part) continue;
+            HandleStack<Component>::Frame components(m_componentScratch);
+            part->PushComponents(components);
+            for (std::size_t j = 0; j < components.Size(); ++j)
+                if (Component* alive = components[j]) visit(*alive);
         }
-    }
+    };
+    eachComponent([](Component& component) { component.Reconcile(); });
+    eachComponent([](Component& component) {
+        if (component.m_destroying) return;
+        component.m_destroying = true;
+        if (component.m_awoken) InvokeGuarded("OnDestroy", [&component] { component.OnDestroy(); });
+    });
     // A hook may have destroyed an ancestor at once, and this object with it.
     if (!self.IsAlive()) return;
-    auto& siblings = object->Siblings();
-    auto at = object->PositionAmongSiblings();
-    std::unique_ptr<SceneObject> doomed = std::move(*at);
-    siblings.erase(at);
+    std::unique_ptr<SceneObject> doomed = object->Siblings().Take(*object);
 }
 
 void World::DestroyImmediate(Component* component)
@@ -164,23 +168,15 @@ SceneObject* World::Find(std::string_view name) const
 std::vector<SceneObject*> World::RootObjects() const
 {
     std::vector<SceneObject*> roots;
-    roots.reserve(m_roots.size());
-    for (const auto& root : m_roots) roots.push_back(root.get());
+    roots.reserve(static_cast<std::size_t>(m_roots.Count()));
+    for (SceneObject* root : m_roots) roots.push_back(root);
     return roots;
 }
 
 std::vector<SceneObject*> World::AllObjects() const
 {
     std::vector<SceneObject*> all;
-    for (const auto& root : m_roots) root->CollectSubtree(all);
-    return all;
-}
-
-std::vector<ObjectHandle<Component>> World::AllComponents() const
-{
-    std::vector<ObjectHandle<Component>> all;
-    for (SceneObject* object : AllObjects())
-        for (const auto& component : object->m_components) all.emplace_back(component.get());
+    for (SceneObject* root : m_roots) root->VisitSubtree([&all](SceneObject& object) { all.push_back(&object); });
     return all;
 }
 
@@ -222,6 +218,94 @@ void World::LoadScene(std::string_view name, const std::function<void(World&)>& 
     if (build) InvokeGuarded("Scene build", [&] { build(*this); });
 }
 
+// ---- Pass order ----
+
+void World::Enlist(Component& component, bool atEnd)
+{
+    if (m_orderStale) return;  // the rebuild lists it
+    if (!atEnd) {
+        m_orderStale = true;
+        return;
+    }
+    // Holes are closed between passes; a world that never steps closes them here.
+    if (m_passDepth == 0 && m_orderHoles > m_order.size() / 2) RefreshOrder();
+    component.m_orderSlot = static_cast<std::uint32_t>(m_order.size());
+    m_order.push_back(&component);
+}
+
+void World::Delist(Component& component)
+{
+    const std::uint32_t slot = std::exchange(component.m_orderSlot, Component::NotListed);
+    if (slot == Component::NotListed) return;
+    m_order[slot] = nullptr;
+    ++m_orderHoles;
+    // Outside a pass the list may shrink at once; inside one, the pass holds its length.
+    if (m_passDepth > 0) return;
+    while (!m_order.empty() && !m_order.back()) {
+        m_order.pop_back();
+        --m_orderHoles;
+    }
+}
+
+void World::RefreshOrder()
+{
+    if (m_orderStale) {
+        for (Component* component : m_order)
+            if (component) component->m_orderSlot = Component::NotListed;
+        m_order.clear();
+        for (SceneObject* root : m_roots) ListSubtree(*root);
+        m_orderStale = false;
+    } else if (m_orderHoles > 0) {
+        std::erase(m_order, nullptr);
+        for (std::size_t i = 0; i < m_order.size(); ++i) m_order[i]->m_orderSlot = static_cast<std::uint32_t>(i);
+    }
+    m_orderHoles = 0;
+}
+
+void World::ListSubtree(SceneObject& object)
+{
+    for (Component* component : object.m_components) {
+        component->m_orderSlot = static_cast<std::uint32_t>(m_order.size());
+        m_order.push_back(component);
+    }
+    for (SceneObject* child : object.m_children) ListSubtree(*child);
+}
+
+template <class Visit>
+void World::ForEachComponent(std::string_view hook, Visit&& visit)
+{
+    if (m_passDepth == 0) RefreshOrder();
+    ++m_passDepth;
+    const struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_passDepth};
+    // One guard around the walk rather than one per call: a hook that throws is logged (the
+    // rethrow hands it to the one logging guard) and the walk goes on with the next component.
+    const auto walk = [&](std::size_t count, auto&& at) {
+        for (std::size_t i = 0; i < count;) {
+            try {
+                for (; i < count; ++i)
+                    if (Component* component = at(i)) visit(*component);
+            } catch (...) {
+                InvokeGuarded(hook, [] { throw; });
+                ++i;
+            }
+        }
+    };
+    if (m_orderStale) {
+        // Only a pass run from inside another one meets a stale list: it takes the tree as it is now.
+        std::vector<ObjectHandle<Component>> snapshot;
+        for (SceneObject* object : AllObjects())
+            for (Component* component : object->m_components) snapshot.emplace_back(component);
+        walk(snapshot.size(), [&snapshot](std::size_t i) { return snapshot[i].Get(); });
+        return;
+    }
+    // By index, up to the length at the start: hooks may add, destroy or disable anything,
+    // themselves included.
+    walk(m_order.size(), [this](std::size_t i) { return m_order[i]; });
+}
+
 // ---- Frame driver ----
 
 void World::Step(float unscaledDelta) { Step(unscaledDelta * Time::timeScale(), unscaledDelta); }
@@ -247,10 +331,10 @@ void World::Step(float scaledDelta, float unscaledDelta)
     RunFixedSteps(scaledDelta, unscaledDelta);
     StepExtensions();
     RunStartPass();
-    RunPass("Update", &Component::Update);
+    RunPass<&Component::Update>("Update");
     m_routines.RunFramePass();
-    RunPass("LateUpdate", &Component::LateUpdate);
-    RunPass("OnGUI", &Component::OnGUI);
+    RunPass<&Component::LateUpdate>("LateUpdate");
+    RunPass<&Component::OnGUI>("OnGUI");
     m_routines.RunEndOfFramePass();
     DestroyPending();
     Debug::DispatchQueued();
@@ -290,7 +374,7 @@ void World::RunFixedSteps(float scaledDelta, float unscaledDelta)
     for (float step = Time::fixedDeltaTime(); m_fixedAccumulator >= step; step = Time::fixedDeltaTime()) {
         m_fixedAccumulator -= step;
         Time::BeginFixedStep(scaledDelta > 0 ? step * (unscaledDelta / scaledDelta) : step);
-        RunPass("FixedUpdate", &Component::FixedUpdate);
+        RunPass<&Component::FixedUpdate>("FixedUpdate");
         Time::EndFixedStep();
     }
 }
@@ -306,22 +390,21 @@ void World::StepExtensions()
 
 void World::RunStartPass()
 {
-    for (const auto& handle : AllComponents()) {
-        Component* component = handle.Get();
-        if (!component || !component->m_live || component->m_started) continue;
-        component->m_started = true;
-        InvokeGuarded("Start", [component] { component->Start(); });
-    }
+    // Cleared first: what goes live during the walk, behind it, starts in the next frame's walk.
+    if (!std::exchange(m_startPending, false)) return;
+    ForEachComponent("Start", [](Component& component) {
+        if (!component.m_live || component.m_started) return;
+        component.m_started = true;
+        component.Start();
+    });
 }
 
-void World::RunPass(const char* name, Hook hook)
+template <void (Component::*Hook)()>
+void World::RunPass(std::string_view name)
 {
-    // A snapshot with handles: hooks may add, destroy or disable anything, themselves included.
-    for (const auto& handle : AllComponents()) {
-        Component* component = handle.Get();
-        if (component && component->m_live && component->m_started)
-            InvokeGuarded(name, [component, hook] { (component->*hook)(); });
-    }
+    ForEachComponent(name, [](Component& component) {
+        if (component.m_live && component.m_started) (component.*Hook)();
+    });
 }
 
 void World::DestroyPending()
@@ -341,25 +424,25 @@ void World::DestroyPending()
 
 void World::Pause(bool paused)
 {
-    for (const auto& handle : AllComponents())
-        if (Component* c = handle.Get(); c && c->m_live)
-            InvokeGuarded("OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    ForEachComponent("OnApplicationPause", [paused](Component& c) {
+        if (c.m_live) c.OnApplicationPause(paused);
+    });
 }
 
 void World::Focus(bool focused)
 {
-    for (const auto& handle : AllComponents())
-        if (Component* c = handle.Get(); c && c->m_live)
-            InvokeGuarded("OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+    ForEachComponent("OnApplicationFocus", [focused](Component& c) {
+        if (c.m_live) c.OnApplicationFocus(focused);
+    });
 }
 
 void World::Quit()
 {
     if (m_quit) return;
     m_quit = true;
-    for (const auto& handle : AllComponents())
-        if (Component* c = handle.Get(); c && c->m_live)
-            InvokeGuarded("OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    ForEachComponent("OnApplicationQuit", [](Component& c) {
+        if (c.m_live) c.OnApplicationQuit();
+    });
     std::vector<SceneObject*> roots = RootObjects();
     std::vector<ObjectHandle<SceneObject>> handles(roots.begin(), roots.end());
     for (const auto& root : handles)

@@ -130,10 +130,26 @@ public:
 private:
     friend class SceneObject;
     friend class Application;
-    using Hook = void (Component::*)();
+    friend class Component;
 
-    std::vector<ObjectHandle<Component>> AllComponents() const;
-    void RunPass(const char* name, Hook hook);
+    // ---- Pass order ----
+    // Every component in tree order (parents before children, siblings in order, an object's
+    // components as added), kept between frames so that a pass walks a list, not the tree.
+    // A component added to the object that ends the tree order goes straight to the end, a
+    // destroyed one leaves a hole; any other change marks the list stale, and it is rebuilt
+    // from the tree before the next outermost pass. Passes walk it by index, up to the size
+    // it had when they began: what is added during a pass waits for the next one.
+    void Enlist(Component& component, bool atEnd);
+    void Delist(Component& component);
+    void MarkOrderStale() { m_orderStale = true; }
+    void RefreshOrder();
+    void ListSubtree(SceneObject& object);
+    // Calls `visit` on each listed component, guarding the hooks it runs under that name.
+    template <class Visit>
+    void ForEachComponent(std::string_view hook, Visit&& visit);
+
+    template <void (Component::*Hook)()>
+    void RunPass(std::string_view name);
     void RunFixedSteps(float scaledDelta, float unscaledDelta);
     void RunStartPass();
     static void RunFrameServices();
@@ -144,7 +160,17 @@ private:
     WorldOptions m_options;
     ApplicationState m_app;
     RoutineScheduler m_routines;
-    std::vector<std::unique_ptr<SceneObject>> m_roots;
+    // Before the roots: destroying an object takes its components out of the order, and hooks
+    // run while it goes use the scratch stacks.
+    std::vector<Component*> m_order;
+    std::size_t m_orderHoles = 0;
+    bool m_orderStale = false;
+    int m_passDepth = 0;
+    // Set when a component goes live unstarted, so that frames with nothing to start skip the walk.
+    bool m_startPending = false;
+    HandleStack<SceneObject> m_objectScratch;
+    HandleStack<Component> m_componentScratch;
+    SiblingList m_roots;
     std::vector<ObjectHandle<SceneObject>> m_pendingObjects;
     std::vector<ObjectHandle<Component>> m_pendingComponents;
     std::map<std::string, std::function<void(World&)>, std::less<>> m_scenes;

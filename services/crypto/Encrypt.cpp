@@ -69,10 +69,13 @@ int HexDigit(char c)
     return -1;
 }
 
-// Pairs of hex digits into bytes; nullopt for an odd count or a character that is no hex digit.
-std::optional<Bytes> HexPairs(std::string_view text)
+enum class OddDigit { Refuse, Ignore };
+
+// Pairs of hex digits into bytes; nullopt for a character that is no hex digit, and for an odd
+// count unless the trailing single digit is to be ignored.
+std::optional<Bytes> HexPairs(std::string_view text, OddDigit odd = OddDigit::Refuse)
 {
-    if (text.size() % 2 != 0) return std::nullopt;
+    if (text.size() % 2 != 0 && odd == OddDigit::Refuse) return std::nullopt;
     Bytes bytes(text.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const int high = HexDigit(text[2 * i]);
@@ -438,9 +441,10 @@ std::string Encrypt::DESDeCode(NullableText code, NullableText sKey)
     const SecretBytes key = DesFieldKey(sKey.Value());
     auto hex = Base64Codec::Decode(text);
     if (!hex) throw QuillborneFrameworkException("The DES text is not a valid Base-64 string.");
-    // An odd digit count means a damaged text: decrypting all but its last digit would hide that.
-    auto cipher = HexPairs({reinterpret_cast<const char*>(hex->data()), hex->size()});
-    if (!cipher) throw QuillborneFrameworkException("The DES text is not an even count of hex digits.");
+    // The peers' decoder reads whole pairs only, so a trailing single digit is dropped; a damaged
+    // text still fails at the cipher's padding check.
+    auto cipher = HexPairs({reinterpret_cast<const char*>(hex->data()), hex->size()}, OddDigit::Ignore);
+    if (!cipher) throw QuillborneFrameworkException("The DES text holds a character that is not a hex digit.");
     auto plain = OpenSslCipher::Run(CipherKind::DesCbc, false, key.Span(), key.Span(), *cipher);
     if (!plain) throw QuillborneFrameworkException("The DES text can not be decrypted: wrong key or a damaged text.");
     return TextOf(*plain);

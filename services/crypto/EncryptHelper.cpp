@@ -101,7 +101,7 @@ EncryptHelper::Bytes EncryptHelper::OffsetByte(ByteSpan source, std::uint32_t of
 {
     const std::uint64_t head = std::uint64_t{offset} + kHeaderLength;
     const std::uint64_t total = head + source.size();
-    if (total >= (std::uint64_t{1} << 31)) throw std::length_error("The table text is too long for its header.");
+    if (total >= (std::uint64_t{1} << 31)) throw std::out_of_range("The table text is too long for its header.");
 
     Bytes bytes(static_cast<std::size_t>(total), 0);
     std::copy(kHeaderText.begin(), kHeaderText.end(), bytes.begin());

@@ -52,7 +52,7 @@ public:
     std::optional<Bytes> UnAesByte(ByteSpan value);
 
     // The table-text header: "quillborne!", then the source's own bytes 11 to offset + 29 (zero past
-    // its end), then the whole source. A result of 2^31 bytes or more throws std::length_error.
+    // its end), then the whole source. A result of 2^31 bytes or more throws std::out_of_range.
     Bytes OffsetByte(ByteSpan source, std::uint32_t offset) const;
     Bytes OffsetByte(std::string_view source, std::uint32_t offset) const;
     // Drops the first offset + 30 bytes; a shorter input throws QuillborneFrameworkException.

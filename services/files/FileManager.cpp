@@ -6,6 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/PathCheck.h"
 #include "services/files/FilePath.h"
+#include "services/files/FileError.h"
 #include "services/files/PathGuard.h"
 
 #include <zip.h>
@@ -202,8 +203,7 @@ FileManager::Bytes FileManager::ReadFile(const std::filesystem::path& fileInfo)
 {
     std::ifstream in(fileInfo, std::ios::binary);
     if (!in.is_open())
-        throw std::filesystem::filesystem_error("cannot open the file", fileInfo,
-                                                std::error_code(errno ? errno : EIO, std::generic_category()));
+        ThrowFileError("cannot open the file", fileInfo, std::error_code(errno ? errno : EIO, std::generic_category()));
     Bytes data;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fileInfo, error);
@@ -219,8 +219,7 @@ FileManager::Bytes FileManager::ReadFile(const std::filesystem::path& fileInfo)
         data.insert(data.end(), chunk, chunk + got);
     }
     if (in.bad())
-        throw std::filesystem::filesystem_error("cannot read the file", fileInfo,
-                                                std::make_error_code(std::errc::io_error));
+        ThrowFileError("cannot read the file", fileInfo, std::make_error_code(std::errc::io_error));
     return data;
 }
 
@@ -282,8 +281,7 @@ std::unique_ptr<std::istream> FileManager::OpenReadStream(std::string_view absFi
     if (!IsFile(path)) return nullptr;
     auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!stream->is_open())
-        throw std::filesystem::filesystem_error("cannot open the file", path,
-                                                std::error_code(errno ? errno : EIO, std::generic_category()));
+        ThrowFileError("cannot open the file", path, std::error_code(errno ? errno : EIO, std::generic_category()));
     return stream;
 }
 

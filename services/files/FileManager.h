@@ -47,8 +47,8 @@ public:
     // The package holds "assets/{path}" (exact case).
     bool FindResInAppInternal(std::string_view fileRelativePath) const;
 
-    // Reads throw std::filesystem::filesystem_error or QuillborneFrameworkException on read
-    // failures of files that exist; missing files give none.
+    // Reads throw QuillborneFrameworkException (carrying the file-system error) on read failures
+    // of files that exist; missing files give none.
     std::optional<Bytes> ReadSync(std::string_view fileRelativePath) const;
     std::optional<Bytes> ReadSyncExtenal(std::string_view fileRelativePath) const;
     std::optional<Bytes> ReadSyncInternal(std::string_view fileRelativePath) const;

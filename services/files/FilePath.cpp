@@ -5,6 +5,7 @@
 #include "kernel/log/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PathCheck.h"
+#include "services/files/FileError.h"
 #include "services/files/PathGuard.h"
 
 #include <algorithm>
@@ -33,20 +34,31 @@ const std::string& PlatformFolder(std::optional<std::string>& field, std::string
     return field.emplace(std::move(folder));
 }
 
+void MakeFolders(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) ThrowFileError("cannot make the folder", folder, error);
+}
+
 const std::string& MadeFolder(std::optional<std::string>& field, std::string_view name)
 {
     if (field) return *field;
     const std::string& base = FilePath::PersistentDataPath();
     if (base.empty()) throw QuillborneFrameworkException("The persistent data folder is unknown.");
     std::string folder = base + std::string(name);
-    std::filesystem::create_directories(folder);
+    MakeFolders(folder);
     return field.emplace(std::move(folder));
 }
 
 std::vector<std::filesystem::directory_entry> SortedEntries(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::directory_entry> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries.push_back(entry);
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) ThrowFileError("cannot list the folder", folder, error);
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) entries.push_back(*it);
+    if (error) ThrowFileError("cannot list the folder", folder, error);
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     return entries;
@@ -117,7 +129,7 @@ std::string FilePath::GetPersistentPath(std::string_view subFolder)
     if (base.empty()) throw QuillborneFrameworkException("The persistent data folder is unknown.");
     std::string folder = base + std::string(subFolder);
     if (!PathGuard::Contains(base, folder, subFolder)) return {};
-    std::filesystem::create_directories(folder);
+    MakeFolders(folder);
     return folder;
 }
 

@@ -20,7 +20,7 @@ public:
 
     // Made when missing. Without a persistent folder they throw QuillborneFrameworkException
     // rather than name folders at the file-system root; a folder that cannot be made throws
-    // std::filesystem::filesystem_error.
+    // QuillborneFrameworkException carrying the file-system error.
     static const std::string& PersistentDataPath4Res();  // "Bundles", no separator at the end
     static const std::string& PersistentDataPath4Photo();  // "Photos/"
     static const std::string& PersistentDataPath4Log();  // "Log/"
@@ -47,7 +47,8 @@ public:
     // appended to *outResult in order: a folder's own entries by name, then its sub-folders.
     // Nothing without outResult. Linked folders are not entered (a link back up would never
     // end); this platform marks no folder as a system folder, so none other is skipped.
-    // A missing or unreadable folder throws std::filesystem::filesystem_error.
+    // A missing or unreadable folder throws QuillborneFrameworkException carrying the
+    // file-system error.
     static void GetFileInFolder(std::string_view dirName, std::string_view fileName, std::vector<std::string>* outResult);
     static void GetFolderInFolder(std::string_view dirName, std::string_view fileName, std::vector<std::string>* outResult);
 

@@ -4,6 +4,7 @@
 #include "kernel/log/Log.h"
 #include "kernel/utility/Utf8.h"
 #include "platform/engine/PathCheck.h"
+#include "services/files/FileError.h"
 
 #include <atomic>
 #include <cerrno>
@@ -202,11 +203,10 @@ std::string FileUtils::LoadTextFileByPath(std::string_view path)
     if (!std::filesystem::is_regular_file(file, error)) return {};
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open())
-        throw std::filesystem::filesystem_error("cannot open the file", file,
-                                                std::error_code(errno ? errno : EIO, std::generic_category()));
+        ThrowFileError("cannot open the file", file, std::error_code(errno ? errno : EIO, std::generic_category()));
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        throw std::filesystem::filesystem_error("cannot read the file", file, std::make_error_code(std::errc::io_error));
+        ThrowFileError("cannot read the file", file, std::make_error_code(std::errc::io_error));
     return Decoded(bytes);
 }
 

@@ -14,7 +14,7 @@ public:
     // The whole text as UTF-8. A byte-order mark selects UTF-8, UTF-16 (LE, BE) or UTF-32
     // (LE, BE) and is dropped; without one the bytes are UTF-8. Invalid sequences become
     // U+FFFD. The empty text when the file does not exist; a file that exists but cannot be
-    // read throws std::filesystem::filesystem_error.
+    // read throws QuillborneFrameworkException carrying the file-system error.
     static std::string LoadTextFileByPath(std::string_view path);
 
     // Writes `_data` (UTF-8, no byte-order mark) to `path`, making its folder when missing.

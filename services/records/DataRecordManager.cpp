@@ -3,7 +3,9 @@
 
 #include "kernel/log/Log.h"
 
-namespace Quillborne::Framework::DataRecord {
+namespace Quillborne::Framework {
+
+using DataRecord::IDataRecordHelper;
 
 namespace {
 
@@ -141,4 +143,4 @@ void DataRecordManager::SetObjectText(NullableText settingName, std::string json
     if (IDataRecordHelper* helper = Checked(settingName)) helper->SetObjectText(*settingName.Get(), std::move(json));
 }
 
-}  // namespace Quillborne::Framework::DataRecord
+}  // namespace Quillborne::Framework

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace Quillborne::Framework::DataRecord {
+namespace Quillborne::Framework {
 
 // Main thread only. Without a helper every call logs "Setting helper is invalid."; getters
 // then give their defaults, Load and Save false, and the rest do nothing.
@@ -17,7 +17,7 @@ public:
     void Update(float elapseSeconds, float realElapseSeconds) override;
     void Shutdown() override;
 
-    void SetDataRecordHelper(std::unique_ptr<IDataRecordHelper> settingHelper) override;
+    void SetDataRecordHelper(std::unique_ptr<DataRecord::IDataRecordHelper> settingHelper) override;
 
     bool Load() override;
     bool Save() override;
@@ -40,16 +40,16 @@ public:
     void SetObjectText(NullableText settingName, std::string json) override;
 
     // The helper in use, for diagnostics and tests; null when none is held.
-    IDataRecordHelper* Helper() const { return m_SettingHelper.get(); }
+    DataRecord::IDataRecordHelper* Helper() const { return m_SettingHelper.get(); }
 
 private:
     // The helper when there is one (else logged), for calls that take no name.
-    IDataRecordHelper* Checked();
+    DataRecord::IDataRecordHelper* Checked();
     // The helper when there is one and the name is not missing; an empty name is logged and
     // passed on.
-    IDataRecordHelper* Checked(NullableText settingName);
+    DataRecord::IDataRecordHelper* Checked(NullableText settingName);
 
-    std::unique_ptr<IDataRecordHelper> m_SettingHelper;
+    std::unique_ptr<DataRecord::IDataRecordHelper> m_SettingHelper;
 };
 
-}  // namespace Quillborne::Framework::DataRecord
+}  // namespace Quillborne::Framework

@@ -13,6 +13,9 @@
 #include "services/json/JsonHelper.h"
 #include "services/json/SerializeHelper.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -83,12 +86,32 @@ std::optional<std::string> ReadBytes(const fs::path& path, std::string& failure)
     return bytes;
 }
 
+bool IsCipherCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=' ||
+           c == '\r' || c == '\n';
+}
+
+// Why a text that is neither a JSON object nor Base64 cipher text holds no save data: what it
+// is, rather than the cipher's complaint about a text that was never cipher text.
+std::string NotSaveData(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF")) return "The file begins with a byte-order mark: a save file is written without one.";
+    if (nlohmann::json::accept(text)) return "The file holds JSON that is not an object: it is no save data.";
+    return "The file is neither JSON save data nor AES cipher text.";
+}
+
 // The model a file's text holds, in whichever form it was written; none with the reason.
 std::optional<FileBasedPrefsSaveFileModel> Decoded(std::string_view stored, std::string& failure)
 {
     const std::string_view text = Trimmed(stored);
     if (text.empty()) {
         failure.clear();  // an empty file has no failure of its own to report
+        return std::nullopt;
+    }
+    // Written by this store, a file is a JSON object or the Base64 of its cipher text.
+    if (text.front() != '{' && !std::all_of(text.begin(), text.end(), IsCipherCharacter)) {
+        failure = NotSaveData(text);
         return std::nullopt;
     }
     try {
@@ -120,7 +143,9 @@ const std::string& FileBasedPrefs::DataFilePath()
     try {
         folder = FilePath::PersistentDataPath4Recorder();
     } catch (const std::exception& error) {
-        Log::Error(Log::Format("The save file has no folder: {0}", std::string(error.what())));
+        // Once per store: every use of a store without a folder comes here.
+        if (!s_noFolderLogged) Log::Error(Log::Format("The save file has no folder: {0}", std::string(error.what())));
+        s_noFolderLogged = true;
         return m_savedFileName;  // still empty: the next use asks again
     }
     m_savedFileName = folder + (s_isEncrypt ? std::to_string(EncryptedFileNameHash()) : std::string(PlainFileName));
@@ -169,6 +194,17 @@ void FileBasedPrefs::ReadSaveFile()
         return;
     }
 
+    Engine::UserDataFile::RemoveStaleTemporaries(path);
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        // Not a damaged file: somebody's folder, neither moved nor written over.
+        s_keepFile = true;
+        Log::Error(Log::Format("The save file's path \"{0}\" is a folder: it is left alone, and the settings are kept in "
+                               "memory only.",
+                               Shown(path)));
+        _latestData.emplace();
+        return;
+    }
     std::string failure;
     std::optional<std::string> bytes = ReadBytes(path, failure);
     std::optional<FileBasedPrefsSaveFileModel> model = bytes ? Decoded(*bytes, failure) : std::nullopt;
@@ -327,6 +363,7 @@ void FileBasedPrefs::Reset()
     m_savedFileName.clear();
     s_detached = false;
     s_keepFile = false;
+    s_noFolderLogged = false;
 }
 
 }  // namespace Quillborne::Framework

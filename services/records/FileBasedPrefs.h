@@ -26,6 +26,9 @@ namespace Quillborne::Framework {
 // they were and is reported by the result. A file that cannot be read (empty, not JSON, not
 // AES text under the key pair, unopenable) is moved aside as "*.corrupt" before a new store
 // starts; when it cannot be moved aside nothing is written over it for the rest of the run.
+// A folder at the file's path is reported and left alone, and never written over either.
+// Temporary files that writes cut off by a kill left beside the file go at the next read or
+// write.
 class FileBasedPrefs {
 public:
     FileBasedPrefs() = delete;
@@ -122,8 +125,10 @@ private:
     static inline std::string m_savedFileName;
     // The model is held without a file: there was no data folder when it was needed.
     static inline bool s_detached = false;
-    // An unreadable file could not be moved aside: it is never written over.
+    // An unreadable file could not be moved aside, or the path is a folder: it is never written over.
     static inline bool s_keepFile = false;
+    // "has no folder" was logged for this store.
+    static inline bool s_noFolderLogged = false;
 };
 
 }  // namespace Quillborne::Framework

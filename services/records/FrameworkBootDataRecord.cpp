@@ -6,6 +6,6 @@
 
 namespace Quillborne::Framework {
 
-DataRecord::IDataRecordManager* FrameworkBoot::DataRecord() { return Cached<DataRecord::IDataRecordManager>(); }
+IDataRecordManager* FrameworkBoot::DataRecord() { return Cached<IDataRecordManager>(); }
 
 }  // namespace Quillborne::Framework

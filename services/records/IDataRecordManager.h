@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-namespace Quillborne::Framework::DataRecord {
+namespace Quillborne::Framework {
 
 // A name that is empty or missing is logged as "Setting name is invalid."; an empty one then
 // goes to the backend like any other, a missing one does not (getters give their defaults,
@@ -25,7 +25,7 @@ public:
     virtual ~IDataRecordManager() = default;
 
     // A missing helper is logged as "Setting helper is invalid." and the module holds none.
-    virtual void SetDataRecordHelper(std::unique_ptr<IDataRecordHelper> settingHelper) = 0;
+    virtual void SetDataRecordHelper(std::unique_ptr<DataRecord::IDataRecordHelper> settingHelper) = 0;
 
     virtual bool Load() = 0;
     virtual bool Save() = 0;
@@ -48,7 +48,7 @@ public:
     template <typename T>
     std::optional<T> GetObject(NullableText settingName)
     {
-        return Detail::ReadObjectSetting<T>(GetObjectText(settingName));
+        return DataRecord::Detail::ReadObjectSetting<T>(GetObjectText(settingName));
     }
     template <typename T>
     T GetObject(NullableText settingName, T defaultObj)
@@ -70,4 +70,4 @@ public:
     virtual void SetObjectText(NullableText settingName, std::string json) = 0;
 };
 
-}  // namespace Quillborne::Framework::DataRecord
+}  // namespace Quillborne::Framework

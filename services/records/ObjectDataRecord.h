@@ -50,7 +50,7 @@ public:
     {
         m_loaded = true;
         m_deleted = false;
-        DataRecord::IDataRecordManager* mgr = Manager();
+        IDataRecordManager* mgr = Manager();
         const std::string key = KeyName();
         std::optional<T> stored;
         if (mgr != nullptr && mgr->HasKey(key)) {
@@ -72,7 +72,7 @@ public:
     void SaveData() override
     {
         if (m_deleted) return;
-        if (DataRecord::IDataRecordManager* mgr = Manager()) mgr->SetObject(KeyName(), m_data);
+        if (IDataRecordManager* mgr = Manager()) mgr->SetObject(KeyName(), m_data);
     }
 
     void ResetData() override
@@ -87,7 +87,7 @@ public:
     // Removes the key; the object stays in memory as it is.
     void DeleteData() override
     {
-        if (DataRecord::IDataRecordManager* mgr = Manager()) {
+        if (IDataRecordManager* mgr = Manager()) {
             mgr->DeleteKey(KeyName());
             m_deleted = true;
         }
@@ -98,13 +98,13 @@ public:
 protected:
     // The settings module, asked for afresh at each use once the record was loaded: a record
     // kept across a framework shutdown then reaches the new module, never the old one.
-    DataRecord::IDataRecordManager* Manager() const
+    IDataRecordManager* Manager() const
     {
         if (!m_loaded) {
             Log::Error(Log::Format("The data record of {0} is used before it was loaded.", Engine::Reflect::FullName<T>()));
             return nullptr;
         }
-        DataRecord::IDataRecordManager* mgr = FrameworkBoot::DataRecord();
+        IDataRecordManager* mgr = FrameworkBoot::DataRecord();
         if (mgr == nullptr) Log::Error("DataRecord manager is invalid.");
         return mgr;
     }

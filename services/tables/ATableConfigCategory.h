@@ -111,7 +111,7 @@ protected:
                 } catch (const TableLineError&) {
                     throw;
                 } catch (const std::exception& e) {
-                    TableLineError error{std::string(line), e.what()};
+                    TableLineError error{std::string(line), e.what(), std::current_exception()};
                     if (policy == BadLinePolicy::Stop) throw error;
                     Log::Error(std::string(error.what()) + " (" + error.Cause() + ")");
                 }

@@ -1,35 +1,17 @@
-// The table loader's interface: the stages of a load and the lookups of rows by row type.
+// The table loader's interface: the stages of a load and the lookups (shared with the module),
+// and what only the loader has: the stage lists of the bundle asset and the row types by name.
 #pragma once
 
-#include "kernel/base/QuillborneFrameworkException.h"
-#include "services/tables/ATableConfigCategory.h"
+#include "services/tables/ITableConfigOperations.h"
 
-#include <atomic>
-#include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace Quillborne::Framework::TableConfig {
 
-namespace Detail {
-std::size_t NextTableTypeSlot();
-}  // namespace Detail
-
-// A dense number per row type, so that typed lookups index a cache instead of hashing a type.
-template <typename T>
-std::size_t TableTypeSlot()
-{
-    static const std::size_t slot = Detail::NextTableTypeSlot();
-    return slot;
-}
-
-class ITableConfigHelper {
+class ITableConfigHelper : public ITableConfigOperations {
 public:
-    virtual ~ITableConfigHelper() = default;
-
     // None before the init load has split the bundle asset.
     virtual std::optional<std::vector<std::string>> GetPreLoadTypesStringArray() const = 0;
     virtual std::optional<std::vector<std::string>> GetDelayLoadTypesStringArray() const = 0;
@@ -37,86 +19,8 @@ public:
     virtual void SetLoadTableTypes(std::vector<TableType> preLoad, std::vector<TableType> delayLoad,
                                    std::vector<TableType> languageRelatedLoad) = 0;
 
-    virtual void InitLoad() = 0;
-    virtual void SingleLoad(TableType tableType) = 0;
-    virtual void PreRead() = 0;
-    virtual void OnTablePreReadFinish() = 0;
-    virtual void DelayRead() = 0;
-    virtual void DelayRead(int miliSeconds) = 0;
-    virtual void OnTableDelayReadFinish() = 0;
-    virtual void LanguageTableRead(const std::string& tableName) = 0;
-    virtual void OnLanguageTableReadFinish() = 0;
-    virtual void LanguageRelatedRead() = 0;
-    virtual void LanguageRelatedRead(int miliSeconds) = 0;
-    virtual void OnLanguageRelatedReadFinish() = 0;
-    virtual void FinishLoad() = 0;
-
-    // The untyped lookups. Get, GetOne and GetAll of a row type without a category throw
-    // "ConfigComponent not found key: " + its full name; TryGet and GetCategory give none.
-    virtual RowPtr GetOne(TableType type) const = 0;
-    virtual RowPtr Get(TableType type, int id) const = 0;
-    virtual RowPtr TryGet(TableType type, int id) const = 0;
-    virtual std::vector<RowPtr> GetAll(TableType type) const = 0;
-    virtual ATableConfigCategory<>* GetCategory(TableType type) const = 0;
-
-    virtual bool IsTableReadFinish() const = 0;
-    virtual bool IsTablePreReadFinish() const = 0;
-
     // The row type of a registered category by its table name; none for a name no code registered.
     virtual std::optional<TableType> FindTableType(const std::string& tableName) const = 0;
-
-    // ---- Typed lookups ----
-    template <typename T>
-    ATableConfigCategory<T>* GetCategory() const
-    {
-        const std::size_t slot = TableTypeSlot<T>();
-        if (void* cached = CachedCategory(slot)) return static_cast<ATableConfigCategory<T>*>(cached);
-        auto* typed = dynamic_cast<ATableConfigCategory<T>*>(GetCategory(typeid(T)));
-        if (typed != nullptr) CacheCategory(slot, typed);
-        return typed;
-    }
-    template <typename T>
-    std::shared_ptr<const T> Get(int id) const
-    {
-        return Required<T>()->TryGetRow(id);
-    }
-    template <typename T>
-    std::shared_ptr<const T> TryGet(int id) const
-    {
-        auto* category = GetCategory<T>();
-        return category == nullptr ? nullptr : category->TryGetRow(id);
-    }
-    template <typename T>
-    std::shared_ptr<const T> GetOne() const
-    {
-        const auto& rows = Required<T>()->Rows();
-        return rows.empty() ? nullptr : rows.front();
-    }
-    template <typename T>
-    std::vector<std::shared_ptr<const T>> GetAll() const
-    {
-        return Required<T>()->Rows();
-    }
-
-protected:
-    // The typed category cached under a slot (the exact ATableConfigCategory<T> pointer), or
-    // null; the cache is emptied whenever the categories change.
-    virtual void* CachedCategory(std::size_t slot) const = 0;
-    virtual void CacheCategory(std::size_t slot, void* category) const = 0;
-
-    [[noreturn]] static void ThrowNotFound(const std::string& fullName)
-    {
-        throw QuillborneFrameworkException("ConfigComponent not found key: " + fullName);
-    }
-
-private:
-    template <typename T>
-    ATableConfigCategory<T>* Required() const
-    {
-        auto* category = GetCategory<T>();
-        if (category == nullptr) ThrowNotFound(Engine::Reflect::FullName<T>());
-        return category;
-    }
 };
 
 }  // namespace Quillborne::Framework::TableConfig

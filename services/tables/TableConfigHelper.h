@@ -39,6 +39,11 @@ public:
 
     // The asset path of the table bundle asset for the export name in force.
     static std::string TableBundleAssetPath();
+    // The current per-table texts by table name: made when the init load or a language read has
+    // split the bundle asset, dropped by the finish; none outside a load. A stage that has
+    // started (and a single load) reads texts of its own, so a later load replacing these never
+    // changes what it reads.
+    static std::shared_ptr<const TableTextMap> ConfigDict() { return TableText::Current(); }
     // The text of a table in the texts of the load in progress (see TableText::GetText).
     static const std::string* GetText(const std::string& key) { return TableText::GetText(key); }
 
@@ -70,11 +75,11 @@ public:
     RowPtr TryGet(TableType type, int id) const override;
     std::vector<RowPtr> GetAll(TableType type) const override;
     ATableConfigCategory<>* GetCategory(TableType type) const override;
-    using ITableConfigHelper::GetAll;
-    using ITableConfigHelper::GetCategory;
-    using ITableConfigHelper::GetOne;
-    using ITableConfigHelper::Get;
-    using ITableConfigHelper::TryGet;
+    using ITableConfigOperations::GetAll;
+    using ITableConfigOperations::GetCategory;
+    using ITableConfigOperations::GetOne;
+    using ITableConfigOperations::Get;
+    using ITableConfigOperations::TryGet;
 
     bool IsTableReadFinish() const override { return m_IsTableReadFinish; }
     bool IsTablePreReadFinish() const override { return m_IsTablePreReadFinish; }
@@ -90,6 +95,9 @@ public:
 
     // The categories in discovery order.
     std::vector<ATableConfigCategory<>*> Categories() const;
+
+    void* CachedCategory(std::size_t slot) const override;
+    void CacheCategory(std::size_t slot, void* category) const override;
 
 private:
     struct SteppedRead;
@@ -111,9 +119,6 @@ private:
 
     void ReportFailure(TableLoadStage stage, const std::string& tableName, const std::string& message);
     void CategoriesChanged() const;
-
-    void* CachedCategory(std::size_t slot) const override;
-    void CacheCategory(std::size_t slot, void* category) const override;
 
     std::shared_ptr<ITableBundleSource> m_source;
     DelayScheduler m_delay;

@@ -82,6 +82,14 @@ ATableConfigCategory<>* TableConfigManager::GetCategory(TableType type) const
     auto* h = Helper();
     return h ? h->GetCategory(type) : nullptr;
 }
+void* TableConfigManager::CachedCategory(std::size_t slot) const
+{
+    return m_tableConfigHelper ? m_tableConfigHelper->CachedCategory(slot) : nullptr;
+}
+void TableConfigManager::CacheCategory(std::size_t slot, void* category) const
+{
+    if (m_tableConfigHelper) m_tableConfigHelper->CacheCategory(slot, category);
+}
 bool TableConfigManager::IsTableReadFinish() const
 {
     auto* h = Helper();

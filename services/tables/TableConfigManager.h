@@ -39,13 +39,17 @@ public:
     RowPtr TryGet(TableType type, int id) const override;
     std::vector<RowPtr> GetAll(TableType type) const override;
     ATableConfigCategory<>* GetCategory(TableType type) const override;
-    using ITableConfigManager::Get;
-    using ITableConfigManager::GetAll;
-    using ITableConfigManager::GetCategory;
-    using ITableConfigManager::GetOne;
-    using ITableConfigManager::TryGet;
+    using ITableConfigOperations::Get;
+    using ITableConfigOperations::GetAll;
+    using ITableConfigOperations::GetCategory;
+    using ITableConfigOperations::GetOne;
+    using ITableConfigOperations::TryGet;
     bool IsTableReadFinish() const override;
     bool IsTablePreReadFinish() const override;
+
+    // The helper's cache of typed categories; none without a helper.
+    void* CachedCategory(std::size_t slot) const override;
+    void CacheCategory(std::size_t slot, void* category) const override;
 
 private:
     // The helper, or null after logging that there is none.

@@ -5,6 +5,7 @@
 #include "kernel/log/Log.h"
 #include "services/config/BuildSettings.h"
 #include "services/crypto/EncryptHelper.h"
+#include "services/crypto/Utf8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,26 @@ const TableTextMap* s_reading = nullptr;
 constexpr std::string_view kKeySetting = "TableKey";
 constexpr std::string_view kIvSetting = "TableIV";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+// The white space a table line is trimmed of, as the pipeline's runtime trims it: U+0009-U+000D,
+// U+0020, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F and U+3000, in
+// UTF-8 (the ASCII ones are looked at first). U+FEFF is not white space.
+constexpr std::string_view kWideWhiteSpace[] = {
+    "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
+    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+};
+
+// The byte length of the white-space character at the front (or back) of `text`, or 0.
+std::size_t WhiteSpaceAt(std::string_view text, bool back)
+{
+    if (text.empty()) return 0;
+    const auto edge = static_cast<unsigned char>(back ? text.back() : text.front());
+    if (edge < 0x80) return edge == ' ' || (edge >= '\t' && edge <= '\r') ? 1 : 0;
+    for (std::string_view space : kWideWhiteSpace)
+        if (back ? text.ends_with(space) : text.starts_with(space)) return space.size();
+    return 0;
+}
 
 struct TableKeyPair {
     std::string key;
@@ -40,17 +60,7 @@ TableKeyPair ReadKeyPair()
 
 }  // namespace
 
-std::size_t TableText::HeaderOffset(std::string_view tableName)
-{
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < tableName.size();) {
-        const auto lead = static_cast<unsigned char>(tableName[i]);
-        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        units += width == 4 ? 2 : 1;  // a character past the basic plane is two UTF-16 units
-        i += width;
-    }
-    return units;
-}
+std::size_t TableText::HeaderOffset(std::string_view tableName) { return Utf8Text::Utf16Length(tableName); }
 
 bool TableText::StripHeader(std::string_view raw, std::string_view tableName, std::string& body, std::string& error)
 {
@@ -59,10 +69,7 @@ bool TableText::StripHeader(std::string_view raw, std::string_view tableName, st
         error = "table text '" + std::string(tableName) + "' is shorter than its header";
         return false;
     }
-    if (!raw.starts_with(EncryptHelper::kHeaderText)) {
-        error = "table text '" + std::string(tableName) + "' has no table header";
-        return false;
-    }
+    // The header's bytes are not looked at: other tools of the pipeline may write other ones.
     body.assign(raw.substr(header));
     return true;
 }
@@ -95,8 +102,8 @@ std::string TableText::EncodeBody(const std::string& plain)
 
 std::string_view TableText::Trim(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (const std::size_t width = WhiteSpaceAt(text, false)) text.remove_prefix(width);
+    while (const std::size_t width = WhiteSpaceAt(text, true)) text.remove_suffix(width);
     return text;
 }
 

@@ -2,6 +2,7 @@
 // and the split into one JSON row per line. Also the texts the table reads take their text from.
 #pragma once
 
+#include "kernel/base/QuillborneFrameworkException.h"
 #include "services/tables/TableTextMap.h"
 
 #include <cstddef>
@@ -12,21 +13,21 @@
 
 namespace Quillborne::Framework::TableConfig {
 
-// A row line that could not be read: the line as it stood, and why.
-class TableLineError : public std::exception {
+// A row line that could not be read: "parser json fail: " and the line as it stood, carrying
+// the failure that stopped it.
+class TableLineError : public QuillborneFrameworkException {
 public:
-    TableLineError(std::string line, std::string cause)
-        : m_line(std::move(line)), m_cause(std::move(cause)), m_what("parser json fail: " + m_line)
+    TableLineError(std::string line, std::string cause, std::exception_ptr failure = nullptr)
+        : QuillborneFrameworkException("parser json fail: " + line, std::move(failure)), m_line(std::move(line)),
+          m_cause(std::move(cause))
     {
     }
-    const char* what() const noexcept override { return m_what.c_str(); }
     const std::string& Line() const { return m_line; }
     const std::string& Cause() const { return m_cause; }
 
 private:
     std::string m_line;
     std::string m_cause;
-    std::string m_what;
 };
 
 class TableText {
@@ -38,7 +39,7 @@ public:
     static std::size_t HeaderOffset(std::string_view tableName);
     // The body after the header, cut from the raw bytes before any decoding: a header may end
     // inside a multi-byte character of the body's first bytes. False, with `error` set, when the
-    // bytes are shorter than the header or do not begin with the header text.
+    // bytes are shorter than the header.
     static bool StripHeader(std::string_view raw, std::string_view tableName, std::string& body, std::string& error);
     // The header and the bytes, as the packer writes them.
     static std::string AddHeader(std::string_view body, std::string_view tableName);
@@ -63,6 +64,7 @@ public:
             start = end + 1;
         }
     }
+    // The line without the white space at both ends (the runtime's full set, not only ASCII).
     static std::string_view Trim(std::string_view text);
 
     // ---- The texts of the loads ----

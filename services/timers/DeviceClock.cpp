@@ -48,7 +48,7 @@ std::int64_t UtcMillisecondsNow()
         const long after = ZoneOffsetNow();
         if (before != after) continue;
         const std::optional<std::int64_t> civil = CivilMilliseconds(local);
-        if (!civil) throw std::runtime_error("The device clock reads a date and time that does not exist.");
+        if (!civil) throw std::out_of_range("The device clock reads a date and time that does not exist.");
         return *civil - std::int64_t{before} * 1000;
     }
 }

@@ -15,7 +15,7 @@ namespace Quillborne::Framework::Timer::DeviceClock {
 std::optional<std::int64_t> CivilMilliseconds(const Engine::LocalDateTime& moment);
 
 // Milliseconds since the Unix epoch now: the local clock less the time zone's current offset,
-// so the result does not depend on the zone. Negative before 1970. Throws std::runtime_error
+// so the result does not depend on the zone. Negative before 1970. Throws std::out_of_range
 // when the local clock reads a moment that does not exist.
 std::int64_t UtcMillisecondsNow();
 

@@ -9,7 +9,7 @@
 
 namespace Quillborne::Framework::Timer {
 
-// Every stamp reads the device's clock anew. The unsigned forms throw std::overflow_error for
+// Every stamp reads the device's clock anew. The unsigned forms throw std::out_of_range for
 // a moment before 1970; the texts are signed and go negative there instead.
 class ITimeManager {
 public:
@@ -28,7 +28,7 @@ public:
     virtual std::string GetServerTimeStampSecondsString() const = 0;
     virtual std::string GetServerTimeStampMillisecondsString() const = 0;
     // A signed decimal integer with optional surrounding white space and leading sign. Throws
-    // std::invalid_argument for any other text, std::overflow_error beyond 64 bits.
+    // std::invalid_argument for any other text, std::out_of_range beyond 64 bits.
     virtual std::int64_t GetTimeFromStampSecond(std::string_view timeStampSecondsString) const = 0;
     virtual std::int64_t GetTimeFromStampMillisecond(std::string_view timeStampMillisecondsString) const = 0;
 };

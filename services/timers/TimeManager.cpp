@@ -31,20 +31,20 @@ std::int64_t RoundHalfEven(std::int64_t value, std::int64_t unit)
 std::int64_t Add(std::int64_t a, std::int64_t b)
 {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) throw std::overflow_error(kStampRangeMessage);
+    if (__builtin_add_overflow(a, b, &sum)) throw std::out_of_range(kStampRangeMessage);
     return sum;
 }
 
 std::int64_t Multiply(std::int64_t a, std::int64_t b)
 {
     std::int64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product)) throw std::overflow_error(kStampRangeMessage);
+    if (__builtin_mul_overflow(a, b, &product)) throw std::out_of_range(kStampRangeMessage);
     return product;
 }
 
 std::uint64_t Unsigned(std::int64_t stamp)
 {
-    if (stamp < 0) throw std::overflow_error(kStampRangeMessage);
+    if (stamp < 0) throw std::out_of_range(kStampRangeMessage);
     return static_cast<std::uint64_t>(stamp);
 }
 
@@ -68,10 +68,10 @@ std::int64_t ParseInteger(std::string_view text)
     for (char c : text) {
         if (c < '0' || c > '9') throw std::invalid_argument(kFormatMessage);
         if (__builtin_mul_overflow(value, 10, &value) || __builtin_sub_overflow(value, c - '0', &value))
-            throw std::overflow_error(kTextRangeMessage);
+            throw std::out_of_range(kTextRangeMessage);
     }
     if (negative) return value;
-    if (value == std::numeric_limits<std::int64_t>::min()) throw std::overflow_error(kTextRangeMessage);
+    if (value == std::numeric_limits<std::int64_t>::min()) throw std::out_of_range(kTextRangeMessage);
     return -value;
 }
 
@@ -79,7 +79,7 @@ std::int64_t ParseInteger(std::string_view text)
 std::int64_t OffsetSeconds(std::uint64_t local2Server, std::uint64_t server2Local)
 {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (local2Server > kMax || server2Local > kMax) throw std::overflow_error(kStampRangeMessage);
+    if (local2Server > kMax || server2Local > kMax) throw std::out_of_range(kStampRangeMessage);
     return static_cast<std::int64_t>(local2Server) - static_cast<std::int64_t>(server2Local);
 }
 

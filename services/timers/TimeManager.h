@@ -15,13 +15,13 @@ public:
 
     // Learns the offset from one reading of the device's clock: the server is behind
     // (Server2LocalOffset) or ahead or equal (Local2ServerOffset); the other offset becomes 0.
-    // Throws std::overflow_error when the device's clock reads a time before 1970.
+    // Throws std::out_of_range when the device's clock reads a time before 1970.
     void SyncServerTimeStamp(std::uint64_t serverTime) override;
     std::uint64_t GetLocalTimeStampSeconds() const override;
     std::uint64_t GetLocalTimeStampMilliseconds() const override;
     std::string GetLocalTimeStampSecondsString() const override;
     std::string GetLocalTimeStampMillisecondsString() const override;
-    // The unsigned forms also throw std::overflow_error when the offset takes the stamp
+    // The unsigned forms also throw std::out_of_range when the offset takes the stamp
     // outside 0 .. 2^63 - 1 (a device clock set back far after the synchronisation).
     std::uint64_t GetServerTimeStampSeconds() const override;
     std::uint64_t GetServerTimeStampMilliseconds() const override;

@@ -1,28 +1,10 @@
 // The engine fixture: one World per test under a unique temporary folder.
 #include "tests/support/EngineFixture.h"
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <algorithm>
-#include <random>
 #include <system_error>
-
-#include <unistd.h>
-
-namespace {
-
-std::filesystem::path UniqueFolder()
-{
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        auto folder = base / ("quill-engine-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        std::error_code error;
-        if (std::filesystem::create_directory(folder, error)) return folder;
-        if (error) throw std::filesystem::filesystem_error("cannot make a test folder", folder, error);
-    }
-}
-
-}  // namespace
 
 void EngineTest::SetUp()
 {
@@ -31,7 +13,7 @@ void EngineTest::SetUp()
     m_listener = Engine::Debug::AddListener([this](const std::string& text, const std::string&, Engine::LogType type) {
         m_logged.push_back({type, text});
     });
-    m_dataRoot = UniqueFolder();
+    m_dataRoot = Quillborne::Testing::TemporaryFolder::MakeUnique("quill-engine");
     Engine::WorldOptions options;
     options.dataRoot = m_dataRoot;
     m_world = std::make_unique<Engine::World>(options);

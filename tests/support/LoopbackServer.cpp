@@ -12,6 +12,7 @@
 #include "tests/support/LoopbackServer.h"
 
 #include "platform/engine/PathCheck.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -21,10 +22,8 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 
-#include <unistd.h>
 
 namespace Quillborne::Testing {
 
@@ -169,17 +168,12 @@ bool LoopbackServer::Start()
     if (m_running) return true;
     if (m_tls) {
         // The library reads the certificate and key from files.
-        std::random_device seed;
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("quill-tls-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder);
+        const TemporaryFolder folder("quill-tls");
         const auto cert = folder / "cert.pem";
         const auto key = folder / "key.pem";
         std::ofstream(cert) << m_tls->certificatePem;
         std::ofstream(key) << m_tls->keyPem;
         m_server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
         if (!m_server->is_valid()) return false;
     } else {
         m_server = std::make_unique<httplib::Server>();

@@ -4,7 +4,7 @@
 namespace Engine {
 
 Asset::Asset(std::string name, AssetType type)
-    : m_name(std::move(name)), m_type(type), m_token(std::make_shared<const char>('\0'))
+    : m_name(std::move(name)), m_type(type)
 {
 }
 
@@ -12,8 +12,8 @@ Asset::~Asset() = default;
 
 void Asset::Destroy()
 {
-    if (!m_token) return;
-    m_token.reset();
+    if (!IsAlive()) return;
+    Untrack();
     ReleaseContent();
 }
 

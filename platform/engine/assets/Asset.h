@@ -2,6 +2,7 @@
 // content assets, text and JSON configuration.
 #pragma once
 
+#include "platform/engine/ObjectHandle.h"
 #include "platform/engine/assets/BundleFormat.h"
 
 #include <nlohmann/json.hpp>
@@ -13,22 +14,18 @@ namespace Engine {
 
 // Assets are shared (std::shared_ptr) between the engine's caches and their users, so memory
 // never dangles; destroying one (a bundle unloaded with its objects, Resources::Unload)
-// empties it and makes it read as gone. AliveToken has the form Trackable gives scene objects,
-// so ObjectHandle<Asset> tells the same way whether an asset is gone.
-class Asset {
+// empties it and makes it read as gone, to ObjectHandle<Asset> as to a scene object's handle.
+class Asset : public Trackable {
 public:
     // What typed loads (Load<T>) ask for: any asset.
     static constexpr AssetType AssetKind = AssetType::Any;
 
-    Asset(const Asset&) = delete;
-    Asset& operator=(const Asset&) = delete;
     virtual ~Asset();
 
     // The file name without extension, as the asset was stored.
     const std::string& name() const { return m_name; }
     AssetType type() const { return m_type; }
-    bool IsAlive() const { return m_token != nullptr; }
-    std::weak_ptr<const void> AliveToken() const { return m_token; }
+    bool IsAlive() const { return TrackingGeneration() != 0; }
 
 protected:
     Asset(std::string name, AssetType type);
@@ -43,7 +40,6 @@ private:
 
     std::string m_name;
     AssetType m_type;
-    std::shared_ptr<const void> m_token;
 };
 
 // Text or raw bytes: the two are one content, read either way.

@@ -60,6 +60,7 @@ const char* ToString(AssetType type)
     case AssetType::Any: return "Any";
     case AssetType::Scene: return "Scene";
     case AssetType::AssetBundle: return "AssetBundle";
+    case AssetType::Material: return "Material";
     default: break;
     }
     for (const TypeName& entry : kIndexTypes)

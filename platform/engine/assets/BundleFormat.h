@@ -28,7 +28,8 @@
 namespace Engine {
 
 // Any: no type filter (loads what the entry or file is). AssetBundle: an opened bundle.
-enum class AssetType { Any, Text, Bytes, Config, SceneObjectTemplate, Texture, AudioClip, Scene, AssetBundle };
+// Material is made in code only: no index lists one.
+enum class AssetType { Any, Text, Bytes, Config, SceneObjectTemplate, Texture, AudioClip, Scene, AssetBundle, Material };
 
 // The index spelling ("Text", "SceneObjectTemplate", ...).
 const char* ToString(AssetType type);

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 using Quillborne::Testing::LoopbackServer;
 using ::testing::AllOf;
 using ::testing::Contains;
@@ -450,6 +452,17 @@ TEST_F(DownloaderThreads, TwoFilesWithOneCrcNeverShareATemporaryFile)
     EXPECT_TRUE(ReadFile(Target("two.bundle")) == content);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(downloader->GetDownloadSize(), downloader->size());
+}
+
+TEST_F(DownloaderThreads, TheSizeOfHugeFilesSaturatesInsteadOfOverflowing)
+{
+    Make();
+    const std::int64_t huge = std::numeric_limits<std::int64_t>::max() - 10;
+    downloader->AddDownload(server.Url("/a.bundle"), Target("a.bundle"), "00000000", huge);
+    downloader->AddDownload(server.Url("/b.bundle"), Target("b.bundle"), "00000001", huge);
+    downloader->AddDownload(server.Url("/c.bundle"), Target("c.bundle"), "00000002", 5);
+    EXPECT_EQ(downloader->size(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(downloader->GetDownloadSize(), 0);
 }
 
 TEST_F(DownloaderThreads, ClearNeverRaisesTheFinishCallback)

@@ -41,14 +41,18 @@ protected:
         AssetsTest::TearDown();
     }
 
-    // The table bundle with the index and one Bytes asset per (path, table body).
-    void Publish(const std::vector<std::pair<std::string, std::string>>& tables, const std::string& preLoad)
+    // The table bundle with the index and one Bytes asset per (path, table body). A foreign
+    // header is one of the right length whose bytes are not those our packer writes.
+    void Publish(const std::vector<std::pair<std::string, std::string>>& tables, const std::string& preLoad,
+                 bool foreignHeader = false)
     {
         BundleSpec spec{"tables.bundle", {}, {}, {}};
         std::string list;
         for (const auto& [path, body] : tables) {
             const std::string name = std::filesystem::path(path).stem().string();
-            spec.assets.emplace_back(path, TableConfig::TableText::AddHeader(body, name), Engine::AssetType::Bytes);
+            const std::string packed = foreignHeader ? std::string(name.size() + 30, '\xAB') + body
+                                                     : TableConfig::TableText::AddHeader(body, name);
+            spec.assets.emplace_back(path, packed, Engine::AssetType::Bytes);
             list += (list.empty() ? "\"" : ",\"") + path + "\"";
         }
         spec.assets.emplace_back(AssetPathText,
@@ -105,6 +109,13 @@ TEST_F(HotfixTableConfigHelperTest, TheTextsLoseTheirHeaderAndTheAssetIsGivenBac
     StepFrames(2);
     EXPECT_TRUE(Assets::Assets::AssetRequests().empty());
     EXPECT_TRUE(Assets::Assets::BundleRequests().empty());
+}
+
+TEST_F(HotfixTableConfigHelperTest, AHeaderIsCutByItsLengthWhateverBytesItHolds)
+{
+    Publish({{std::string(Dir) + "/Item.bytes", "{\"id\":1}"}}, "[]", true);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(HotfixTableConfigHelper::Instance().GetText("Item"), "{\"id\":1}");
 }
 
 TEST_F(HotfixTableConfigHelperTest, ADuplicateTableIsSkippedAndAnUnregisteredTypeIsLeftOut)

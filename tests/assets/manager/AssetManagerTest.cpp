@@ -259,7 +259,7 @@ TEST_F(AssetManagerTest, APathFoundOnlyThroughTheSecondSearchPathLoadsFromThatEn
 
     auto request = Assets::LoadAsset("Res/UI/Main.vorplat", Engine::AssetType::SceneObjectTemplate);
     EXPECT_EQ(request->name, "Assets/Second/Res/UI/Main.vorplat");
-    ASSERT_NE(request->asset, nullptr);
+    ASSERT_NE(request->GetAsset<Engine::SceneObjectTemplate>(), nullptr);
     EXPECT_EQ(request->GetAsset<Engine::SceneObjectTemplate>()->root().name, "Deep");
 }
 

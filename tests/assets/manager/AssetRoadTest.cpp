@@ -211,6 +211,36 @@ TEST_F(AssetRoadTest, UpdateAllFetchesEveryNewBundleWithoutPatchRecords)
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("ui"));
 }
 
+TEST_F(AssetRoadTest, TwoEntriesOfOneNameStayListedAndTheBatchFetchesTheFileOnceAsTheLaterOne)
+{
+    EXPECT_EQ(Start(), "");
+    const std::string stale = WriteBundle(Ui("Stale"), {});
+    serverUiBytes = WriteBundle(Ui("Fresh"), {});
+    Versions published = MakeVersions({Ui("Stale"), Ui("Fresh"), Common}, {stale, serverUiBytes, commonBytes}, "1.0.1");
+    Patch both;
+    both.name = "ui";
+    both.files = std::vector<std::int32_t>{0, 1};
+    published.AddPatch(both);
+    server.AddFile("/Android/versions.bundle", published.Serialize());
+    server.AddFile("/Android/ui/main.bundle", serverUiBytes);
+    EXPECT_EQ(Fetch(), "");
+    ASSERT_EQ(Assets::Current().currentVersions->bundles.size(), 3u);
+    const BundleRef* found = Assets::Current().currentVersions->GetBundle("ui/main.bundle");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, 1);
+    const std::string freshCrc = Utility::GetCRC32Hash(std::string_view(serverUiBytes));
+
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "update all" : "patch");
+        Assets::Current().updateAll = all;
+        std::shared_ptr<Downloader> batch;
+        ASSERT_TRUE(Assets::DownloadAll({"ui"}, batch));
+        ASSERT_EQ(batch->downloads().size(), 1u);
+        EXPECT_EQ(batch->downloads()[0]->hash(), freshCrc);
+    }
+    Assets::Current().updateAll = false;
+}
+
 TEST_F(AssetRoadTest, AServerManifestThatFailsLeavesTheBuiltInOneInForce)
 {
     EXPECT_EQ(Start(), "");

@@ -29,8 +29,10 @@ protected:
     void SetUp() override
     {
         AssetsTest::SetUp();
-        if (!std::filesystem::exists(Built / "streaming" / "Bundles" / "versions.bundle"))
-            GTEST_SKIP() << "the sample bundles are not built";
+        // The build makes them before this binary (a dependency of the test target): missing,
+        // they are a broken build, not a reason to test nothing.
+        ASSERT_TRUE(std::filesystem::exists(Built / "streaming" / "Bundles" / "versions.bundle"))
+            << "the sample bundles are not built under " << Built;
         ASSERT_TRUE(server.Start());
         server.ServeFolder(Built / "server");
         Assets::Current().basePath = (Built / "streaming" / "Bundles").string() + "/";

@@ -33,7 +33,13 @@ protected:
     }
 
     std::string UpdateCopy() const { return (updateFolder() / "ui.bundle").string(); }
-    std::string Crc() const { return versions.GetBundle("ui.bundle")->crc.Str(); }
+    // Empty when the lookup fails, so a broken lookup fails the comparisons instead of crashing.
+    std::string Crc() const
+    {
+        const BundleRef* bundle = versions.GetBundle("ui.bundle");
+        EXPECT_NE(bundle, nullptr);
+        return bundle ? bundle->crc.Str() : std::string();
+    }
 
     const BundleSpec ui{"ui.bundle", {{"Assets/Res/UI/Main.vorplat", TemplateJson("Main"), Engine::AssetType::SceneObjectTemplate}}, {}, {}};
     std::string bytes;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <utility>
 
 namespace Quillborne::Framework::Assets::Testing {
 namespace {
@@ -133,9 +135,25 @@ TEST(VersionsRefusalTest, BundleNamesThatCouldLeaveTheBundleFoldersAreRefused)
     }
 }
 
+TEST(VersionsRefusalTest, SecondSpellingsOfABundleFileAreRefused)
+{
+    // Each would name the file of another entry ("./ui/x.bundle" that of "ui/x.bundle") while
+    // its CRC is kept under another key.
+    const std::pair<const char*, const char*> cases[] = {
+        {".", "has a \".\" segment"},           {"a/./b", "has a \".\" segment"},
+        {"./ui/x.bundle", "has a \".\" segment"}, {"ui/.", "has a \".\" segment"},
+        {"ui//x.bundle", "has an empty segment"}, {"ui/", "ends with \"/\""},
+        {"ui/x.bundle/", "ends with \"/\""},
+    };
+    for (const auto& [name, problem] : cases) {
+        SCOPED_TRACE(name);
+        ExpectRefused(Bytes([&](ManifestParts& v) { v.bundles[1].name = name; }), problem);
+    }
+}
+
 TEST(VersionsRefusalTest, PlainRelativeBundleNamesAreAccepted)
 {
-    for (const char* name : {"ui.bundle", "dlc/extra.bundle", "a..b", ".hidden", "deep/er/still.bundle"})
+    for (const char* name : {"ui.bundle", "dlc/extra.bundle", "a..b", ".hidden", "deep/er/still.bundle", "...", "a/.b/c."})
         EXPECT_TRUE(Versions::Read(Bytes([&](ManifestParts& v) { v.bundles[1].name = name; }), false)) << name;
 }
 
@@ -147,9 +165,13 @@ TEST(VersionsRefusalTest, CrcTextsMustBeExactlyEightHexDigits)
         EXPECT_TRUE(Versions::Read(Bytes([&](ManifestParts& v) { v.bundles[0].crc = crc; }), false)) << crc;
 }
 
-TEST(VersionsRefusalTest, ANegativeBundleLengthIsRefused)
+TEST(VersionsRefusalTest, BundleLengthsOutsideZeroToOneTebibyteAreRefused)
 {
     ExpectRefused(Bytes([](ManifestParts& v) { v.bundles[0].len = -1; }), "bundle len is negative");
+    for (std::int64_t len : {BundleRef::MaxLen + 1, std::numeric_limits<std::int64_t>::max()})
+        ExpectRefused(Bytes([&](ManifestParts& v) { v.bundles[0].len = len; }), "bundle len is larger than any bundle can be");
+    for (std::int64_t len : {std::int64_t{0}, BundleRef::MaxLen})
+        EXPECT_TRUE(Versions::Read(Bytes([&](ManifestParts& v) { v.bundles[0].len = len; }), false)) << len;
 }
 
 TEST(VersionsRefusalTest, AVersionTextThatIsNoDottedVersionIsRefused)

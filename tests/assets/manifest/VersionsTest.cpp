@@ -240,6 +240,7 @@ TEST(VersionsLookupTest, BundlesAddedInCodeGetTheirPositionAndAreFound)
     ASSERT_NE(versions.GetBundle("late.bundle"), nullptr);
     EXPECT_EQ(versions.GetBundle("late.bundle")->id, 3);
     versions.AddBundle(SampleBundle("ui.bundle", 4, "00000004"));
+    ASSERT_NE(versions.GetBundle("ui.bundle"), nullptr);
     EXPECT_EQ(versions.GetBundle("ui.bundle")->len, 4);
 }
 
@@ -272,6 +273,7 @@ TEST(VersionsLookupTest, EntriesTakenOutOfAManifestOutliveIt)
     EXPECT_EQ(files[1].name, "config.bundle");
     EXPECT_EQ(first.crc, "0A1B2C3D");
     EXPECT_EQ(first.children.ToVector(), std::vector<std::int32_t>{1});
+    ASSERT_NE(copy.GetBundle("dlc/extra.bundle"), nullptr);
     EXPECT_EQ(copy.GetBundle("dlc/extra.bundle")->hash, "h-dlc/extra.bundle");
     EXPECT_EQ(copy.Serialize(), SampleVersions().Serialize());
 }

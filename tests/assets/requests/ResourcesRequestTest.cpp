@@ -76,7 +76,11 @@ TEST_F(ResourcesRequestTest, AnAsynchronousLoadCompletesInALaterFrame)
     ASSERT_NE(dynamic_cast<ResourcesRequestAsync*>(request.get()), nullptr);
     EXPECT_EQ(request->loadState(), LoadState::Loading);
     std::string seen;
-    request->completed += [&](AssetRequest& done) { seen = done.GetAsset<Engine::TextAsset>()->text(); };
+    request->completed += [&](AssetRequest& done) {
+        const auto text = done.GetAsset<Engine::TextAsset>();
+        ASSERT_NE(text, nullptr);
+        seen = text->text();
+    };
     ASSERT_TRUE(StepUntilDone(*request));
     EXPECT_EQ(seen, "hello");
     EXPECT_EQ(request->progress(), 1.0f);

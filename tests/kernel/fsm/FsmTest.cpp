@@ -264,12 +264,14 @@ TEST_F(FsmTest, NamedDataAreAddedReplacedSharedAndRemoved)
     FsmHandle<Owner> fsm = MakeMachine();
     fsm->SetData<VarInt>("Score", 3);
     ASSERT_TRUE(fsm->HasData("Score"));
+    ASSERT_NE(fsm->GetData<VarInt>("Score"), nullptr);
     EXPECT_EQ(fsm->GetData<VarInt>("Score")->Value(), 3);
 
     auto name = std::make_shared<VarString>("Ada");
     fsm->SetData("Score", name);
     EXPECT_EQ(fsm->GetData("Score"), name) << "replaced, and shared with the caller";
     name->Value("Grace");
+    ASSERT_NE(fsm->GetData<VarString>("Score"), nullptr);
     EXPECT_EQ(fsm->GetData<VarString>("Score")->Value(), "Grace");
 
     EXPECT_EQ(fsm->GetData("Missing"), nullptr);

@@ -37,6 +37,8 @@ namespace {
 constexpr Engine::LocalDateTime Moment{2024, 3, 7, 9, 5, 4, 250};
 const std::string Bom = "\xEF\xBB\xBF";
 const char* const FailureReport = "LogDeeper cannot write the capture file";
+// A stack line: source file, method and line, or module, method and offset without debug information.
+const char* const FrameLineShape = R"([^:]+: .+\(\) :\[(\+0x[0-9a-f]+|[0-9]+)\])";
 
 class LogDeeperTest : public EngineTest {
 protected:
@@ -194,7 +196,7 @@ TEST_F(LogDeeperTest, ErrorAssertAndExceptionQueueTheirStackAsALineOfItsOwn)
 {
     const std::map<LogType, std::size_t> expected = {
         {LogType::Error, 2}, {LogType::Assert, 2}, {LogType::Exception, 2}, {LogType::Warning, 1}, {LogType::Log, 1}};
-    const std::regex frame(R"([^:]+: .+\(\) :\[\+0x[0-9a-f]+\])");
+    const std::regex frame(FrameLineShape);
     for (const auto& [kind, count] : expected) {
         LogDeeper::Reset();
         deeper.InitLogDeeper(true, false, false, false);
@@ -513,9 +515,13 @@ TEST_F(LogDeeperTest, DumpStackListsTheCallersFramesAndLogsThem)
     std::vector<std::string> lines;
     std::istringstream in(dumped.text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    const std::regex frame(R"([^:]+: .+\(\) :\[\+0x[0-9a-f]+\])");
+    const std::regex frame(FrameLineShape);
     for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, frame)) << line;
     ASSERT_GE(lines.size(), 2u);
+    // Our code has debug information: its frames read as source file, method and line. Objects
+    // may come from a compile in another folder, so only the file's base name is checked.
+    const std::regex ours(R"((/[^:]*)?/LogDeeperTest\.cpp: \(anonymous namespace\)::DumpFromHere\(\) :\[[1-9][0-9]*\])");
+    EXPECT_TRUE(std::regex_match(lines[0], ours)) << lines[0];
     EXPECT_LE(lines.size(), static_cast<std::size_t>(LogDeeper::MAX_DUMP_STACK_LINE - 1));
     // The dump starts at its caller: the frame above DumpFromHere is the test itself.
     ASSERT_EQ(dumped.here.size(), 2u);
@@ -558,7 +564,7 @@ TEST_F(LogDeeperThreads, LinesFromOtherThreadsReachTheFileWholeOnceAndInOrder)
     Frame();
 
     const std::regex line(R"(\[(Log|Warning|Error)\] \[09:05:04\] t(\d) n(\d+))");
-    const std::regex frame(R"([^:]+: .+\(\) :\[\+0x[0-9a-f]+\])");
+    const std::regex frame(FrameLineShape);
     // Per worker and path, the numbers seen in file order.
     std::map<std::pair<int, bool>, std::vector<int>> seen;
     for (const std::string& text : FileLines(LogDeeper::OutPath())) {

@@ -126,11 +126,11 @@ TEST(CallBackR, AnEmptyCallbackHasNoResultToGive)
 {
     CallBackR<int> callback;
     EXPECT_TRUE(callback == nullptr);
-    EXPECT_THROW(callback(), std::bad_function_call);
+    EXPECT_THROW(callback(), Quillborne::Framework::QuillborneFrameworkException);
     callback = [] { return 3; };
     EXPECT_EQ(callback(), 3);
     callback.Clear();
-    EXPECT_THROW(callback(), std::bad_function_call);
+    EXPECT_THROW(callback(), Quillborne::Framework::QuillborneFrameworkException);
 }
 
 }  // namespace

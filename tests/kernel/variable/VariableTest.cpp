@@ -55,6 +55,9 @@ std::vector<KindCase> KindCases()
         {"EmptyObject", [] { return std::make_shared<VarObject>(); }, typeid(std::any), "Object", "<Null>"},
         {"EngineObject", [] { return std::make_shared<VarEngineObject>(); }, typeid(EngineObject), "Trackable", "<Null>"},
         {"SceneObject", [] { return std::make_shared<VarSceneObject>(); }, typeid(SceneObjectHandle), "SceneObject", "<Null>"},
+        {"Transform", [] { return std::make_shared<VarTransform>(); }, typeid(TransformHandle), "Transform", "<Null>"},
+        {"Texture", [] { return std::make_shared<VarTexture>(); }, typeid(TextureHandle), "Texture2D", "<Null>"},
+        {"Material", [] { return std::make_shared<VarMaterial>(); }, typeid(MaterialHandle), "Material", "<Null>"},
     };
 }
 
@@ -178,6 +181,34 @@ TEST_F(VariableSceneObject, AHandleToADestroyedObjectPrintsAsNull)
     EXPECT_EQ(scene.Value().Get(), nullptr);
 }
 
+TEST_F(VariableSceneObject, ATransformIsGoneWithItsObject)
+{
+    Engine::SceneObject* hero = world().CreateObject("Hero");
+    VarTransform transform(TransformHandle(&hero->transform()));
+    EXPECT_EQ(transform.ToString(), "Hero (Transform)");
+    EXPECT_EQ(transform.Value().Get(), &hero->transform());
+    world().DestroyImmediate(hero);
+    EXPECT_EQ(transform.ToString(), "<Null>");
+    EXPECT_EQ(transform.Value().Get(), nullptr);
+}
+
+TEST(Variable, TextureAndMaterialHoldTheirAssetUntilItIsDestroyed)
+{
+    auto texture = std::make_shared<Engine::Texture2D>("Mask", 4, 4);
+    auto material = std::make_shared<Engine::Material>("Stencil", "UI/Stencil");
+    VarTexture heldTexture(TextureHandle(texture.get()));
+    VarMaterial heldMaterial = MaterialHandle(material.get());
+    EXPECT_EQ(heldTexture.ToString(), "Mask (Texture2D)");
+    EXPECT_EQ(heldMaterial.ToString(), "Stencil (Material)");
+    const MaterialHandle back = heldMaterial;
+    EXPECT_EQ(back.Get(), material.get());
+    material.reset();
+    EXPECT_EQ(heldMaterial.ToString(), "<Null>");
+    heldTexture.SetValue(std::any());
+    EXPECT_FALSE(heldTexture.Value().IsAlive());
+    EXPECT_THROW(heldTexture.SetValue(std::any(MaterialHandle())), QuillborneFrameworkException);
+}
+
 TEST_F(VariableSceneObject, SettingNothingOnAHandleKindClearsIt)
 {
     VarSceneObject scene(world().CreateObject("Hero")->Handle());
@@ -214,10 +245,13 @@ TEST(Decimal, TextKeepsEveryWrittenDigit)
 
 TEST(Decimal, BadTextIsRefused)
 {
-    for (const char* text : {"", "-", ".", "1.2.3", "1e5", " 1", "9223372036854775808", "0.0000000000000000001",
-                             "--1", "1,5"}) {
+    for (const char* text : {"", "-", ".", "1.2.3", "1e5", " 1", "--1", "1,5"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(Decimal::Parse(text), QuillborneFrameworkException);
+        EXPECT_THROW(Decimal::Parse(text), std::invalid_argument);
+    }
+    for (const char* text : {"9223372036854775808", "-9223372036854775809", "0.0000000000000000001"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Decimal::Parse(text), std::out_of_range);
     }
     EXPECT_THROW(Decimal(1, 19), QuillborneFrameworkException);
     EXPECT_THROW(Decimal(1, -1), QuillborneFrameworkException);

@@ -199,6 +199,7 @@ TEST_F(ComponentLifecycle, DestroyingAComponentLeavesItsObjectAndSiblings)
     EXPECT_THAT(std::vector(journal.end() - 2, journal.end()), ElementsAre("a.OnDisable", "a.OnDestroy"));
     EXPECT_FALSE(handle.IsAlive());
     EXPECT_EQ(object->GetComponents<Recorder>().size(), 1u);
+    ASSERT_NE(object->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(object->GetComponent<Recorder>()->tag(), "b");
 }
 

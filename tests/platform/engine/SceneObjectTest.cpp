@@ -140,9 +140,13 @@ TEST_F(SceneTree, SiblingOrderCanBeChanged)
         Engine::SceneObject* box = world().CreateObject("box");
         for (const char* name : {"a", "b", "c", "d"}) world().CreateObject(name)->SetParent(box);
         Engine::SceneObject* moved = box->GetChild(c.from);
+        ASSERT_NE(moved, nullptr);
         moved->SetSiblingIndex(c.to);
         std::vector<std::string> order;
-        for (int i = 0; i < box->ChildCount(); ++i) order.push_back(box->GetChild(i)->name());
+        for (int i = 0; i < box->ChildCount(); ++i) {
+            ASSERT_NE(box->GetChild(i), nullptr) << i;
+            order.push_back(box->GetChild(i)->name());
+        }
         EXPECT_EQ(order, c.order) << c.from << " -> " << c.to;
         EXPECT_EQ(box->GetChild(moved->GetSiblingIndex()), moved);
         world().DestroyImmediate(box);

@@ -57,7 +57,7 @@ TEST(SecureString, CopyToAShortBufferThrowsAndWritesNothing)
     SecureString ss;
     Append(ss, "secret");
     std::array<char, 3> small{'x', 'x', 'x'};
-    EXPECT_THROW(ss.CopyTo(small), std::length_error);
+    EXPECT_THROW(ss.CopyTo(small), std::out_of_range);
     EXPECT_EQ(std::string(small.begin(), small.end()), "xxx");
 }
 

@@ -82,10 +82,27 @@ TEST(StackTraceTest, AnExportedLibraryFunctionIsNamedDemangledWithoutItsParamete
     EXPECT_TRUE(found) << StackTrace::ToText(g_fromCallback);
 }
 
+TEST(StackTraceTest, AFrameWithDebugInformationNamesItsSourceFileMethodAndLine)
+{
+    const auto frames = CaptureHere(0, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    // Objects may come from a compile in another folder: only the file's base name is ours to check.
+    EXPECT_TRUE(std::filesystem::path(frames[0].file).is_absolute()) << frames[0].file;
+    EXPECT_EQ(std::filesystem::path(frames[0].file).filename(), "StackTraceTest.cpp");
+    EXPECT_EQ(frames[0].function, "(anonymous namespace)::CaptureHere");
+    EXPECT_GT(frames[0].line, 0);
+    EXPECT_EQ(std::filesystem::path(frames[1].file).filename(), "StackTraceTest.cpp");
+    EXPECT_NE(frames[1].function.find("AFrameWithDebugInformationNamesItsSourceFileMethodAndLine"), std::string::npos)
+        << frames[1].function;
+    EXPECT_GT(frames[1].line, frames[0].line);
+    const std::string line = StackTrace::FrameLine(frames[0]);
+    EXPECT_EQ(line, frames[0].file + ": (anonymous namespace)::CaptureHere() :[" + std::to_string(frames[0].line) + "]\n");
+}
+
 TEST(StackTraceTest, CurrentWritesOneLinePerFrameInTheCaptureShape)
 {
     const std::string text = StackTrace::Current(0, 3);
-    const std::regex shape(R"([^:]+: .+\(\) :\[\+0x[0-9a-f]+\])");
+    const std::regex shape(R"([^:]+: .+\(\) :\[(\+0x[0-9a-f]+|[0-9]+)\])");
     std::istringstream lines(text);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count)
@@ -96,8 +113,20 @@ TEST(StackTraceTest, CurrentWritesOneLinePerFrameInTheCaptureShape)
 
 TEST(StackTraceTest, FrameLineShowsAnUnnamedFrameAsQuestionMarks)
 {
-    EXPECT_EQ(StackTrace::FrameLine({"game", "Player::Jump", 0, 0x1a2b}), "game: Player::Jump() :[+0x1a2b]\n");
-    EXPECT_EQ(StackTrace::FrameLine({"game", "", 0, 0}), "game: ??" "() :[+0x0]\n");
+    const auto frame = [](std::string function, std::uintptr_t offset, std::string file = {}, int line = 0) {
+        StackFrame f;
+        f.module = "game";
+        f.function = std::move(function);
+        f.offset = offset;
+        f.file = std::move(file);
+        f.line = line;
+        return f;
+    };
+    EXPECT_EQ(StackTrace::FrameLine(frame("Player::Jump", 0x1a2b)), "game: Player::Jump() :[+0x1a2b]\n");
+    EXPECT_EQ(StackTrace::FrameLine(frame("", 0)), "game: ??" "() :[+0x0]\n");
+    EXPECT_EQ(StackTrace::FrameLine(frame("", 0, "src/Player.cpp", 42)), "src/Player.cpp: ??" "() :[42]\n");
+    // A file without a line is not enough to stand for the module and offset.
+    EXPECT_EQ(StackTrace::FrameLine(frame("Player::Jump", 0x10, "src/Player.cpp", 0)), "game: Player::Jump() :[+0x10]\n");
 }
 
 TEST(StackTraceTest, SymbolLinesOfEveryShapeAreParsed)

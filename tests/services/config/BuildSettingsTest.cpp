@@ -1,5 +1,6 @@
 #include "services/config/BuildSettings.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,12 @@ TEST(BuildSettingsTest, AnUnreadableFileKeepsTheSettingsInForce)
 {
     Quillborne::Testing::LogRecorder log;
     BuildSettings::SetForTesting({{"AppKey", "12345678"}});
-    const auto broken = std::filesystem::temp_directory_path() / "quill-broken-settings.json";
+    const Quillborne::Testing::TemporaryFolder folder;
+    const auto broken = folder / "broken-settings.json";
     std::ofstream(broken) << "[1, 2";
     EXPECT_FALSE(BuildSettings::Load(broken));
     EXPECT_FALSE(BuildSettings::Load(broken.string() + ".missing"));
     EXPECT_EQ(BuildSettings::Instance().Get("AppKey"), "12345678");
     EXPECT_EQ(log.Errors().size(), 2u);
     for (const auto& line : log.Errors()) EXPECT_EQ(line.find("12345678"), std::string::npos) << "values are never logged";
-    std::filesystem::remove(broken);
 }

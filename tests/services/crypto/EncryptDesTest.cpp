@@ -4,6 +4,7 @@
 
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "services/config/BuildSettings.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,16 @@ TEST(EncryptDesTest, DESEnCodeMatchesOpenSslAndDESDeCodeReadsItBack)
     }
 }
 
+TEST(EncryptDesTest, DESDeCodeIgnoresATrailingSingleHexDigit)
+{
+    // printf %s 686839F93BC053960 | base64 -w0: the cipher of the empty text and one digit more.
+    EXPECT_EQ(Encrypt::DESDeCode("Njg2ODM5RjkzQkMwNTM5NjA=", "Qb7xK2pw"), "");
+    // printf %s 701DCEE9D11CA8748ADD127E1FB7F7A1F | base64 -w0
+    EXPECT_EQ(Encrypt::DESDeCode("NzAxRENFRTlEMTFDQTg3NDhBREQxMjdFMUZCN0Y3QTFG", "Qb7xK2pw"), "13800138000");
+    // A lone digit is an empty cipher text, which the padding check refuses.
+    EXPECT_THROW(Encrypt::DESDeCode("Nw==", "Qb7xK2pw"), QuillborneFrameworkException);
+}
+
 TEST(EncryptDesTest, TheBuildsDesFieldKeyEncodesPersonalFields)
 {
     ASSERT_TRUE(BuildSettings::Load(BuildSettings::DefaultPath()));
@@ -109,8 +120,6 @@ TEST(EncryptDesTest, DESEnCodeAndDESDeCodeThrowForBadKeysAndDamagedTexts)
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "未将对象引用设置到对象的实例。");
     }
-    // printf %s 686839F93BC053960 | base64 -w0: one digit too many is a damaged text, not a shorter one.
-    EXPECT_THROW(Encrypt::DESDeCode("Njg2ODM5RjkzQkMwNTM5NjA=", "Qb7xK2pw"), QuillborneFrameworkException);
     // printf %s ZZ00000000000000 | base64 -w0
     EXPECT_THROW(Encrypt::DESDeCode("WlowMDAwMDAwMDAwMDAwMA==", "Qb7xK2pw"), QuillborneFrameworkException);
     EXPECT_THROW(Encrypt::DESDeCode("not base64", "Qb7xK2pw"), QuillborneFrameworkException);
@@ -164,18 +173,21 @@ TEST(EncryptDesTest, WithoutTheLegacyProviderDesReportsAClearError)
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing loaded yet
     EXPECT_EXIT(
         {
-            const auto empty = std::filesystem::temp_directory_path() / "quill-no-ossl-modules";
-            std::filesystem::create_directories(empty);
-            ::setenv("OPENSSL_MODULES", empty.c_str(), 1);
-            bool clear = !Encrypt::IsDesAvailable() && Encrypt::Des("abc", "12345678", "87654321") == "转换出错！";
-            try {
-                Encrypt::DESEnCode("abc", "Qb7xK2pw");
-                clear = false;
-            } catch (const QuillborneFrameworkException& e) {
-                clear = clear && std::string(e.what()).find("legacy provider") != std::string::npos;
+            bool clear = false;
+            {
+                // Removed before _Exit, which runs no destructors.
+                const Quillborne::Testing::TemporaryFolder empty("quill-no-ossl-modules");
+                ::setenv("OPENSSL_MODULES", empty.path().c_str(), 1);
+                clear = !Encrypt::IsDesAvailable() && Encrypt::Des("abc", "12345678", "87654321") == "转换出错！";
+                try {
+                    Encrypt::DESEnCode("abc", "Qb7xK2pw");
+                    clear = false;
+                } catch (const QuillborneFrameworkException& e) {
+                    clear = clear && std::string(e.what()).find("legacy provider") != std::string::npos;
+                }
+                // The other ciphers live in the default provider and go on working.
+                clear = clear && Encrypt::Des3("a", "abcdefghij123456") == "3EAEA1CE0CD3353F";
             }
-            // The other ciphers live in the default provider and go on working.
-            clear = clear && Encrypt::Des3("a", "abcdefghij123456") == "3EAEA1CE0CD3353F";
             std::_Exit(clear ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

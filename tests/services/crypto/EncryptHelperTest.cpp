@@ -197,8 +197,8 @@ TEST_F(EncryptHelperTest, UnOffsetByteRefusesAnInputShorterThanItsHeader)
 
 TEST_F(EncryptHelperTest, AHeaderThatWouldReachTwoGigabytesIsRefused)
 {
-    EXPECT_THROW(Helper().OffsetByte(Encrypt::Bytes(1), 0x7FFFFFE1u), std::length_error);
-    EXPECT_THROW(Helper().OffsetByte(Encrypt::Bytes(1), 0xFFFFFFFFu), std::length_error);
+    EXPECT_THROW(Helper().OffsetByte(Encrypt::Bytes(1), 0x7FFFFFE1u), std::out_of_range);
+    EXPECT_THROW(Helper().OffsetByte(Encrypt::Bytes(1), 0xFFFFFFFFu), std::out_of_range);
 }
 
 TEST_F(EncryptHelperTest, CopyToLogsBothLengthsAtDebugLevelAndCopiesFromTheIndex)

@@ -81,6 +81,7 @@ TEST_F(DataNodeManagerTest, SplitPathDropsSeparatorsAndEmptyPieces)
 TEST_F(DataNodeManagerTest, TheStoredVariableIsSharedSoChangesInPlaceAreSeen)
 {
     Nodes().SetData("Score", std::make_shared<VarInt>(1));
+    ASSERT_NE(Nodes().GetData<VarInt>("Score"), nullptr);
     Nodes().GetData<VarInt>("Score")->Value(42);
     EXPECT_EQ(Nodes().GetNode("Score")->ToDataString(), "[Int32] 42");
     EXPECT_EQ(&Nodes().GetData("Score"), &Nodes().GetNode("Score")->GetData());
@@ -100,6 +101,8 @@ TEST_F(DataNodeManagerTest, PathsFromAStartNodeWalkBelowIt)
 {
     const DataNodeHandle player = Nodes().GetOrAddNode("Player");
     Nodes().SetData("Bag.Coins", std::make_shared<VarLong>(std::int64_t{3}), player);
+    ASSERT_NE(Nodes().GetData<VarLong>("Bag.Coins", player), nullptr);
+    ASSERT_NE(Nodes().GetData<VarLong>("Player.Bag.Coins"), nullptr);
     EXPECT_EQ(Nodes().GetData<VarLong>("Bag.Coins", player)->Value(), 3);
     EXPECT_EQ(Nodes().GetData<VarLong>("Player.Bag.Coins")->Value(), 3);
     EXPECT_FALSE(Nodes().GetNode("Bag"));
@@ -121,6 +124,7 @@ TEST_F(DataNodeManagerTest, ReadingAsAnotherKindThrowsAndAMissingValueIsNull)
     EXPECT_THROW(Nodes().GetData<VarInt>("Name"), QuillborneFrameworkException);
     EXPECT_EQ(Nodes().GetData<VarInt>("Empty"), nullptr);
     EXPECT_EQ(Nodes().GetNode("Empty")->GetData<VarInt>(), nullptr);
+    ASSERT_NE(Nodes().GetData<VarString>("Name"), nullptr);
     EXPECT_EQ(Nodes().GetData<VarString>("Name")->Value(), "Ann");
 }
 
@@ -213,6 +217,7 @@ TEST_F(DataNodeManagerTest, AStaleHandleNeverReachesTheNodeThatReusedItsMemory)
     EXPECT_FALSE(oldGold);
     EXPECT_NE(oldGold, newGold);
     EXPECT_THROW(oldGold->SetData(nullptr), QuillborneFrameworkException);
+    ASSERT_NE(Nodes().GetData<VarInt>("Enemy.Gold"), nullptr);
     EXPECT_EQ(Nodes().GetData<VarInt>("Enemy.Gold")->Value(), 9);
 }
 

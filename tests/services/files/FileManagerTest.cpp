@@ -149,7 +149,7 @@ TEST_F(FileManagerTest, AbsolutePathsAreReadAsTheyStand)
     EXPECT_EQ(Read(Files().ReadSyncByAbsoluteFilePath(file.string())), std::string("a\0b", 3));
     EXPECT_EQ(Files().ReadSyncByAbsoluteFilePath((dataRoot() / "missing").string()), std::nullopt);
     EXPECT_EQ(Files().ReadSyncByAbsoluteFilePath(""), std::nullopt);
-    EXPECT_THROW(FileManager::ReadFile(dataRoot() / "missing"), fs::filesystem_error);
+    EXPECT_THROW(FileManager::ReadFile(dataRoot() / "missing"), QuillborneFrameworkException);
 }
 
 TEST_F(FileManagerTest, ADamagedPackageEntryThrowsInsteadOfGivingWrongBytes)

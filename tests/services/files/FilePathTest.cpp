@@ -3,6 +3,7 @@
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "platform/engine/Application.h"
 #include "tests/services/files/FilesFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,16 +69,15 @@ TEST(FilePathWithoutWorld, FoldersAreUnknownUntilAWorldExistsAndNoneIsMadeAtTheR
     EXPECT_THROW(FilePath::PersistentDataPath4Log(), QuillborneFrameworkException);
     EXPECT_THROW(FilePath::GetPersistentPath("Sub"), QuillborneFrameworkException);
 
-    const fs::path root = fs::temp_directory_path() / "quill-filepath-late-world";
+    const Quillborne::Testing::TemporaryFolder root("quill-filepath");
     Engine::WorldOptions options;
-    options.dataRoot = root;
+    options.dataRoot = root.path();
     {
         Engine::World world(options);
         EXPECT_EQ(FilePath::PersistentDataPath(), Engine::Application::persistentDataPath() + "/");
         EXPECT_TRUE(fs::is_directory(FilePath::PersistentDataPath4Log()));
     }
     FilePath::Reset();
-    fs::remove_all(root);
 }
 
 TEST_F(FilePathTest, APersistentSubFolderIsMadeButNotKept)
@@ -220,8 +220,14 @@ TEST_F(FilePathSearchTest, WithoutAResultListNothingHappens)
 TEST_F(FilePathSearchTest, AMissingFolderThrows)
 {
     std::vector<std::string> found;
-    EXPECT_THROW(FilePath::GetFileInFolder(Root() + "/missing", "x.txt", &found), fs::filesystem_error);
-    EXPECT_THROW(FilePath::GetFolderInFolder(Root() + "/missing", "x", &found), fs::filesystem_error);
+    EXPECT_THROW(FilePath::GetFileInFolder(Root() + "/missing", "x.txt", &found), QuillborneFrameworkException);
+    EXPECT_THROW(FilePath::GetFolderInFolder(Root() + "/missing", "x", &found), QuillborneFrameworkException);
+    try {
+        FilePath::GetFileInFolder(Root() + "/missing", "x.txt", &found);
+    } catch (const QuillborneFrameworkException& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot list the folder"), std::string::npos) << e.what();
+        EXPECT_TRUE(e.InnerException() != nullptr);
+    }
 }
 
 TEST_F(FilePathSearchTest, ALinkBackUpTheTreeIsNotFollowed)

@@ -189,6 +189,7 @@ TEST_F(LanguageManagerTest, ASwitchReadsTheNewLanguagesTextIntoBothMaps)
     language->SwitchLanguage(6);
     helper->LanguageTableRead(LanguageHelper::FormatTableName("LanguageTableConfig", language->GetLangugeIdentifier()));
     EXPECT_EQ(language->GetValue("hello"), "Ni hao");
+    ASSERT_NE(helper->Get<LanguageTableConfig>(6), nullptr);
     EXPECT_EQ(helper->Get<LanguageTableConfig>(6)->Value, "Zai jian");
 }
 

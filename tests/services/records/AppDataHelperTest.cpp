@@ -108,10 +108,10 @@ protected:
         AppDataHelper::Instance().LoadDatas();
     }
 
-    DataRecord::IDataRecordManager& Settings() { return *m_settings; }
+    IDataRecordManager& Settings() { return *m_settings; }
 
 private:
-    DataRecord::IDataRecordManager* m_settings = nullptr;
+    IDataRecordManager* m_settings = nullptr;
 };
 
 // ---- Keys ----
@@ -232,7 +232,7 @@ TEST_F(AppDataHelperTest, ARecordKeptAcrossAShutdownReachesTheNewModule)
     CoreDataController record;
     record.LoadData();
     FrameworkBoot::Shutdown();
-    DataRecord::IDataRecordManager& fresh = UseFileBackend(false);
+    IDataRecordManager& fresh = UseFileBackend(false);
     record.Data().level = 3;
     record.SaveData();
     EXPECT_EQ(fresh.GetString(kCoreKey), R"({"level":3,"name":"new"})");

@@ -13,9 +13,7 @@
 namespace Quillborne::Framework::Testing {
 namespace {
 
-using DataRecord::DataRecordManager;
 using DataRecord::IDataRecordHelper;
-using DataRecord::IDataRecordManager;
 using ::testing::ElementsAre;
 
 // Records each call as "<operation>(<name>)" and answers with marker values.
@@ -138,6 +136,13 @@ TEST_F(DataRecordManagerTest, TheModuleIsCreatedOnRequestWithPriority70AndNoFram
     EXPECT_EQ(static_cast<IDataRecordManager*>(module), FrameworkBoot::DataRecord());
     EXPECT_EQ(module->Priority(), 70);
     EXPECT_FALSE(module->NeedUpdate());
+}
+
+TEST_F(DataRecordManagerTest, HotUpdateCodeFindsTheModuleByItsFullNames)
+{
+    EXPECT_EQ(Engine::Reflect::FullName<IDataRecordManager>(), "Quillborne.Framework.IDataRecordManager");
+    EXPECT_EQ(Engine::Reflect::FullName<DataRecordManager>(), "Quillborne.Framework.DataRecordManager");
+    EXPECT_NE(FrameworkBoot::ModuleRegistry::Instance().Find("Quillborne.Framework.DataRecordManager"), nullptr);
 }
 
 TEST_F(DataRecordManagerTest, EveryOperationGoesToTheHelperWithItsArgumentsAndResult)

@@ -33,7 +33,8 @@ using FileBasedPrefsOpenSsl = RecordsTest;
 
 TEST_F(FileBasedPrefsOpenSsl, TheCommandLineToolDecryptsTheSaveFileToTheFourArrays)
 {
-    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not on PATH";
+    // scripts/install-deps.sh installs the tool: without it the cross-check fails, never skips.
+    ASSERT_EQ(std::system("command -v openssl >/dev/null 2>&1"), 0) << "openssl is not on PATH (make deps installs it)";
 
     FileBasedPrefs::SetString("name", "Ann \xE2\x98\x85");
     FileBasedPrefs::SetInt("coins", -42);

@@ -8,6 +8,7 @@
 #include "services/files/FilePath.h"
 #include "services/records/FileBasedPrefsQuitListener.h"
 #include "tests/services/records/RecordsFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <random>
 
 namespace Quillborne::Framework::Testing {
 namespace {
@@ -277,7 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableSaveFile,
     ::testing::Values(UnreadableCase{"PlainTextThatIsNotJson", false, "{\"IntData\":[{\"Key\":\"a\"", "not JSON"},
                       UnreadableCase{"JsonOfAnotherShape", false, R"({"IntData":{"a":1}})", "IntData"},
-                      UnreadableCase{"TextThatIsNotBase64", true, "not*base64*at*all", "Base-64"},
+                      UnreadableCase{"TextThatIsNotBase64", true, "not*base64*at*all", "neither JSON save data nor AES cipher text"},
+                      UnreadableCase{"PlainJsonArray", false, "[]", "JSON that is not an object"},
+                      UnreadableCase{"PlainJsonAfterAByteOrderMark", false, "\xEF\xBB\xBF{\"IntData\":[]}", "byte-order mark"},
+                      UnreadableCase{"EncryptedJsonArray", true, "[1, 2]", "JSON that is not an object"},
                       UnreadableCase{"CipherTextUnderAnotherKey", true,
                                      Encrypt::AesStr(R"({"IntData":[]})", "anotherkey123456", "anotheriv654321"), "decrypted"},
                       UnreadableCase{"AZeroByteFile", true, "", ""}),
@@ -293,6 +296,36 @@ TEST_F(FileBasedPrefsTest, ASecondUnreadableFileNeverReplacesTheFirstOneMovedAsi
     FileBasedPrefs::Load();
     EXPECT_EQ(ReadText(Aside(PlainSaveFile())), "first");
     EXPECT_EQ(ReadText(Aside(PlainSaveFile(), ".1.corrupt")), "second");
+}
+
+TEST_F(FileBasedPrefsTest, AFolderAtTheSaveFilesPathIsReportedAndLeftAlone)
+{
+    FileBasedPrefs::SetIsEncrypt(false);
+    fs::create_directories(PlainSaveFile());
+    WriteFile(PlainSaveFile() / "photo.png", "mine");
+    FileBasedPrefs::SetInt("a", 3);
+    EXPECT_EQ(FileBasedPrefs::GetInt("a", 0), 3);
+    EXPECT_FALSE(FileBasedPrefs::ManualySave());
+    EXPECT_FALSE(FileBasedPrefs::DeleteAll());
+    EXPECT_TRUE(fs::is_directory(PlainSaveFile()));
+    EXPECT_EQ(ReadText(PlainSaveFile() / "photo.png"), "mine");
+    EXPECT_FALSE(fs::exists(Aside(PlainSaveFile())));
+    EXPECT_EQ(CountEngineLogged("SAVE FILE IN WRONG FORMAT"), 0);
+    EXPECT_THAT(Errors(), ::testing::Contains(HasSubstr("is a folder: it is left alone")));
+}
+
+TEST_F(FileBasedPrefsTest, TemporaryFilesOfCutOffSavesAreRemovedAtTheNextOpen)
+{
+    FileBasedPrefs::SetIsEncrypt(false);
+    WriteFile(PlainSaveFile(), R"({"IntData":[{"Key":"a","Value":4}]})");
+    // What a save killed before its rename leaves beside the file.
+    const fs::path stale = SaveFolder() / ".QUILLBORNE_FileBasedPrefs.x7Kq2B";
+    WriteFile(stale, R"({"IntData":[{"Key":"a","Val)");
+    const fs::path other = SaveFolder() / ".Another.x7Kq2B";
+    WriteFile(other, "not ours");
+    EXPECT_EQ(FileBasedPrefs::GetInt("a", 0), 4);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 // ---- Writing failures ----
@@ -433,10 +466,14 @@ TEST(FileBasedPrefsWithoutWorld, SettingsHeldBeforeThereIsAFolderNeverReplaceThe
     FileBasedPrefs::SetIsEncrypt(false);
     FileBasedPrefs::SetInt("a", 1);
     EXPECT_EQ(FileBasedPrefs::GetInt("a", 0), 1);
+    EXPECT_FALSE(FileBasedPrefs::HasKey("b"));
     EXPECT_FALSE(FileBasedPrefs::ManualySave());
+    const auto errors = log.Errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("has no folder") != std::string::npos; }), 1)
+        << "logged once per store";
 
-    std::random_device seed;
-    const fs::path root = fs::temp_directory_path() / ("quill-prefs-" + std::to_string(seed()));
+    const Quillborne::Testing::TemporaryFolder folder("quill-prefs");
+    const fs::path& root = folder.path();
     {
         Engine::WorldOptions options;
         options.dataRoot = root;
@@ -447,8 +484,6 @@ TEST(FileBasedPrefsWithoutWorld, SettingsHeldBeforeThereIsAFolderNeverReplaceThe
         EXPECT_EQ(FileBasedPrefs::GetInt("a", 0), 5);
         EXPECT_TRUE(FileBasedPrefs::ManualySave());
     }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
     FileBasedPrefs::Reset();
     FilePath::Reset();
 }

@@ -45,10 +45,10 @@ void RecordsTest::TearDown()
     FilesTest::TearDown();
 }
 
-DataRecord::IDataRecordManager& RecordsTest::UseFileBackend(bool encrypt)
+IDataRecordManager& RecordsTest::UseFileBackend(bool encrypt)
 {
     FileBasedPrefs::SetIsEncrypt(encrypt);
-    DataRecord::IDataRecordManager* manager = FrameworkBoot::DataRecord();
+    IDataRecordManager* manager = FrameworkBoot::DataRecord();
     if (manager == nullptr) throw std::runtime_error("the settings module is not registered");
     manager->SetDataRecordHelper(std::make_unique<DataRecord::FileBasedDataRecordHelper>());
     manager->Load();

@@ -20,7 +20,7 @@ protected:
     void TearDown() override;
 
     // The settings module with a FileBasedDataRecordHelper, FileBasedPrefs::IsEncrypt set first.
-    DataRecord::IDataRecordManager& UseFileBackend(bool encrypt = true);
+    IDataRecordManager& UseFileBackend(bool encrypt = true);
     // The save-file store forgets everything, as a new process would; the flag stays.
     static void Restart();
 

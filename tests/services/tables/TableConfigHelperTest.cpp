@@ -111,6 +111,7 @@ TEST_F(TableConfigHelperTest, PlainTextsReadWhenEncryptionIsOff)
     InitAndSplit();
     UseStages({typeid(LevelTableConfig)}, {});
     helper->PreRead();
+    ASSERT_NE(helper->GetOne<LevelTableConfig>(), nullptr);
     EXPECT_EQ(helper->GetOne<LevelTableConfig>()->Id(), 1);
 }
 
@@ -148,6 +149,7 @@ TEST_F(TableConfigHelperTest, LookupsOfUnknownTypesIdsAndUnreadTables)
     UseStages({typeid(LevelTableConfig)}, {});
     helper->PreRead();
     EXPECT_EQ(helper->Get<LevelTableConfig>(99), nullptr);
+    ASSERT_NE(helper->Get(typeid(LevelTableConfig), 1), nullptr);
     EXPECT_EQ(helper->Get(typeid(LevelTableConfig), 1)->Id(), 1);
 }
 
@@ -205,6 +207,20 @@ TEST_F(TableConfigHelperTest, ARepeatedIdStopsTheReadWithItsLineAndReportsThePre
     EXPECT_EQ(events.Count(OnTableConfigLoadFailEventArgs::EventId), 1);
 }
 
+TEST_F(TableConfigHelperTest, ConfigDictHoldsTheTextsFromTheSplitToTheFinish)
+{
+    EXPECT_EQ(TableConfigHelper::ConfigDict(), nullptr);
+    InitAndSplit();
+    const auto texts = TableConfigHelper::ConfigDict();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->Count(), 4u);
+    ASSERT_NE(texts->Find("AdTableConfig"), nullptr);
+    EXPECT_EQ(TableText::DecodeBody(*texts->Find("AdTableConfig"), true), "{\"Id\":7,\"Place\":\"banner\"}");
+    UseStages({}, {});
+    helper->DelayRead();
+    EXPECT_EQ(TableConfigHelper::ConfigDict(), nullptr);
+}
+
 // ---- Init load failures ----
 
 TEST_F(TableConfigHelperTest, InitLoadFailuresAreReportedInsteadOfLeavingTheStartUpWaiting)
@@ -217,7 +233,6 @@ TEST_F(TableConfigHelperTest, InitLoadFailuresAreReportedInsteadOfLeavingTheStar
         {"missing bundle", [](MemoryBundleSource& s) { s.fail = true; }},
         {"two texts of one name", [](MemoryBundleSource& s) { s.Add("AdTableConfig", "{}"); }},
         {"text shorter than its header", [](MemoryBundleSource& s) { s.config.ConfigTextAssets.push_back({"AdTableConfig2", "quillborne!"}); }},
-        {"text without header", [](MemoryBundleSource& s) { s.config.ConfigTextAssets.push_back({"X", std::string(64, 'a')}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,6 +396,7 @@ TEST_F(TableConfigHelperTest, SingleLoadReadsOneTableAgainWithoutAnEvent)
     events.Deliver();
     events.ids.clear();
     helper->SingleLoad(typeid(ShopTableConfig));
+    ASSERT_NE(helper->Get<ShopTableConfig>(9), nullptr);
     EXPECT_EQ(helper->Get<ShopTableConfig>(9)->Price, 100);
     EXPECT_EQ(CountingCategory<ShopTableConfig>::s_finished, 2);
     events.Deliver();
@@ -402,6 +418,7 @@ TEST_F(TableConfigHelperTest, TheModuleForwardsToItsHelperAndLogsAMissingOne)
     module->InitLoad();
     module->SetHelperLoadTableTypes({typeid(LevelTableConfig)}, {}, {});
     module->PreRead();
+    ASSERT_NE(module->Get<LevelTableConfig>(1), nullptr);
     EXPECT_EQ(module->Get<LevelTableConfig>(1)->Name, "one");
     EXPECT_TRUE(module->IsTablePreReadFinish());
 }

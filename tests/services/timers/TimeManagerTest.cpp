@@ -148,9 +148,9 @@ TEST_F(TimeManagerTest, StampsPast2038KeepEveryDigitInEveryForm)
 TEST_F(TimeManagerTest, BeforeTheEpochTheUnsignedStampsFailAndTheTextsGoNegative)
 {
     SetNow(-1000);  // 1969-12-31 23:59:59
-    EXPECT_THROW(Time().GetLocalTimeStampSeconds(), std::overflow_error);
-    EXPECT_THROW(Time().GetLocalTimeStampMilliseconds(), std::overflow_error);
-    EXPECT_THROW(Time().SyncServerTimeStamp(1000), std::overflow_error);
+    EXPECT_THROW(Time().GetLocalTimeStampSeconds(), std::out_of_range);
+    EXPECT_THROW(Time().GetLocalTimeStampMilliseconds(), std::out_of_range);
+    EXPECT_THROW(Time().SyncServerTimeStamp(1000), std::out_of_range);
     EXPECT_EQ(Time().GetLocalTimeStampSecondsString(), "-1");
     EXPECT_EQ(Time().GetLocalTimeStampMillisecondsString(), "-1000");
 }
@@ -223,13 +223,13 @@ TEST_F(TimeManagerTest, AServerStampThatWouldFallOutOfRangeFailsInsteadOfWrappin
     SetNow(1'600'000);
     Time().SyncServerTimeStamp(0);
     SetNow(100'000);  // the device clock was set back below the offset
-    EXPECT_THROW(Time().GetServerTimeStampSeconds(), std::overflow_error);
-    EXPECT_THROW(Time().GetServerTimeStampMilliseconds(), std::overflow_error);
+    EXPECT_THROW(Time().GetServerTimeStampSeconds(), std::out_of_range);
+    EXPECT_THROW(Time().GetServerTimeStampMilliseconds(), std::out_of_range);
     EXPECT_EQ(Time().GetServerTimeStampSecondsString(), "-1500");
 
     Time().SyncServerTimeStamp(std::numeric_limits<std::uint64_t>::max());
-    EXPECT_THROW(Time().GetServerTimeStampSeconds(), std::overflow_error);
-    EXPECT_THROW(Time().GetServerTimeStampMillisecondsString(), std::overflow_error);
+    EXPECT_THROW(Time().GetServerTimeStampSeconds(), std::out_of_range);
+    EXPECT_THROW(Time().GetServerTimeStampMillisecondsString(), std::out_of_range);
 }
 
 // ---- Parsing ----
@@ -274,8 +274,8 @@ TEST_F(TimeManagerTest, ParsingRefusesOtherTextsAndValuesBeyondSixtyFourBits)
     }
     for (const char* text : {"9223372036854775808", "-9223372036854775809", "99999999999999999999999"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(Time().GetTimeFromStampSecond(text), std::overflow_error);
-        EXPECT_THROW(Time().GetTimeFromStampMillisecond(text), std::overflow_error);
+        EXPECT_THROW(Time().GetTimeFromStampSecond(text), std::out_of_range);
+        EXPECT_THROW(Time().GetTimeFromStampMillisecond(text), std::out_of_range);
     }
 }
 

@@ -64,6 +64,8 @@ TEST_F(SceneLoaderTest, ABundleSceneLoadsByNameOrPathReplacingWhatWasNotKept)
     ASSERT_TRUE(SceneLoader::LoadScene("Main"));
     EXPECT_EQ(RootNames(), (std::vector<std::string>{"Kept", "Level", "Sun"}));
     EXPECT_NE(world().Find("Ground"), nullptr);
+    ASSERT_NE(world().Find("Level"), nullptr);
+    ASSERT_NE(world().Find("Level")->GetComponent<Probe>(), nullptr);
     EXPECT_EQ(world().Find("Level")->GetComponent<Probe>()->label, "level");
     const Engine::SceneInfo active = SceneLoader::GetActiveScene();
     EXPECT_EQ(active.name, "Main");

@@ -42,10 +42,12 @@ TEST_F(SceneObjectTemplateTest, InstantiatingBuildsTheTreeWithItsFields)
     EXPECT_EQ(made->transform().localPosition(), (Engine::Vector3{1, 2, 3}));
     EXPECT_EQ(made->transform().localScale(), (Engine::Vector3{2, 2, 2}));
     ASSERT_EQ(made->ChildCount(), 3);
-    EXPECT_EQ(made->GetChild(0)->name(), "Title");
+    for (const char* path : {"Title", "Hidden", "Body", "Body/Button"}) ASSERT_NE(made->Find(path), nullptr) << path;
+    ASSERT_NE(made->GetComponent<Probe>(), nullptr);
+    ASSERT_NE(made->Find("Title")->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(made->GetChild(0), made->Find("Title"));
     EXPECT_FALSE(made->Find("Hidden")->activeSelf());
     EXPECT_EQ(made->Find("Body")->layer(), 7);
-    ASSERT_NE(made->Find("Body/Button"), nullptr);
     EXPECT_TRUE(made->activeInHierarchy());
     EXPECT_EQ(made->GetComponent<Probe>()->label, "root");
     EXPECT_EQ(made->Find("Title")->GetComponent<Probe>()->label, "title");
@@ -102,6 +104,8 @@ TEST_F(SceneObjectTemplateTest, AnUnknownComponentIsLoggedOnceAndSkipped)
         {"type": "Tests.Assets.NotRegistered"}, {"type": "Tests.Assets.Probe", "label": "kept"}],
         "children": [{"name": "C", "components": [{"type": "Tests.Assets.NotRegistered"}]}]})")->Instantiate();
     ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->GetComponent<Probe>(), nullptr);
+    ASSERT_NE(made->Find("C"), nullptr);
     EXPECT_EQ(made->GetComponent<Probe>()->label, "kept");
     EXPECT_EQ(made->Find("C")->GetComponents<Engine::Component>().size(), 0u);
     EXPECT_EQ(Errors(), 1);
