@@ -390,6 +390,10 @@ TEST_F(DownloaderThreads, ATemporaryFileMissingAtTheEndIsAFailureNotASuccess)
     downloader->Update();  // starts the transfer
     ASSERT_TRUE(StepUntil([&] { return downloader->downloads()[0]->isFinished(); }));
     std::filesystem::remove(Temp(hash));
+    // The first step hands what arrived to the writer; the check runs at the step after it
+    // has landed.
+    downloader->Update();
+    writer->AwaitIdle();
     downloader->Update();
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(downloader->index(), 0);
