@@ -3,7 +3,9 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -DQUILL_WERROR=ON
 # Rebuilds after a branch switch or a second checkout reuse objects when ccache is installed.
 CMAKE_FLAGS += $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(CMAKE_FLAGS) $(3) >/dev/null
+# Ninja everywhere; a build folder that another generator made is configured afresh.
+CONFIGURE = { grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt || rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; } && \
+  cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(2) $(CMAKE_FLAGS) $(3) >/dev/null
 
 .PHONY: all deps build run test test-plain test-asan test-tsan bench clean
 
@@ -16,7 +18,10 @@ build: deps
 	@$(call CONFIGURE,build,RelWithDebInfo,)
 	@cmake --build build -j $(JOBS)
 
-run: build
+# Only what the player needs, on one line of progress; a failed build shows its errors.
+run: deps
+	@$(call CONFIGURE,build,RelWithDebInfo,)
+	@scripts/build-progress.sh build $(JOBS) quillborne
 	@./build/player/quillborne
 
 test-plain: build

@@ -8,4 +8,12 @@ namespace Quillborne::Framework {
 
 void RegisterAssetModules() { FrameworkBoot::RegisterModuleType<Hotfix::HotfixManager>(); }
 
+namespace {
+
+// The build puts this file on the link line of every binary that links the layer, so linking
+// the layer registers its modules before main, and before the first GetModule.
+[[maybe_unused]] const bool s_registered = (RegisterAssetModules(), true);
+
+}  // namespace
+
 }  // namespace Quillborne::Framework

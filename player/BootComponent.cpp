@@ -11,8 +11,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 #include "player/PlayerProcedures.h"
+#include "services/records/FileBasedPrefs.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace Quillborne::Player {
@@ -30,6 +32,8 @@ BootComponent::~BootComponent() = default;
 
 void BootComponent::Awake()
 {
+    // A world started after another quit is a new start of the application.
+    SingletonHolder::SetIsApplicationQuit(false);
     Log::EnableLog(Log::LogFilter::logError);
     m_assets = std::make_unique<Assets::Assets>();
     Updater = &FrameUpdater::Instance();
@@ -51,9 +55,11 @@ void BootComponent::Start()
                                                        Engine::Time::frameCount(),
                                                        static_cast<StartBootResSystemEventArgs&>(e).ResState));
                       }));
-    Updater->OnAppPause += [](const std::any&, BoolEventArgs& e) {
+    // The frame updater outlives the world: the handler goes with the boot object.
+    m_onPause = [](const std::any&, BoolEventArgs& e) {
         Report(Utility::Text::Format("pause notification: paused {0}, frame {1}", e.IsTrue, Engine::Time::frameCount()));
     };
+    Updater->OnAppPause += m_onPause;
     std::thread worker([events] {
         events->Fire(std::any(), StartBootResSystemEventArgs::Create(1));
         Updater->ExecuteUpdateAction([] {
@@ -63,9 +69,38 @@ void BootComponent::Start()
     worker.join();
 
     auto* procedures = FrameworkBoot::GetModule<Procedure::IProcedureManager>();
+    StartAssets();
     procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
-                           std::make_unique<ProcedureRunning>());
+                           std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureRunning>());
     procedures->StartProcedure<ProcedureStartup>();
+}
+
+void BootComponent::StartAssets()
+{
+    using Framework::Assets::Assets;
+    const std::filesystem::path built = QUILL_BUILT_DATA_DIR;
+    m_assets->basePath = (built / "streaming" / "Bundles").string() + "/";
+    m_assets->platform = "Linux";
+    s_assetsStarted = false;
+    Assets::Initialize([](const std::string& error) {
+        if (!error.empty()) {
+            Report("asset system failed to start: " + error);
+            return;
+        }
+        s_assetsStarted = true;
+        const Assets& assets = Assets::Current();
+        Report(Utility::Text::Format("asset system started on frame {0}: built-in folder {1}, manifest {2} installed as {3}{4} "
+                                     "({5} bundles, {6} in the package)",
+                                     Engine::Time::frameCount(), assets.basePath, assets.currentVersions->ver,
+                                     assets.updatePath, Assets::BuildInVersionsFile, assets.currentVersions->bundles.size(),
+                                     assets.currentVersions->GetFilesInBuild().size()));
+    });
+}
+
+void BootComponent::EndAssets()
+{
+    m_assets.reset();
+    s_assetsStarted = false;
 }
 
 void BootComponent::Update()
@@ -98,8 +133,11 @@ void BootComponent::OnApplicationQuit()
 void BootComponent::OnDestroy()
 {
     Report(Utility::Text::Format("shutting down {0} modules, lowest priority first", FrameworkBoot::Modules().size()));
+    Updater->OnAppPause -= m_onPause;
     FrameworkBoot::Shutdown();
-    m_assets.reset();
+    EndAssets();
+    // The next world starts as a new process would: the settings come from the save file.
+    FileBasedPrefs::Reset();
     Report("boot object destroyed: modules shut down, reference pool emptied");
 }
 

@@ -1,5 +1,6 @@
-// The boot object of the headless player: configures the log, owns the engine callbacks
-// and passes every frame to the module registry and the frame updater.
+// The boot object of the headless player: configures the log, starts the asset system on the
+// sample content, owns the engine callbacks and passes every frame to the module registry and
+// the frame updater.
 #pragma once
 
 #include "kernel/updater/FrameUpdater.h"
@@ -24,6 +25,8 @@ public:
     static Framework::FrameUpdater* Updater;
     // Where the player reports what it does (stdout by default).
     static std::function<void(const std::string&)> Report;
+    // The asset system has started on the sample content (its manifest is in force).
+    static bool AssetsStarted() { return s_assetsStarted; }
 
 protected:
     void Awake() override;
@@ -38,6 +41,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The one place the player starts the asset system, and the one place it ends it.
+    void StartAssets();
+    void EndAssets();
+
+    static inline bool s_assetsStarted = false;
+    Framework::FrameUpdater::Event<Framework::BoolEventArgs>::Handler m_onPause;
     int m_frames = 0;
     // The asset system of this run: made when the boot object wakes, gone with it.
     std::unique_ptr<Framework::Assets::Assets> m_assets;

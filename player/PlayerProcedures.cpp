@@ -1,41 +1,168 @@
 #include "player/PlayerProcedures.h"
 
+#include "assets/manager/Assets.h"
+#include "kernel/module/FrameworkBoot.h"
 #include "kernel/procedure/IProcedureManager.h"
 #include "kernel/utility/Text.h"
 #include "kernel/variable/Variable.h"
-#include "player/BootComponent.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/assets/Asset.h"
+#include "player/BootComponent.h"
+#include "player/SampleTables.h"
+#include "services/language/ILanguageManager.h"
+#include "services/language/LanguageHelper.h"
+#include "services/language/LanguageTableConfig.h"
+#include "services/records/AttributeManager.h"
+#include "services/records/FileBasedDataRecordHelper.h"
+#include "services/records/FileBasedPrefs.h"
+#include "services/records/IDataRecordManager.h"
+#include "services/tables/ITableConfigManager.h"
+#include "services/tables/TableConfigHelper.h"
+
+#include <filesystem>
 
 namespace Quillborne::Player {
 
 using namespace Framework;
+using Framework::Assets::Assets;
+using Text = Utility::Text;
+
+namespace {
+
+// The language of the second text: the first of the sample's own language tables.
+constexpr int kChinese = 6;
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+// ---- ProcedureStartup ----
 
 void ProcedureStartup::OnEnter(Procedure::ProcedureOwner* owner)
 {
     ProcedureBase::OnEnter(owner);
-    BootComponent::Report(Utility::Text::Format("procedure ProcedureStartup entered on frame {0}", Engine::Time::frameCount()));
+    BootComponent::Report(Text::Format("procedure ProcedureStartup entered on frame {0}", Engine::Time::frameCount()));
 }
 
 void ProcedureStartup::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSeconds, float realElapseSeconds)
 {
     ProcedureBase::OnUpdate(owner, elapseSeconds, realElapseSeconds);
-    if (owner->CurrentStateTime() < kSeconds) return;
+    if (owner->CurrentStateTime() < kSeconds || !BootComponent::AssetsStarted()) return;
     owner->SetData<VarInt>("StartFrame", Engine::Time::frameCount());
+    ChangeState<ProcedureSampleContent>(owner);
+}
+
+// ---- ProcedureSampleContent ----
+
+void ProcedureSampleContent::OnEnter(Procedure::ProcedureOwner* owner)
+{
+    ProcedureBase::OnEnter(owner);
+    m_released = false;
+    m_request = Assets::LoadAssetAsync(kBundleAsset, Engine::AssetType::Text);
+}
+
+void ProcedureSampleContent::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSeconds, float realElapseSeconds)
+{
+    ProcedureBase::OnUpdate(owner, elapseSeconds, realElapseSeconds);
+    if (m_request) {
+        if (!m_request->isDone()) return;
+        if (!m_request->error.empty()) {
+            BootComponent::Report("bundle asset failed to load: " + m_request->error);
+        } else {
+            std::string bundle;
+            Assets::GetSearchPath(kBundleAsset, bundle);
+            auto text = m_request->GetAsset<Engine::TextAsset>();
+            BootComponent::Report(Text::Format("bundle asset loaded on frame {0}: {1} from {2}: \"{3}\"",
+                                               Engine::Time::frameCount(), kBundleAsset, bundle,
+                                               text ? FirstLine(text->text()) : std::string("(no text)")));
+        }
+        Assets::UnloadAsset(m_request);
+        m_request.reset();
+        Assets::RemoveUnusedAssets();
+        return;
+    }
+    if (!m_released) {
+        if (!Assets::BundleRequests().empty()) return;
+        m_released = true;
+        BootComponent::Report(Text::Format("bundle asset released by frame {0}: no asset or bundle left loaded",
+                                           Engine::Time::frameCount()));
+    }
+    PreReadTables();
+    ReadLanguageTexts();
+    KeepSetting();
     ChangeState<ProcedureRunning>(owner);
 }
+
+void ProcedureSampleContent::PreReadTables()
+{
+    using TableConfig::LanguageTableConfig;
+    const std::filesystem::path bundle = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "tables" / "table_json_config.bundle";
+    AttributeManager::Instance().Add(PlayerTableCategories());
+    TableConfig::ITableConfigManager* tables = FrameworkBoot::TableConfig();
+    tables->SetTableConfigHelper(std::make_shared<TableConfig::TableConfigHelper>(
+        std::make_shared<TableConfig::BundleFileTableSource>(bundle.string())));
+    tables->InitLoad();
+    tables->SetHelperLoadTableTypes({typeid(ConstTableConfig), typeid(GuideTableConfig), typeid(LanguageTableConfig)}, {}, {});
+    tables->PreRead();
+    if (!tables->IsTablePreReadFinish()) {
+        BootComponent::Report("tables not pre-read from " + bundle.string() + " (the log says why)");
+        return;
+    }
+    auto constants = tables->GetAll<ConstTableConfig>();
+    BootComponent::Report(Text::Format("tables pre-read from {0}: ConstTableConfig {1} rows ({2} = {3}), GuideTableConfig {4} "
+                                       "rows, LanguageTableConfig {5} rows",
+                                       bundle.filename().string(), constants.size(), constants.front()->Key,
+                                       constants.front()->Value, tables->GetAll<GuideTableConfig>().size(),
+                                       tables->GetAll<LanguageTableConfig>().size()));
+}
+
+void ProcedureSampleContent::ReadLanguageTexts()
+{
+    auto* language = FrameworkBoot::GetModule<LanguageManager::ILanguageManager>();
+    auto* tables = FrameworkBoot::TableConfig();
+    language->Init();
+    for (int number : {LanguageManager::LanguageHelper::English, kChinese}) {
+        language->SwitchLanguage(number);
+        const std::string& identifier = language->GetLangugeIdentifier();
+        // English is the default text the tables' pre-read has read; another reads its own.
+        if (number != LanguageManager::LanguageHelper::English)
+            tables->LanguageTableRead(LanguageManager::LanguageHelper::FormatTableName("LanguageTableConfig", identifier));
+        BootComponent::Report(Text::Format("language {0}: Lan_Start = \"{1}\"", identifier, language->GetValue("Lan_Start")));
+    }
+}
+
+void ProcedureSampleContent::KeepSetting()
+{
+    FileBasedPrefs::SetIsEncrypt(true);
+    DataRecord::IDataRecordManager* settings = FrameworkBoot::DataRecord();
+    settings->SetDataRecordHelper(std::make_unique<DataRecord::FileBasedDataRecordHelper>());
+    settings->Load();
+    const bool stored = settings->HasKey(kSetting);
+    const int starts = settings->GetInt(kSetting, 0);
+    settings->SetInt(kSetting, starts + 1);
+    const bool saved = settings->Save();
+    if (stored)
+        BootComponent::Report(Text::Format("setting {0} read back from the save file: {1}; {2} {3}", kSetting, starts,
+                                           saved ? "saved" : "failed to save", starts + 1));
+    else
+        BootComponent::Report(Text::Format("setting {0} not stored yet; {1} {2} to the encrypted save file", kSetting,
+                                           saved ? "saved" : "failed to save", starts + 1));
+}
+
+// ---- ProcedureRunning ----
 
 void ProcedureRunning::OnEnter(Procedure::ProcedureOwner* owner)
 {
     ProcedureBase::OnEnter(owner);
-    BootComponent::Report(Utility::Text::Format("procedure ProcedureRunning entered on frame {0}; named data StartFrame = {1}",
-                                                Engine::Time::frameCount(), owner->GetData("StartFrame")->ToString()));
+    BootComponent::Report(Text::Format("procedure ProcedureRunning entered on frame {0}; named data StartFrame = {1}",
+                                       Engine::Time::frameCount(), owner->GetData("StartFrame")->ToString()));
 }
 
 void ProcedureRunning::OnLeave(Procedure::ProcedureOwner* owner, bool isShutdown)
 {
     ProcedureBase::OnLeave(owner, isShutdown);
-    BootComponent::Report(Utility::Text::Format("procedure ProcedureRunning left (shutdown {0}) after {1:F2} s",
-                                                isShutdown, owner->CurrentStateTime()));
+    BootComponent::Report(Text::Format("procedure ProcedureRunning left (shutdown {0}) after {1:F2} s",
+                                       isShutdown, owner->CurrentStateTime()));
 }
 
 }  // namespace Quillborne::Player

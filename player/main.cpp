@@ -1,5 +1,6 @@
-// The headless player: makes the engine, loads the first scene with the boot object,
-// steps a few seconds of frames at 30 per second and quits.
+// The headless player: makes the engine on a fresh data root, loads the first scene with the
+// boot object, steps a few seconds of frames at 30 per second and quits; then restarts the
+// world on the same data root, as the next start of the application, and quits again.
 #include "player/BootComponent.h"
 
 #include "platform/engine/Debug.h"
@@ -7,20 +8,28 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
 constexpr int kFrames = 96;          // three seconds
 
-}  // namespace
+// A folder of this run alone: players started at the same time never share their files.
+std::filesystem::path MakeDataRoot()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillborne-player-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
 
-int main()
+void RunWorld(const Engine::WorldOptions& options)
 {
     using Quillborne::Player::BootComponent;
 
-    Engine::WorldOptions options;
-    options.dataRoot = std::filesystem::temp_directory_path() / "quillborne-player";
     Engine::World world(options);
     world.RegisterScene("Launch", [](Engine::World& w) {
         w.CreateObject("AppBoot")->AddComponent<BootComponent>();
@@ -38,5 +47,27 @@ int main()
     }
     world.Quit();
     world.Step(kFrame);
+}
+
+}  // namespace
+
+int main()
+{
+    using Quillborne::Player::BootComponent;
+
+    Engine::WorldOptions options;
+    options.dataRoot = MakeDataRoot();
+    if (options.dataRoot.empty()) {
+        BootComponent::Report("cannot make a data root under " + std::filesystem::temp_directory_path().string());
+        return EXIT_FAILURE;
+    }
+    options.resourcesRoot = QUILL_SAMPLE_RESOURCES;
+
+    RunWorld(options);
+    BootComponent::Report("restarting the world on the same data root");
+    RunWorld(options);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataRoot, ignored);
     return EXIT_SUCCESS;
 }

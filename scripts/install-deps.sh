@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libssl-dev zlib1g-dev
-          nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libpng-dev libdeflate-dev)
+          nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libpng-dev libdeflate-dev
+          ninja-build)
 
 missing=()
 for pkg in "${packages[@]}"; do

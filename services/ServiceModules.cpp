@@ -23,4 +23,12 @@ void RegisterServiceModules()
     FrameworkBoot::RegisterModuleType<Timer::TimerManager>();
 }
 
+namespace {
+
+// The build puts this file on the link line of every binary that links the layer, so linking
+// the layer registers its modules before main, and before the first GetModule.
+[[maybe_unused]] const bool s_registered = (RegisterServiceModules(), true);
+
+}  // namespace
+
 }  // namespace Quillborne::Framework

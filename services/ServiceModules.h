@@ -1,4 +1,5 @@
 // Makes the services layer's modules known to FrameworkBoot, so that GetModule can create them.
+// Every binary that links the layer has called it before main.
 #pragma once
 
 namespace Quillborne::Framework {

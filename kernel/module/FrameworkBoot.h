@@ -33,7 +33,8 @@ public:
     using ModuleRegistry = Engine::Reflect::TypeRegistry<QuillborneFrameworkModule>;
 
     // Makes a module class known to GetModule by its full name. The kernel's own modules
-    // are known from the start; every other layer registers its modules before use.
+    // are known from the start; every other layer's are registered by linking the layer
+    // (its <Layer>Modules.cpp).
     template <typename T>
     static void RegisterModuleType()
     {
