@@ -22,6 +22,12 @@ public:
     }
 
     std::size_t Position() const { return m_position; }
+    // Back to a position already read up to, for a loop that read ahead without the reader.
+    void SetPosition(std::size_t position)
+    {
+        Need(position > m_position ? position - m_position : 0, "position");
+        m_position = position;
+    }
     std::string_view Rest() const { return {m_data + m_position, Remaining()}; }
     void Skip(std::size_t count, std::string_view what)
     {
@@ -74,10 +80,25 @@ public:
         return text;
     }
 
+    // The little-endian value at `at`, whatever the machine's order.
+    template <typename Unsigned>
+    static Unsigned LoadLittle(const char* at)
+    {
+        Unsigned value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, at, sizeof(Unsigned));
+        } else {
+            for (std::size_t i = 0; i < sizeof(Unsigned); ++i)
+                value |= static_cast<Unsigned>(static_cast<unsigned char>(at[i])) << (8 * i);
+        }
+        return value;
+    }
+
     // Throws the manifest fault at the current offset.
     [[noreturn]] void Fail(std::string_view what, std::string_view problem) const;
 
-    static bool IsUtf8(std::string_view text)
+    // Always inline: the manifest reader checks every one of tens of thousands of names.
+    [[gnu::always_inline]] static bool IsUtf8(std::string_view text)
     {
         // Names are nearly always ASCII: or all bytes together, eight at a time (the last eight
         // overlapping), and leave the full check to texts that have a high bit anywhere.
@@ -103,19 +124,6 @@ private:
     {
         std::uint64_t value;
         std::memcpy(&value, at, 8);
-        return value;
-    }
-
-    template <typename Unsigned>
-    static Unsigned LoadLittle(const char* at)
-    {
-        Unsigned value = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&value, at, sizeof(Unsigned));
-        } else {
-            for (std::size_t i = 0; i < sizeof(Unsigned); ++i)
-                value |= static_cast<Unsigned>(static_cast<unsigned char>(at[i])) << (8 * i);
-        }
         return value;
     }
 

@@ -59,7 +59,10 @@ bool HasSpecialByte(std::string_view text)
     std::size_t i = 0;
     std::uint64_t found = 0;
     for (; i + 8 <= text.size(); i += 8) found |= special(Word(text.data() + i));
-    if (i < text.size()) {
+    if (i < text.size() && text.size() >= 8) {
+        // The last eight bytes again, overlapping: no byte-wise copy to reload.
+        found |= special(Word(text.data() + text.size() - 8));
+    } else if (i < text.size()) {
         // The tail padded with a harmless letter.
         char tail[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
         std::memcpy(tail, text.data() + i, text.size() - i);

@@ -211,18 +211,7 @@ std::size_t Versions::ReadPool(std::size_t baseOffset)
     }
 
     reader.SetContext({}, 0);
-    // The longest list: filled through locals the compiler can keep in registers.
-    const std::size_t assetCount = reader.ReadCount(MinAssetBytes, "asset count");
-    const std::size_t dirCount = dirs.size();
-    std::vector<AssetRef> assets;
-    assets.reserve(assetCount);
-    reader.SetContext("asset", 0);
-    for (std::size_t i = 0; i < assetCount; ++i) {
-        reader.SetIndex(i);
-        const AssetRef& asset = assets.emplace_back(AssetRef::ReadPooled(reader));
-        if (!InRange(asset.dir, dirCount)) reader.Fail("asset dir", "is outside the directory list");
-    }
-    m_assets = std::move(assets);
+    ReadAssets(reader);
 
     reader.SetContext({}, 0);
     const std::size_t bundleCount = reader.ReadCount(MinBundleBytes, "bundle count");
@@ -232,6 +221,9 @@ std::size_t Versions::ReadPool(std::size_t baseOffset)
     m_bundles.reserve(bundleCount);
     m_bundleIndex.Reserve(bundleCount);
     auto bundleName = [this](std::size_t i) { return m_bundles[i].name.View(); };
+    // Each name is entered one bundle late, so that its slot is fetched while the next bundle
+    // is read; the order of entering, and so which repeated name wins, stays the list order.
+    NameIndex::Prepared previous{};
     for (std::size_t i = 0; i < bundleCount; ++i) {
         reader.SetContext("bundle", i);
         BundleRef& bundle = m_bundles.emplace_back();
@@ -240,8 +232,11 @@ std::size_t Versions::ReadPool(std::size_t baseOffset)
             if (!InRange(child, bundleCount)) reader.Fail("bundle child " + std::to_string(child), "is outside the bundle list");
         bundle.id = static_cast<std::int32_t>(i);
         if (outside) bundle.location = BundleRef::InBuild;
-        m_bundleIndex.Assign(bundle.name, i, bundleName);
+        const NameIndex::Prepared prepared = m_bundleIndex.Prepare(bundle.name);
+        if (i > 0) m_bundleIndex.Assign(m_bundles[i - 1].name, previous, i - 1, bundleName);
+        previous = prepared;
     }
+    if (bundleCount > 0) m_bundleIndex.Assign(m_bundles.back().name, previous, bundleCount - 1, bundleName);
 
     reader.SetContext({}, 0);
     const std::size_t patchCount = reader.ReadCount(MinPatchBytes, "patch count");
@@ -258,6 +253,47 @@ std::size_t Versions::ReadPool(std::size_t baseOffset)
     }
     reader.SetContext({}, 0);
     return reader.Position();
+}
+
+void Versions::ReadAssets(BinaryReader& reader)
+{
+    // The longest list: filled through locals the compiler can keep in registers.
+    const std::size_t assetCount = reader.ReadCount(MinAssetBytes, "asset count");
+    const std::size_t dirCount = dirs.size();
+    std::vector<AssetRef> assets;
+    assets.reserve(assetCount);
+    reader.SetContext("asset", 0);
+    // Nearly every entry has a name under 128 bytes, so a one-byte length, and is far from the
+    // end: those are read here without a bounds check per field. Any other entry, and one that
+    // fails a check, goes through the checked reader, which refuses it at the same byte with
+    // the same words.
+    constexpr std::size_t LongestShortEntry = 1 + 0x7f + 8;
+    const char* const pool = m_textPool.get();
+    const std::size_t poolSize = m_textPoolSize;
+    std::size_t at = reader.Position();
+    for (std::size_t i = 0; i < assetCount; ++i) {
+        if (poolSize - at >= LongestShortEntry) {
+            // The walk depends on each length it reads, so ask for the bytes a few entries ahead.
+            __builtin_prefetch(pool + at + 512);
+            const auto length = static_cast<unsigned char>(pool[at]);
+            const std::string_view name(pool + at + 1, length);
+            const char* const numbers = pool + at + 1 + length;
+            const auto dir = static_cast<std::int32_t>(BinaryReader::LoadLittle<std::uint32_t>(numbers + 4));
+            if (length < 0x80 && InRange(dir, dirCount) && BinaryReader::IsUtf8(name)) {
+                const auto bundle = static_cast<std::int32_t>(BinaryReader::LoadLittle<std::uint32_t>(numbers));
+                assets.push_back(AssetRef{ManifestText::Slice(name), bundle, dir});
+                at += 1 + length + 8;
+                continue;
+            }
+        }
+        reader.SetPosition(at);
+        reader.SetIndex(i);
+        const AssetRef& asset = assets.emplace_back(AssetRef::ReadPooled(reader));
+        if (!InRange(asset.dir, dirCount)) reader.Fail("asset dir", "is outside the directory list");
+        at = reader.Position();
+    }
+    reader.SetPosition(at);
+    m_assets = std::move(assets);
 }
 
 VersionsReadResult Versions::ReadWhole(std::unique_ptr<char[]> bytes, std::size_t size, bool outside)

@@ -8,7 +8,7 @@
 #include "assets/manifest/BinaryWriter.h"
 #include "assets/manifest/BundleRef.h"
 #include "assets/manifest/DottedVersion.h"
-#include "assets/manifest/NameIndex.h"
+#include "kernel/collections/NameIndex.h"
 #include "assets/manifest/Patch.h"
 
 #include <cstddef>
@@ -94,6 +94,7 @@ private:
     void TakeFrom(Versions& other) noexcept;
     // Parses m_textPool from its start; the texts become slices of it. Gives the bytes used.
     std::size_t ReadPool(std::size_t baseOffset);
+    void ReadAssets(BinaryReader& reader);
     static VersionsReadResult ReadWhole(std::unique_ptr<char[]> bytes, std::size_t size, bool outside);
     std::size_t EncodedSize() const;
 

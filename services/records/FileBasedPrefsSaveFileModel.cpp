@@ -27,15 +27,17 @@ void FileBasedPrefsSaveFileModel::DeleteKey(std::string_view key)
 template <typename S>
 void FileBasedPrefsSaveFileModel::Delete(std::string_view key)
 {
-    KeyIndex& index = Index<S>();
-    const auto found = index.find(key);
-    if (found == index.end()) return;
-    const std::size_t at = found->second;
-    index.erase(found);
+    const auto found = Find<S>(key);
+    if (!found) return;
     auto& items = Items<S>();
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
-    // Deletes are rare; the entries after the gap move down one place.
-    for (std::size_t i = at; i < items.size(); ++i) index.find(std::string_view(items[i].Key))->second = i;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(*found));
+    // Deletes are rare; the entries after the gap moved down one place, so the positions are
+    // entered again.
+    KeyIndex& index = Index<S>();
+    index.Clear();
+    index.Reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!Find<S>(items[i].Key)) index.Assign(items[i].Key, i, KeyAt<S>());
 }
 
 template <typename S>
@@ -43,12 +45,14 @@ void FileBasedPrefsSaveFileModel::Reindex()
 {
     auto& items = Items<S>();
     KeyIndex& index = Index<S>();
-    index.clear();
-    index.reserve(items.size());
+    index.Clear();
+    index.Reserve(items.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!index.emplace(items[i].Key, kept).second) continue;
+        // Looked up among the entries kept so far, which are already in their places.
+        if (Find<S>(items[i].Key)) continue;
         if (kept != i) items[kept] = std::move(items[i]);
+        index.Assign(items[kept].Key, kept, KeyAt<S>());
         ++kept;
     }
     items.resize(kept);

@@ -3,17 +3,16 @@
 // read or a write never scans.
 #pragma once
 
+#include "kernel/collections/NameIndex.h"
 #include "services/crypto/NullableText.h"
 #include "services/json/JsonFields.h"
 
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,11 +76,6 @@ concept SaveFileValue = requires { typename SaveFileKind<std::decay_t<V>>::Store
 template <typename V>
 using StoredAs = typename SaveFileKind<std::decay_t<V>>::Stored;
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
-};
-
 }  // namespace Detail
 
 class FileBasedPrefsSaveFileModel {
@@ -105,10 +99,9 @@ public:
     Detail::StoredAs<V> GetValueFromKey(std::string_view key, const V& defaultValue) const
     {
         using S = Detail::StoredAs<V>;
-        const auto& items = Items<S>();
-        const auto found = Index<S>().find(key);
-        if (found == Index<S>().end()) return S(defaultValue);
-        return items[found->second].Value;
+        const auto found = Find<S>(key);
+        if (!found) return S(defaultValue);
+        return Items<S>()[*found].Value;
     }
     // A missing text default gives none without a search.
     std::optional<std::string> GetValueFromKey(std::string_view key, NullableText defaultValue) const;
@@ -117,25 +110,28 @@ public:
     template <Detail::SaveFileValue V>
     void UpdateOrAddData(std::string_view key, const V& value)
     {
-        if (HasKeyFromObject(key, value))
-            SetValueForExistingKey(key, value);
+        using S = Detail::StoredAs<V>;
+        // One lookup for both cases: every setting a game writes comes through here.
+        if (const auto found = Find<S>(key))
+            Items<S>()[*found].Value = S(value);
         else
-            SetValueForNewKey(key, value);
+            Append(key, S(value));
     }
     template <Detail::SaveFileValue V>
     void SetValueForExistingKey(std::string_view key, const V& value)
     {
         using S = Detail::StoredAs<V>;
-        const auto found = Index<S>().find(key);
-        if (found != Index<S>().end()) Items<S>()[found->second].Value = S(value);
+        if (const auto found = Find<S>(key)) Items<S>()[*found].Value = S(value);
     }
+    // Appends an entry; a key already present keeps its first entry, the one lookups find.
     template <Detail::SaveFileValue V>
     void SetValueForNewKey(std::string_view key, const V& value)
     {
         using S = Detail::StoredAs<V>;
-        auto& items = Items<S>();
-        Index<S>().emplace(std::string(key), items.size());
-        items.emplace_back(std::string(key), S(value));
+        if (Find<S>(key))
+            Items<S>().emplace_back(std::string(key), S(value));
+        else
+            Append(key, S(value));
     }
     // Whether the array of the value's kind holds `key`.
     template <Detail::SaveFileValue V>
@@ -146,7 +142,7 @@ public:
     template <typename S>
     bool HasKeyFor(std::string_view key) const
     {
-        return Index<S>().find(key) != Index<S>().end();
+        return Find<S>(key).has_value();
     }
 
     // Whether any of the four arrays holds `key`.
@@ -168,7 +164,26 @@ public:
                                                     Json::Field("BoolData", &FileBasedPrefsSaveFileModel::m_boolData));
 
 private:
-    using KeyIndex = std::unordered_map<std::string, std::size_t, Detail::TextHash, std::equal_to<>>;
+    using KeyIndex = NameIndex;
+
+    template <typename S>
+    auto KeyAt() const
+    {
+        return [&items = Items<S>()](std::size_t i) { return std::string_view(items[i].Key); };
+    }
+    template <typename S>
+    std::optional<std::size_t> Find(std::string_view key) const
+    {
+        return Index<S>().Find(key, KeyAt<S>());
+    }
+    // A key the array does not hold yet.
+    template <typename S>
+    void Append(std::string_view key, S value)
+    {
+        auto& items = Items<S>();
+        items.emplace_back(std::string(key), std::move(value));
+        Index<S>().Assign(items.back().Key, items.size() - 1, KeyAt<S>());
+    }
 
     template <typename S>
     std::vector<FileBasedPrefsItem<S>>& Items()

@@ -11,6 +11,7 @@
 #include "services/tables/TableText.h"
 #include "services/tables/TableType.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +74,10 @@ public:
     // ---- Typed access ----
     std::shared_ptr<const T> TryGetRow(int id) const
     {
+        if (!m_byId.empty()) {
+            const auto at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - m_firstId);
+            return at < m_byId.size() ? m_byId[at] : nullptr;
+        }
         auto it = m_index.find(id);
         return it == m_index.end() ? nullptr : m_rows[it->second];
     }
@@ -87,6 +92,7 @@ protected:
     {
         m_rows.clear();
         m_index.clear();
+        m_byId.clear();
         m_read = true;
         const std::string* text = TableText::GetText(tableName);
         if (text == nullptr) {
@@ -98,17 +104,24 @@ protected:
 
     void ReadRows(const std::string& plain, BadLinePolicy policy)
     {
-        TableText::ForEachLine(plain, [&](std::string_view line, std::string_view trimmed) {
-            try {
-                AddRow(trimmed);
-            } catch (const TableLineError&) {
-                throw;
-            } catch (const std::exception& e) {
-                TableLineError error{std::string(line), e.what()};
-                if (policy == BadLinePolicy::Stop) throw error;
-                Log::Error(std::string(error.what()) + " (" + error.Cause() + ")");
-            }
-        });
+        try {
+            TableText::ForEachLine(plain, [&](std::string_view line, std::string_view trimmed) {
+                try {
+                    AddRow(trimmed);
+                } catch (const TableLineError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    TableLineError error{std::string(line), e.what()};
+                    if (policy == BadLinePolicy::Stop) throw error;
+                    Log::Error(std::string(error.what()) + " (" + error.Cause() + ")");
+                }
+            });
+        } catch (...) {
+            // The rows read before the stop stay, and are found like any others.
+            IndexById();
+            throw;
+        }
+        IndexById();
     }
 
 private:
@@ -125,7 +138,28 @@ private:
     }
 
     std::vector<std::shared_ptr<const T>> m_rows;
+    // Most tables number their rows in one run with few gaps: then a lookup is one step into
+    // m_byId (row of id m_firstId + i at i, null in a gap). Ids spread wider than two slots a
+    // row leave it empty, and lookups go through m_index.
+    void IndexById()
+    {
+        m_byId.clear();
+        if (m_rows.empty()) return;
+        std::int64_t first = m_rows.front()->Id(), last = first;
+        for (const auto& row : m_rows) {
+            first = std::min<std::int64_t>(first, row->Id());
+            last = std::max<std::int64_t>(last, row->Id());
+        }
+        const auto span = static_cast<std::uint64_t>(last - first) + 1;
+        if (span > 2 * static_cast<std::uint64_t>(m_rows.size()) + 64) return;
+        m_firstId = first;
+        m_byId.resize(static_cast<std::size_t>(span));
+        for (const auto& row : m_rows) m_byId[static_cast<std::size_t>(row->Id() - first)] = row;
+    }
+
     std::unordered_map<int, std::size_t> m_index;
+    std::vector<std::shared_ptr<const T>> m_byId;
+    std::int64_t m_firstId = 0;
     bool m_read = false;
 };
 

@@ -66,6 +66,36 @@ TEST(VersionsFileTest, ALongNameTakesATwoByteLengthPrefix)
     EXPECT_EQ(ReadBack(bytes).bundles[0].name, std::string(200, 'n'));
 }
 
+TEST(VersionsFileTest, AssetNamesOfEveryLengthReadBackAnywhereInALongList)
+{
+    // Names on both sides of the one-byte length prefix, among many entries, near the start
+    // and at the very end of the list.
+    ManifestParts parts = SampleParts();
+    parts.assets.clear();
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 126u, 127u, 128u, 129u, 300u, 20u, 127u})
+        for (int copy = 0; copy < 20; ++copy)
+            parts.assets.push_back(AssetRef{ManifestText(std::string(length, static_cast<char>('a' + copy))), copy, copy % 2});
+    parts.assets.push_back(AssetRef{ManifestText(std::string(128, 'z')), 7, 1});
+    parts.assets.push_back(AssetRef{ManifestText("\xc3\xa9t\xc3\xa9.png"), 8, 0});
+    const Versions original = parts.Build();
+    EXPECT_EQ(ReadBack(original.Serialize()).assets, original.assets);
+}
+
+TEST(VersionsFileTest, AFaultyAssetFarFromTheEndIsRefusedAtItsOwnEntry)
+{
+    ManifestParts parts = SampleParts();
+    for (int i = 0; i < 40; ++i) parts.assets.push_back(AssetRef{ManifestText("filler.png"), 0, 0});
+    parts.assets[20].dir = 2;
+    parts.assets[30].name = "bad\xff";
+    auto result = Versions::Read(parts.Build().Serialize(), false);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error.find("(asset 20): asset dir is outside the directory list"), std::string::npos) << result.error;
+    parts.assets[20].dir = 1;
+    result = Versions::Read(parts.Build().Serialize(), false);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error.find("(asset 30): asset name is not UTF-8"), std::string::npos) << result.error;
+}
+
 TEST(VersionsFileTest, ReadingWhatWasWrittenGivesTheSameFields)
 {
     const Versions original = SampleVersions();

@@ -151,6 +151,44 @@ TEST_F(TableConfigHelperTest, LookupsOfUnknownTypesIdsAndUnreadTables)
     EXPECT_EQ(helper->Get(typeid(LevelTableConfig), 1)->Id(), 1);
 }
 
+TEST_F(TableConfigHelperTest, EveryRowIsFoundByItsIdAndNoOtherIdFindsOneWhateverTheIdsLayout)
+{
+    struct Case { const char* layout; std::vector<int> ids; };
+    const Case cases[] = {
+        {"a run", {1, 2, 3, 4, 5}},
+        {"a run with gaps, descending", {110, 108, 104, 103, 101, 100}},
+        {"negative and around zero", {-3, -1, 0, 2}},
+        {"spread far apart", {5, 1000, 2000000, -2000000}},
+        {"the int extremes", {2147483647, -2147483647 - 1, 0}},
+        {"one row", {42}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::string lines;
+        for (int id : c.ids) lines += "{\"Id\":" + std::to_string(id) + ",\"Level\":" + std::to_string(id % 1000) + ",\"Name\":\"n\"}\n";
+        source->config.ConfigTextAssets.clear();
+        source->Add("LevelTableConfig", lines);
+        helper = std::make_unique<TableConfigHelper>(source, delays.Scheduler());
+        events.ids.clear();
+        InitAndSplit();
+        UseStages({typeid(LevelTableConfig)}, {});
+        helper->PreRead();
+        ASSERT_TRUE(helper->IsTablePreReadFinish());
+        for (int id : c.ids) {
+            const auto row = helper->Get<LevelTableConfig>(id);
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_EQ(row->Id(), id);
+            EXPECT_EQ(row->Level, id % 1000);
+        }
+        for (int absent : {-2, 1, 6, 102, 109, 111, 99, 1001, 2147483646, -2147483647}) {
+            if (std::find(c.ids.begin(), c.ids.end(), absent) == c.ids.end()) {
+                EXPECT_EQ(helper->Get<LevelTableConfig>(absent), nullptr) << absent;
+            }
+        }
+        EXPECT_EQ(helper->GetAll<LevelTableConfig>().size(), c.ids.size());
+    }
+}
+
 TEST_F(TableConfigHelperTest, ARepeatedIdStopsTheReadWithItsLineAndReportsThePreRead)
 {
     source->config.ConfigTextAssets.clear();
