@@ -27,8 +27,11 @@ using Framework::Utility::Text;
 namespace fs = std::filesystem;
 
 constexpr long kReceiveBuffer = 256 * 1024;
-// What one transfer writes and hashes in one frame: a fraction of a millisecond.
+// What one transfer copies and hashes in one frame: a fraction of a millisecond.
 constexpr std::size_t kFrameBytes = 512 * 1024;
+// What one transfer may have waiting for the disk before it is held back: a few frames'
+// worth, so that a slow moment of the disk costs no speed and a slow disk no memory.
+constexpr std::int64_t kMostBehind = 4 * kFrameBytes;
 // A slice of the read-back: a fraction of a millisecond from the page cache.
 constexpr std::int64_t kRereadSlice = 256 * 1024;
 
@@ -83,9 +86,10 @@ void DownloadHandler::CompleteContent(const Engine::WebRequest&) { m_download->O
 
 // ---- Download ----
 
-Download::Download(std::string url, std::string filename, std::string hash, std::int64_t len, DownloadOptions options)
-    : m_filename(std::move(filename)), m_len(len), m_hash(std::move(hash)), m_url(std::move(url)),
-      m_options(options)
+Download::Download(std::string url, std::string filename, std::string hash, std::int64_t len, DownloadOptions options,
+                   std::shared_ptr<FileWriter> writer)
+    : m_writer(std::move(writer)), m_filename(std::move(filename)), m_len(len), m_hash(std::move(hash)),
+      m_url(std::move(url)), m_options(options)
 {
     if (const std::string path = tempPath(); !path.empty()) {
         const std::int64_t held = LengthOf(path);
@@ -99,6 +103,8 @@ Download::~Download()
 {
     if (m_request) m_request->Abort();
     m_request.reset();
+    // Once it is gone its file is still: a later batch reads the length it finds.
+    AwaitWrites();
     CloseFile();
     Release();
 }
@@ -154,6 +160,8 @@ void Download::Start()
 {
     if (m_request) m_request->Abort();
     m_request.reset();
+    // A kept file goes on from its length once what the last attempt handed over is in it.
+    AwaitWrites();
     CloseFile();
     m_error.clear();
     m_isFinished = false;
@@ -175,12 +183,10 @@ void Download::Start()
     if (path.empty()) return Fail(Text::Format("There is no temporary cache folder for {0}.", m_url));
     if (!Claim()) return Fail(Text::Format("The temporary file {0} is in use by another download.", path));
 
-    m_file = std::fopen(path.c_str(), "ab");
-    if (m_file == nullptr)
-        return Fail(Text::Format("The temporary file {0} cannot be opened: {1}", path, std::strerror(errno)));
-    // Chunks come in pieces of up to the receive buffer: each goes to the file as it is,
-    // without a copy into a stream buffer first.
-    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(Text::Format("The temporary file {0} cannot be opened: {1}", path, std::strerror(errno)));
+    if (!m_writer) m_writer = std::make_shared<FileWriter>();
+    m_stream = m_writer->Open(fd);
     m_position = std::max<std::int64_t>(LengthOf(path), 0);
     Recount(m_position);
     // Paused or retried with its file kept, the download goes on with the hash it has; a file
@@ -217,7 +223,7 @@ bool Download::OnResponse(long code, const Engine::WebHeaders& headers)
     if (code == 200) {
         // The whole file again: what the temporary file held goes.
         if (m_position > 0) {
-            std::fflush(m_file);
+            AwaitWrites();
             std::error_code error;
             fs::resize_file(tempPath(), 0, error);
             if (error) {
@@ -243,7 +249,7 @@ bool Download::OnData(const std::uint8_t* data, std::size_t length)
     if (data == nullptr || length == 0) return false;
     if (m_canceled) return true;
     if (!m_accepting) return false;
-    if (m_position + static_cast<std::int64_t>(length) > m_len) {
+    if (m_tailEnd + static_cast<std::int64_t>(length) > m_len) {
         // A server that sends more than the file's length is not sending the file; it
         // would fill the disk.
         m_rejection = Text::Format("more data than the expected {0} bytes", m_len);
@@ -255,16 +261,54 @@ bool Download::OnData(const std::uint8_t* data, std::size_t length)
 
 bool Download::Write(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t length)
 {
-    if (length == 0 || index > buffer.size() || length > buffer.size() - index || m_file == nullptr) return false;
-    if (std::fwrite(buffer.data() + index, 1, length, m_file) != length) {
-        m_rejection = Text::Format("the temporary file cannot be written: {0}", std::strerror(errno));
+    if (length == 0 || index > buffer.size() || length > buffer.size() - index || !m_stream) return false;
+    if (!m_stream->error().empty()) {
+        m_rejection = Text::Format("the temporary file cannot be written: {0}", m_stream->error());
         return false;
     }
-    if (m_options.verifyBy == VerifyBy::CRC) m_tail.HashCore(buffer.subspan(index, length));
+    const auto bytes = buffer.subspan(index, length);
+    m_writer->Append(m_stream, bytes);
+    if (m_options.verifyBy == VerifyBy::CRC) m_tail.HashCore(bytes);
     m_tailEnd += static_cast<std::int64_t>(length);
-    m_position += static_cast<std::int64_t>(length);
-    Recount(m_present + static_cast<std::int64_t>(length));
     return true;
+}
+
+void Download::Absorb()
+{
+    if (!m_stream) return;
+    if (const std::int64_t landed = m_stream->TakeWritten(); landed > 0) {
+        m_position += landed;
+        Recount(m_present + landed);
+    }
+    // A failed write ends the transfer as a refused chunk does: the file stops where the disk
+    // stopped it, and the next attempt resumes from there. A stopped transfer is past caring.
+    if (m_stream->error().empty() || !m_rejection.empty() || m_canceled) return;
+    m_rejection = Text::Format("the temporary file cannot be written: {0}", m_stream->error());
+    if (m_request) m_request->Abort();
+    m_isFinished = true;
+}
+
+void Download::Meter()
+{
+    if (!m_stream || !m_request) return;
+    m_writer->Flush(m_stream);
+    const std::int64_t room = kMostBehind - m_stream->backlog();
+    m_request->SetHeld(room <= 0);
+    m_request->SetPumpBudget(static_cast<std::size_t>(std::clamp<std::int64_t>(room, 1, kFrameBytes)));
+}
+
+bool Download::WritesLanded()
+{
+    if (!m_stream) return true;
+    m_writer->Flush(m_stream);
+    return m_stream->backlog() == 0;
+}
+
+void Download::AwaitWrites()
+{
+    if (!m_stream) return;
+    m_writer->Await(m_stream);
+    Absorb();
 }
 
 void Download::ForgetHash(std::int64_t length)
@@ -305,20 +349,17 @@ bool Download::HashHeld(std::chrono::steady_clock::time_point deadline)
     return m_headEnd >= m_tailFrom;
 }
 
-bool Download::CloseFile()
+void Download::CloseFile()
 {
-    if (m_file == nullptr) return true;
-    const bool flushed = std::fflush(m_file) == 0;
-    const int cause = errno;
-    std::fclose(m_file);
-    m_file = nullptr;
-    if (!flushed && m_error.empty())
-        m_error = Text::Format("The temporary file {0} cannot be written: {1}", tempPath(), std::strerror(cause));
-    return flushed;
+    if (!m_stream) return;
+    m_writer->Flush(m_stream);
+    m_stream.reset();
 }
 
 void Download::Finish()
 {
+    // In a batch everything has landed by now; a failed write is the transfer's error.
+    AwaitWrites();
     if (m_request) {
         const Engine::WebRequest& request = *m_request;
         if (!m_rejection.empty())
@@ -334,6 +375,7 @@ void Download::Finish()
 
 bool Download::IsValid()
 {
+    AwaitWrites();
     const std::string path = tempPath();
     std::error_code missing;
     if (path.empty() || !fs::is_regular_file(path, missing)) {
@@ -369,6 +411,9 @@ bool Download::IsValid()
 
 bool Download::Copy()
 {
+    // Nothing may land in the file once it is the target.
+    AwaitWrites();
+    CloseFile();
     const std::string temp = tempPath();
     std::error_code error;
     if (temp.empty() || !fs::is_regular_file(temp, error)) {
@@ -405,14 +450,19 @@ bool Download::Copy()
 
 void Download::Cancel(bool save)
 {
-    CloseFile();
     // A file another download has claimed is its data, not ours to delete.
     if (!save && !IsTempPathInUse()) {
+        // What is still on its way lands in the deleted file, where it harms nothing.
+        CloseFile();
         std::error_code ignored;
         if (const std::string path = tempPath(); !path.empty()) fs::remove(path, ignored);
         m_position = 0;
         Recount(0);
         ForgetHash(0);
+    } else if (m_stream) {
+        // Kept: the rest of what arrived lands while nothing waits for it; the next start,
+        // check or copy waits for it first.
+        m_writer->Flush(m_stream);
     }
     m_canceled = true;
     if (m_request) m_request->Abort();

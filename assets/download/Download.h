@@ -5,12 +5,12 @@
 
 #include "assets/download/CRC32.h"
 #include "assets/download/DownloadOptions.h"
+#include "assets/download/FileWriter.h"
 #include "platform/net/DownloadHandler.h"
 #include "platform/net/WebRequest.h"
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,9 +39,13 @@ private:
 // else writes nothing; and never past `len`. The CRC is taken as the bytes arrive; what the
 // file held before its transfer began is read back once, in slices (HashHeld), while the
 // transfer runs, so the check at the end never reads the whole file.
+// The bytes reach the disk on the thread of a FileWriter, the batch's (or one of its own
+// when it has none): `position` counts what has landed there, and every step that reads
+// the file or starts it anew first waits for what is still on its way.
 class Download {
 public:
-    Download(std::string url, std::string filename, std::string hash, std::int64_t len, DownloadOptions options = {});
+    Download(std::string url, std::string filename, std::string hash, std::int64_t len, DownloadOptions options = {},
+             std::shared_ptr<FileWriter> writer = {});
     ~Download();
     Download(const Download&) = delete;
     Download& operator=(const Download&) = delete;
@@ -53,7 +57,7 @@ public:
     std::int64_t len() const { return m_len; }
     const std::string& hash() const { return m_hash; }
     const std::string& url() const { return m_url; }
-    // Bytes now in the temporary file (as last read or written).
+    // Bytes now in the temporary file (as last read, or as the writer last reported landed).
     std::int64_t position() const { return m_position; }
     bool isFinished() const { return m_isFinished; }
     bool canceled() const { return m_canceled; }
@@ -75,7 +79,8 @@ public:
     bool IsValid();
     // Deletes the temporary file and starts again.
     void Retry();
-    // buffer[index .. index + length) at the current position; false when refused or failed.
+    // Hands buffer[index .. index + length) to the writer, for the end of the file; false when
+    // refused, or when an earlier write failed (a failure on the disk is seen a frame later).
     bool Write(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t length);
     // Moves the temporary file over the target (making its folder) and records `hash` as the
     // target's preference entry. A failure keeps the temporary file and sets `error`.
@@ -102,6 +107,14 @@ public:
     // Reads back slices of what the temporary file held before this transfer until all of it
     // is hashed or `deadline` has passed (one slice at least); true once nothing is left.
     bool HashHeld(std::chrono::steady_clock::time_point deadline);
+    // Takes what the writer reported since the last call: landed bytes count as received; a
+    // failed write ends the transfer with that error.
+    void Absorb();
+    // Hands over what waits for the writer and sets the transfer's budget for the next pump
+    // from how far the writer is behind, holding it back while the writer is too far behind.
+    void Meter();
+    // Every byte handed over has landed (or failed); hands over what still waits.
+    bool WritesLanded();
 
 private:
     friend class DownloadHandler;
@@ -115,13 +128,16 @@ private:
     void Recount(std::int64_t bytes);
     bool Claim();
     void Release();
-    // Flushes and closes; false (with `error` set when empty) when the flush failed.
-    bool CloseFile();
+    // Waits for every byte handed over to land, and takes the writer's report.
+    void AwaitWrites();
+    // Hands over what waits and lets the file go; what is on its way still lands.
+    void CloseFile();
     // The file now holds `length` bytes that none of the hash state has seen.
     void ForgetHash(std::int64_t length);
 
     std::unique_ptr<Engine::WebRequest> m_request;
-    std::FILE* m_file = nullptr;
+    std::shared_ptr<FileWriter> m_writer;
+    std::shared_ptr<FileWriter::Stream> m_stream;
     std::string m_filename;
     std::int32_t m_id = 0;
     std::string m_error;
@@ -143,8 +159,8 @@ private:
     std::int64_t m_present = 0;
 
     // The CRC in two parts: m_head over [0, m_headEnd) read back from the file, m_tail over
-    // [m_tailFrom, m_tailEnd) as written. m_headEnd reaches m_tailFrom; m_tailEnd is the
-    // file's length while the state is current.
+    // [m_tailFrom, m_tailEnd) as handed to the writer. m_headEnd reaches m_tailFrom; m_tailEnd
+    // is the file's length, once what was handed over has landed, while the state is current.
     CRC32 m_head;
     CRC32 m_tail;
     std::int64_t m_headEnd = 0;

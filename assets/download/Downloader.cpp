@@ -38,7 +38,8 @@ std::string Display(double value, const char* unit)
 
 }  // namespace
 
-Downloader::Downloader(DownloadOptions options) : m_options(options)
+Downloader::Downloader(DownloadOptions options, std::shared_ptr<FileWriter> writer)
+    : m_options(options), m_writer(writer ? std::move(writer) : std::make_shared<FileWriter>())
 {
     m_options.maxDownloads = std::max(1, m_options.maxDownloads);
     m_options.maxTries = std::max(1, m_options.maxTries);
@@ -54,7 +55,8 @@ Downloader::~Downloader() = default;
 
 void Downloader::AddDownload(std::string url, std::string filename, std::string hash, std::int64_t len)
 {
-    auto download = std::make_unique<Download>(std::move(url), std::move(filename), std::move(hash), len, m_options);
+    auto download =
+        std::make_unique<Download>(std::move(url), std::move(filename), std::move(hash), len, m_options, m_writer);
     // What the temporary file already holds need not be fetched (a longer file counts as
     // whole; it is fetched again, and counted again, when the check refuses it).
     m_size = AddSizes(m_size, std::max<std::int64_t>(0, len) - download->present());
@@ -111,6 +113,7 @@ void Downloader::Update()
                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                  std::chrono::duration<float>(m_options.rereadTime));
 
+    m_writer->Drain();
     StartQueued();
     const std::vector<Download*> running = m_progressing;
     for (Download* download : running) {
@@ -144,6 +147,8 @@ void Downloader::Update()
 
 bool Downloader::Settle(Download& download, float now, std::chrono::steady_clock::time_point rereadUntil)
 {
+    // What the writer put on the disk since the last step; a failed write ends the transfer.
+    download.Absorb();
     if (download.m_retryAt) {
         if (now < *download.m_retryAt) return true;
         download.m_retryAt.reset();
@@ -153,14 +158,19 @@ bool Downloader::Settle(Download& download, float now, std::chrono::steady_clock
     // What the file held before this transfer is read back while the rest arrives, a few
     // slices a frame, so that the check never reads a whole file within one frame.
     const bool hashed = download.HashHeld(rereadUntil);
-    if (!download.isFinished()) return true;
+    if (!download.isFinished()) {
+        // A writer that is behind holds the transfer back: what waits for the disk stays bounded.
+        download.Meter();
+        return true;
+    }
 
     if (!download.error().empty()) {
         // The attempt never began (its file could not be opened, or is taken).
         Retry(download, true, now);
         return !m_isDone;
     }
-    if (!hashed) return true;
+    // The checks read the file: they wait, frame by frame, until all that arrived is in it.
+    if (!hashed || !download.WritesLanded()) return true;
     download.Finish();
     const std::string transferError = download.error();
     const bool dataFault = download.dataFault();

@@ -5,6 +5,7 @@
 
 #include "assets/download/Download.h"
 #include "assets/download/DownloadOptions.h"
+#include "assets/download/FileWriter.h"
 #include "kernel/base/EventList.h"
 
 #include <chrono>
@@ -19,11 +20,13 @@ namespace Quillborne::Framework::Assets {
 // time, keeping what its temporary file holds unless that data is bad; after maxTries the
 // batch fails: the running files stop (their temporary files kept for a later batch),
 // `error` holds the cause, onFailed is raised and the batch is done without onFinished.
+// The batch's files are written by one FileWriter thread; its reports are taken at each step.
 class Downloader {
 public:
     static constexpr double BYTES_2_MB = 1.0 / 1048576;
 
-    explicit Downloader(DownloadOptions options = {});
+    // `writer` (a new one when none) puts the batch's bytes on the disk.
+    explicit Downloader(DownloadOptions options = {}, std::shared_ptr<FileWriter> writer = {});
     ~Downloader();
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
@@ -88,6 +91,7 @@ private:
     float RetryDelay(int tries) const;
 
     DownloadOptions m_options;
+    std::shared_ptr<FileWriter> m_writer;
     std::vector<std::unique_ptr<Download>> m_downloads;
     std::vector<Download*> m_progressing;
     std::vector<Download*> m_prepared;

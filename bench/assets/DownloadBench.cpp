@@ -6,7 +6,9 @@
 //   reads into files (the limit of this machine; target downloader_vs_sockets >= 0.70), and
 //   beside the curl command-line tool fetching the same three files in parallel into files
 //   (three libcurl transfers when the tool is missing). The worst frame of the batch (engine
-//   step with the web request pump, plus the batch's step) is printed; target under 2 ms.
+//   step with the web request pump, plus the batch's step) is printed; target under 2 ms;
+//   beside it the most CPU time the main thread spent in one frame. The batch writes its
+//   files on its writer thread; the socket streams write on their one thread.
 // - CRC-32 of 256 MiB through the asset system's routine against libdeflate's
 //   libdeflate_crc32 called directly (target crc_vs_libdeflate >= 0.80), beside memchr over
 //   the same buffer, the memory read bandwidth that bounds both.
@@ -25,6 +27,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,11 +213,21 @@ DownloadFixture& Shared()
     return fixture;
 }
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct BatchRun {
     double seconds = 0;
     double worstFrameMs = 0;
     // Every frame but the last, which also saves the preference store.
     double worstTransferFrameMs = 0;
+    // The main thread's own CPU time in its most expensive frame: against the wall time it
+    // tells the work of a frame from the time the thread sat descheduled on a busy machine.
+    double worstFrameCpuMs = 0;
     long frames = 0;
 };
 
@@ -237,11 +250,13 @@ BatchRun RunDownloader(DownloadFixture& f)
     downloader.Start();
     while (!downloader.isDone()) {
         const auto now = Clock::now();
+        const double cpuBefore = ThreadCpuMs();
         world.Step(std::chrono::duration<float>(now - last).count());
         last = now;
         downloader.Update();
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
         run.worstFrameMs = std::max(run.worstFrameMs, frameMs);
+        run.worstFrameCpuMs = std::max(run.worstFrameCpuMs, ThreadCpuMs() - cpuBefore);
         if (!downloader.isDone()) run.worstTransferFrameMs = std::max(run.worstTransferFrameMs, frameMs);
         ++run.frames;
         Engine::WebRequest::WaitForActivity(std::chrono::milliseconds(5));
@@ -386,7 +401,7 @@ void BM_DownloadThree64MiBFilesAgainstSockets(benchmark::State& state)
     const bool tool = HaveCurlTool();
     if (!tool) state.SetLabel("curl tool missing: its column is three libcurl easy transfers");
     const double megabytes = static_cast<double>(kFiles * kFileSize) / 1048576.0;
-    double ours = 0, sockets = 0, curl = 0, worstFrameMs = 0, worstTransferFrameMs = 0;
+    double ours = 0, sockets = 0, curl = 0, worstFrameMs = 0, worstTransferFrameMs = 0, worstFrameCpuMs = 0;
     long frames = 0;
     int turn = 0;
     for (auto _ : state) {
@@ -404,6 +419,7 @@ void BM_DownloadThree64MiBFilesAgainstSockets(benchmark::State& state)
         ours += run.seconds;
         worstFrameMs = std::max(worstFrameMs, run.worstFrameMs);
         worstTransferFrameMs = std::max(worstTransferFrameMs, run.worstTransferFrameMs);
+        worstFrameCpuMs = std::max(worstFrameCpuMs, run.worstFrameCpuMs);
         frames += run.frames;
     }
     const double iterations = static_cast<double>(state.iterations());
@@ -414,14 +430,15 @@ void BM_DownloadThree64MiBFilesAgainstSockets(benchmark::State& state)
     state.counters["downloader_vs_curl"] = curl / ours;
     state.counters["worst_frame_ms"] = worstFrameMs;
     state.counters["worst_transfer_frame_ms"] = worstTransferFrameMs;
+    state.counters["worst_frame_cpu_ms"] = worstFrameCpuMs;
     state.counters["frames_per_batch"] = static_cast<double>(frames) / iterations;
     std::printf("Three 64 MiB downloads: downloader %.0f MB/s, plain sockets %.0f MB/s, ratio %.2f (target >= 0.70, %s); "
                 "%s %.0f MB/s, ratio %.2f; worst frame %.3f ms (target < 2 ms, %s), worst frame before the last "
-                "(the last saves the preference store) %.3f ms\n",
+                "(the last saves the preference store) %.3f ms, most CPU time of the main thread in one frame %.3f ms\n",
                 megabytes * iterations / ours, megabytes * iterations / sockets, sockets / ours,
                 sockets / ours >= 0.70 ? "met" : "NOT MET", tool ? "curl --parallel" : "libcurl",
                 megabytes * iterations / curl, curl / ours, worstFrameMs, worstFrameMs < 2.0 ? "met" : "NOT MET",
-                worstTransferFrameMs);
+                worstTransferFrameMs, worstFrameCpuMs);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileSize));
 }
 BENCHMARK(BM_DownloadThree64MiBFilesAgainstSockets)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -58,6 +58,8 @@ struct Transfer {
     std::size_t pumpBudget = 0;
     std::size_t pumpBytes = 0;
     bool paused = false;
+    // Its receiver is behind: no pump resumes it until it lets go.
+    bool held = false;
 
     // A transfer refused before it began carries its outcome until the next pump.
     bool refused = false;
@@ -213,7 +215,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
         return 0;
     }
     if (t.aborted) return 0;
-    if (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget && !t.paused) {
+    if (!t.paused && (t.held || (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget))) {
         // Spent: curl reads no more of this transfer until the next pump resumes it. Pausing
         // here, with the chunk taken, spares curl a copy of a chunk handed back.
         t.paused = true;
@@ -316,8 +318,9 @@ public:
     void Wait(std::chrono::milliseconds timeout)
     {
         if (m_active.empty() || !m_refused.empty() || !m_toAdd.empty()) return;
-        // A transfer held back by its budget has data waiting now.
-        if (std::any_of(m_active.begin(), m_active.end(), [](const auto& t) { return t->paused; })) return;
+        // A transfer held back by its budget has data waiting now (one held by its receiver
+        // waits for the receiver, not for the network).
+        if (std::any_of(m_active.begin(), m_active.end(), [](const auto& t) { return t->paused && !t->held; })) return;
         const long long ms = std::max<long long>(0, timeout.count());
         curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::min<long long>(ms, 60000)), nullptr);
     }
@@ -347,12 +350,21 @@ private:
     }
 
     // A new pump, a new budget: the transfers paused in the last one go on (curl may hand
-    // over data it kept inside curl_easy_pause, so this runs as a perform does).
+    // over data it kept inside curl_easy_pause, so this runs as a perform does), except the
+    // held ones, which stay paused or are paused now.
     void Resume()
     {
         for (const auto& t : std::vector(m_active)) {
             t->pumpBytes = 0;
-            if (!t->paused || t->aborted) continue;
+            if (t->aborted) continue;
+            if (t->held) {
+                if (!t->paused) {
+                    t->paused = true;
+                    curl_easy_pause(t->easy, CURLPAUSE_RECV);
+                }
+                continue;
+            }
+            if (!t->paused) continue;
             t->paused = false;
             curl_easy_pause(t->easy, CURLPAUSE_CONT);
         }
@@ -582,7 +594,18 @@ void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler)
 void WebRequest::SetTimeout(int seconds) { m_timeout = std::max(0, seconds); }
 void WebRequest::SetStallTimeout(int seconds) { m_stallTimeout = std::max(1, seconds); }
 void WebRequest::SetBufferSize(long bytes) { m_bufferSize = std::max(0L, bytes); }
-void WebRequest::SetPumpBudget(std::size_t bytes) { m_pumpBudget = bytes; }
+void WebRequest::SetPumpBudget(std::size_t bytes)
+{
+    m_pumpBudget = bytes;
+    if (m_transfer) m_transfer->pumpBudget = bytes;
+}
+
+void WebRequest::SetHeld(bool held)
+{
+    m_held = held;
+    if (m_transfer) m_transfer->held = held;
+}
+
 void WebRequest::SetTrustedCertificates(std::string pem) { m_trustedPem = std::move(pem); }
 void WebRequest::SetCompleted(std::function<void(WebRequest&)> completed) { m_completed = std::move(completed); }
 
@@ -597,6 +620,7 @@ void WebRequest::SendWebRequest()
     t->owner = this;
     t->handler = m_handler;
     t->pumpBudget = m_pumpBudget;
+    t->held = m_held;
     m_transfer = t;
     Net::Pump* const pump = Net::CurrentPump();
     if (pump == nullptr) {

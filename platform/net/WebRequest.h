@@ -79,8 +79,13 @@ public:
     void SetBufferSize(long bytes);
     // About this many body bytes at most reach the handler in one pump (one frame); the rest
     // waits in the connection for the next pump, so a fast transfer never stalls a frame.
-    // 0 (the default) for no limit.
+    // 0 (the default) for no limit. A change while the transfer runs counts from the next pump.
     void SetPumpBudget(std::size_t bytes);
+    // While held, the transfer takes nothing (its budget counts as spent, from the chunk being
+    // handed over on): the data waits in the connection and the sender slows down, for a
+    // receiver that is behind with what it already has. No stall timeout runs meanwhile.
+    void SetHeld(bool held);
+    bool held() const { return m_held; }
     // Trust anchors (PEM) for https used instead of the system's; host names are still checked.
     void SetTrustedCertificates(std::string pem);
     // Called once on the main thread when the transfer has ended (not after Abort), after the
@@ -136,6 +141,7 @@ private:
     int m_stallTimeout = 60;
     long m_bufferSize = 0;
     std::size_t m_pumpBudget = 0;
+    bool m_held = false;
     std::shared_ptr<Net::Transfer> m_transfer;
 };
 

@@ -20,6 +20,7 @@ class DownloadTestBase : public NetTest {
 protected:
     using Downloader = Quillborne::Framework::Assets::Downloader;
     using DownloadOptions = Quillborne::Framework::Assets::DownloadOptions;
+    using FileWriter = Quillborne::Framework::Assets::FileWriter;
 
     static std::string Content(std::size_t size, int seed = 1)
     {
@@ -52,9 +53,10 @@ protected:
         return options;
     }
 
-    Downloader& Make(DownloadOptions options = Fast())
+    Downloader& Make(DownloadOptions options = Fast(), std::shared_ptr<FileWriter> fileWriter = {})
     {
-        downloader = std::make_unique<Downloader>(options);
+        writer = fileWriter ? std::move(fileWriter) : std::make_shared<FileWriter>();
+        downloader = std::make_unique<Downloader>(options, writer);
         downloader->onFinished += [this] { ++finished; };
         downloader->onFailed += [this](const std::string& error) { failures.push_back(error); };
         downloader->onUpdate += [this](std::int64_t position, std::int64_t size, float speed) {
@@ -64,10 +66,12 @@ protected:
     }
 
     // One frame as the asset manager runs it: the engine frame (with the web request pump),
-    // then the batch's step.
+    // then the batch's step. The frame lasts until what the last step handed to the writer is
+    // on the disk, as it is at a real frame rate, however little engine time a frame takes.
     bool Run(std::chrono::milliseconds limit = std::chrono::seconds(30))
     {
         return StepUntil([&] {
+            if (awaitWriter) writer->AwaitIdle();
             downloader->Update();
             Observe();
             return downloader->isDone();
@@ -93,6 +97,9 @@ protected:
     };
 
     Quillborne::Testing::LogRecorder log;
+    std::shared_ptr<FileWriter> writer;
+    // Run lets the writer catch up at every frame (tests of a writer that is behind say no).
+    bool awaitWriter = true;
     std::unique_ptr<Downloader> downloader;
     int finished = 0;
     std::vector<std::string> failures;

@@ -15,7 +15,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class DownloadLocal : public DownloadTestBase {
+class DownloadLocalThreads : public DownloadTestBase {
 protected:
     void SetUp() override
     {
@@ -40,14 +40,14 @@ protected:
     std::string content, hash, source;
 };
 
-TEST_F(DownloadLocal, TheTemporaryFileIsNamedAfterTheCrcTextInTheCacheFolder)
+TEST_F(DownloadLocalThreads, TheTemporaryFileIsNamedAfterTheCrcTextInTheCacheFolder)
 {
     auto download = Make();
     EXPECT_EQ(download->tempPath(), Engine::Application::temporaryCachePath() + "/" + hash);
     EXPECT_EQ(download->ToString(), Engine::WebRequest::FileUrl(source) + ", size:10000, hash:" + hash);
 }
 
-TEST_F(DownloadLocal, AFetchedAndCheckedFileIsMovedToItsTargetAndTrusted)
+TEST_F(DownloadLocalThreads, AFetchedAndCheckedFileIsMovedToItsTargetAndTrusted)
 {
     auto download = Make();
     ASSERT_TRUE(Fetch(*download));
@@ -61,7 +61,7 @@ TEST_F(DownloadLocal, AFetchedAndCheckedFileIsMovedToItsTargetAndTrusted)
     EXPECT_EQ(Engine::PlayerPrefs::GetString(Target("a.bin")), hash);
 }
 
-TEST_F(DownloadLocal, TheRequestAsksForTheRestAfterWhatTheTemporaryFileHolds)
+TEST_F(DownloadLocalThreads, TheRequestAsksForTheRestAfterWhatTheTemporaryFileHolds)
 {
     WriteFile(Temp(hash), content.substr(0, 4000));
     auto download = Make();
@@ -76,7 +76,7 @@ TEST_F(DownloadLocal, TheRequestAsksForTheRestAfterWhatTheTemporaryFileHolds)
     EXPECT_TRUE(ReadFile(Temp(hash)) == content);
 }
 
-TEST_F(DownloadLocal, AFileAsLongAsExpectedIsNotRequestedAgain)
+TEST_F(DownloadLocalThreads, AFileAsLongAsExpectedIsNotRequestedAgain)
 {
     WriteFile(Temp(hash), content);
     auto download = Make();
@@ -87,7 +87,7 @@ TEST_F(DownloadLocal, AFileAsLongAsExpectedIsNotRequestedAgain)
     EXPECT_TRUE(download->IsValid());
 }
 
-TEST_F(DownloadLocal, WhatTheFileHeldIsReadBackOneSliceAtATimeOnceTheFrameIsOver)
+TEST_F(DownloadLocalThreads, WhatTheFileHeldIsReadBackOneSliceAtATimeOnceTheFrameIsOver)
 {
     const std::string big = Content((1 << 20) + 1000);
     const std::string bigHash = Crc(big);
@@ -103,7 +103,7 @@ TEST_F(DownloadLocal, WhatTheFileHeldIsReadBackOneSliceAtATimeOnceTheFrameIsOver
     EXPECT_TRUE(download.IsValid()) << download.error();
 }
 
-TEST_F(DownloadLocal, TheChecksNameWhatIsWrong)
+TEST_F(DownloadLocalThreads, TheChecksNameWhatIsWrong)
 {
     struct Case {
         std::string held;
@@ -129,7 +129,7 @@ TEST_F(DownloadLocal, TheChecksNameWhatIsWrong)
     }
 }
 
-TEST_F(DownloadLocal, AMissingTemporaryFileIsNotValidAndCopiesNothing)
+TEST_F(DownloadLocalThreads, AMissingTemporaryFileIsNotValidAndCopiesNothing)
 {
     auto download = Make();
     EXPECT_FALSE(download->IsValid());
@@ -139,7 +139,7 @@ TEST_F(DownloadLocal, AMissingTemporaryFileIsNotValidAndCopiesNothing)
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Target("a.bin")));
 }
 
-TEST_F(DownloadLocal, AFailedCopyKeepsTheTemporaryFileAndReportsWhy)
+TEST_F(DownloadLocalThreads, AFailedCopyKeepsTheTemporaryFileAndReportsWhy)
 {
     WriteFile(Temp(hash), content);
     std::filesystem::create_directories(Target("a.bin") + "/occupied");  // the target is a folder
@@ -150,7 +150,7 @@ TEST_F(DownloadLocal, AFailedCopyKeepsTheTemporaryFileAndReportsWhy)
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Target("a.bin")));
 }
 
-TEST_F(DownloadLocal, ACopyAcrossFileSystemsStillReplacesTheTargetWhole)
+TEST_F(DownloadLocalThreads, ACopyAcrossFileSystemsStillReplacesTheTargetWhole)
 {
     const std::filesystem::path shm = "/dev/shm";
     std::error_code error;
@@ -173,7 +173,7 @@ TEST_F(DownloadLocal, ACopyAcrossFileSystemsStillReplacesTheTargetWhole)
     EXPECT_FALSE(partLeft);
 }
 
-TEST_F(DownloadLocal, CancelKeepsOrDeletesTheTemporaryFile)
+TEST_F(DownloadLocalThreads, CancelKeepsOrDeletesTheTemporaryFile)
 {
     for (const bool save : {true, false}) {
         WriteFile(Temp(hash), content.substr(0, 4000));
@@ -190,7 +190,7 @@ TEST_F(DownloadLocal, CancelKeepsOrDeletesTheTemporaryFile)
     }
 }
 
-TEST_F(DownloadLocal, WriteAndTheReceiverRefuseWhatIsNotThere)
+TEST_F(DownloadLocalThreads, WriteAndTheReceiverRefuseWhatIsNotThere)
 {
     auto download = Make();
     download->Start();  // opens the temporary file
@@ -204,7 +204,7 @@ TEST_F(DownloadLocal, WriteAndTheReceiverRefuseWhatIsNotThere)
     download->Cancel(false);
 }
 
-TEST_F(DownloadLocal, ACrcTextThatIsNoFileNameNeverTouchesTheDisk)
+TEST_F(DownloadLocalThreads, ACrcTextThatIsNoFileNameNeverTouchesTheDisk)
 {
     for (const char* bad : {"../escape", "/abs", "a/b", "", "..", "c:x"}) {
         Download download(Engine::WebRequest::FileUrl(source), Target("a.bin"), bad, 10000);

@@ -7,8 +7,15 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <limits>
+#include <mutex>
 
+#include <unistd.h>
+
+using Quillborne::Framework::Assets::FileWriter;
 using Quillborne::Testing::LoopbackServer;
 using ::testing::AllOf;
 using ::testing::Contains;
@@ -29,7 +36,9 @@ protected:
     }
     void TearDown() override
     {
+        disk.Open();
         downloader.reset();
+        writer.reset();  // its thread is done with `disk` before it goes
         server.Stop();
         DownloadTestBase::TearDown();
     }
@@ -52,7 +61,47 @@ protected:
 
     bool Logged(const std::string& text) const { return log.Contains(text); }
 
+    // A disk for the batch's writer that takes nothing while closed, and can fail one write:
+    // the first that would take the file past `failPast` bytes.
+    struct Disk {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = true;
+        std::size_t failPast = SIZE_MAX;
+        std::size_t landed = 0;  // before the failure
+
+        void Close()
+        {
+            const std::lock_guard lock(mutex);
+            open = false;
+        }
+        void Open()
+        {
+            {
+                const std::lock_guard lock(mutex);
+                open = true;
+            }
+            opened.notify_all();
+        }
+        std::shared_ptr<FileWriter> Writer()
+        {
+            return std::make_shared<FileWriter>([this](int fd, const void* data, std::size_t size) -> ssize_t {
+                std::unique_lock lock(mutex);
+                opened.wait(lock, [this] { return open; });
+                if (failPast != SIZE_MAX && landed + size > failPast) {
+                    failPast = SIZE_MAX;
+                    errno = EIO;
+                    return -1;
+                }
+                const ssize_t put = ::write(fd, data, size);
+                if (put > 0) landed += static_cast<std::size_t>(put);
+                return put;
+            });
+        }
+    };
+
     LoopbackServer server;
+    Disk disk;
 };
 
 // ---- Main paths ----
@@ -392,6 +441,10 @@ TEST_F(DownloaderThreads, ATemporaryFileMissingAtTheEndIsAFailureNotASuccess)
     downloader->Update();  // starts the transfer
     ASSERT_TRUE(StepUntil([&] { return downloader->downloads()[0]->isFinished(); }));
     std::filesystem::remove(Temp(hash));
+    // The first step hands what arrived to the writer; the check runs at the step after it
+    // has landed.
+    downloader->Update();
+    writer->AwaitIdle();
     downloader->Update();
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(downloader->index(), 0);
@@ -430,6 +483,109 @@ TEST_F(DownloaderThreads, ACrcTextThatIsNoFileNameFailsTheBatchAtOnce)
     ASSERT_THAT(failures, SizeIs(1));
     EXPECT_THAT(failures[0], HasSubstr("cannot name a temporary file"));
     EXPECT_THAT(server.Requests(), IsEmpty());
+}
+
+// ---- The writer thread ----
+
+TEST_F(DownloaderThreads, AFailedWriteFailsTheFileAndTheNextTryResumesFromWhatLanded)
+{
+    DownloadOptions options = Fast();
+    options.maxTries = 2;
+    Make(options, disk.Writer());
+    disk.failPast = 700000;
+    const std::string content = Content(2 << 20);
+    Add("a.bundle", content);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    const std::string url = server.Url("/a.bundle");
+    EXPECT_TRUE(Logged("Download Error:" + url + ", Error downloading [" + url + "]: [206] [the temporary file cannot be written: Input/output error]"));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    // What had landed before the failure was kept; nothing was written twice.
+    ASSERT_THAT(RangesFor("a.bundle"), SizeIs(2));
+    EXPECT_NE(RangesFor("a.bundle")[1], "bytes=0-");
+    EXPECT_EQ(downloader->GetDownloadSize(), downloader->size());
+    EXPECT_TRUE(neverBackwards);
+}
+
+TEST_F(DownloaderThreads, AFailedWriteNeverReplacesTheGoodTarget)
+{
+    DownloadOptions options = Fast();
+    options.maxTries = 1;
+    Make(options, disk.Writer());
+    disk.failPast = 100000;
+    const std::string good = Content(1 << 20, 1), served = Content(1 << 20, 2);
+    WriteFile(Target("a.bundle"), good);
+    Engine::PlayerPrefs::SetString(Target("a.bundle"), Crc(good));
+    Add("a.bundle", served);
+    downloader->Start();
+    ASSERT_TRUE(Run());
+    ASSERT_THAT(failures, SizeIs(1));
+    EXPECT_THAT(failures[0], HasSubstr("the temporary file cannot be written: Input/output error"));
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == good);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(Target("a.bundle")), Crc(good));
+}
+
+TEST_F(DownloaderThreads, ABatchWaitsForAWriterThatIsBehindAndHoldsItsTransfersBack)
+{
+    Make(Fast(), disk.Writer());
+    awaitWriter = false;
+    const std::string small = Content(200000, 1), big = Content(6 << 20, 2);
+    Add("small.bundle", small);
+    Add("big.bundle", big);
+    disk.Close();
+    downloader->Start();
+    const Quillborne::Framework::Assets::Download& first = *downloader->downloads()[0];
+    const Quillborne::Framework::Assets::Download& second = *downloader->downloads()[1];
+    bool held = false;
+    ASSERT_TRUE(StepUntil([&] {
+        downloader->Update();
+        held = held || (second.request() != nullptr && second.request()->held());
+        return first.isFinished() && held;
+    }));
+    // Arrived but not on the disk: nothing is checked, counted or placed yet, and what waits
+    // for the disk stays bounded.
+    StepNetFrames(10);
+    downloader->Update();
+    EXPECT_FALSE(downloader->isDone());
+    EXPECT_EQ(downloader->index(), 0);
+    EXPECT_EQ(downloader->GetDownloadSize(), 0);
+    EXPECT_FALSE(Exists(Target("small.bundle")));
+    ASSERT_NE(second.request(), nullptr);
+    EXPECT_LT(second.request()->downloadedBytes(), 4u << 20);
+    disk.Open();
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(ReadFile(Target("small.bundle")) == small);
+    EXPECT_TRUE(ReadFile(Target("big.bundle")) == big);
+    EXPECT_THAT(RangesFor("big.bundle"), ElementsAre("bytes=0-"));
+    EXPECT_EQ(downloader->GetDownloadSize(), downloader->size());
+    EXPECT_TRUE(neverBackwards);
+}
+
+TEST_F(DownloaderThreads, NothingOnItsWayToTheDiskIsLostAcrossAPause)
+{
+    Make(Fast(), disk.Writer());
+    awaitWriter = false;
+    const std::string content = Content(3 << 20);
+    const std::string hash = Add("a.bundle", content);
+    disk.Close();
+    downloader->Start();
+    const auto& download = *downloader->downloads()[0];
+    ASSERT_TRUE(StepUntil([&] {
+        downloader->Update();
+        return download.request() != nullptr && download.request()->downloadedBytes() >= (1u << 20);
+    }));
+    const std::uint64_t handed = download.request()->downloadedBytes();
+    downloader->Pause();
+    disk.Open();
+    downloader->UnPause();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(ReadFile(Target("a.bundle")) == content);
+    // The second request starts right after every byte the first one brought.
+    EXPECT_THAT(RangesFor("a.bundle"), ElementsAre("bytes=0-", "bytes=" + std::to_string(handed) + "-"));
+    EXPECT_EQ(downloader->GetDownloadSize(), downloader->size());
 }
 
 // ---- Batch control ----
