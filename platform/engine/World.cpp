@@ -21,24 +21,6 @@ World* g_current = nullptr;
 // Deltas that are negative or not finite count as no time at all.
 float Sanitized(float delta) { return std::isfinite(delta) && delta > 0 ? delta : 0.0f; }
 
-struct FrameService {
-    int id;
-    std::string name;
-    std::function<void()> run;
-};
-
-struct FrameServices {
-    std::vector<FrameService> list;
-    int nextId = 1;
-};
-
-// Made on first use, so a service registered from a static object outlives its registration.
-FrameServices& Services()
-{
-    static FrameServices services;
-    return services;
-}
-
 }  // namespace
 
 std::filesystem::path DefaultDataRoot()
@@ -327,7 +309,6 @@ void World::Step(float scaledDelta, float unscaledDelta)
     if (unscaledDelta > m_options.maximumDeltaTime) scaledDelta *= m_options.maximumDeltaTime / unscaledDelta;
 
     Time::BeginFrame(scaledDelta, unscaledDelta);
-    RunFrameServices();
     RunFixedSteps(scaledDelta, unscaledDelta);
     StepExtensions();
     RunStartPass();
@@ -338,33 +319,6 @@ void World::Step(float scaledDelta, float unscaledDelta)
     m_routines.RunEndOfFramePass();
     DestroyPending();
     Debug::DispatchQueued();
-}
-
-int World::AddFrameService(std::string name, std::function<void()> service)
-{
-    if (!service) return 0;
-    FrameServices& services = Services();
-    const int id = services.nextId++;
-    services.list.push_back({id, std::move(name), std::move(service)});
-    return id;
-}
-
-void World::RemoveFrameService(int id)
-{
-    auto& list = Services().list;
-    std::erase_if(list, [id](const FrameService& service) { return service.id == id; });
-}
-
-void World::RunFrameServices()
-{
-    // A copy: a service may add or remove services; one removed meanwhile is skipped.
-    const auto snapshot = Services().list;
-    for (const FrameService& service : snapshot) {
-        const auto& live = Services().list;
-        if (std::none_of(live.begin(), live.end(), [&](const FrameService& s) { return s.id == service.id; }))
-            continue;
-        InvokeGuarded(service.name, service.run);
-    }
 }
 
 void World::RunFixedSteps(float scaledDelta, float unscaledDelta)

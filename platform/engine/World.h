@@ -116,14 +116,6 @@ public:
     void LowMemory();
     bool HasQuit() const { return m_quit; }
 
-    // Engine services that need a turn every frame whatever the scene holds (the web
-    // request pump). They run in the order added, right after the clocks advance and
-    // before the fixed steps, so that what they deliver is seen by this frame's hooks.
-    // The list is process-wide (one World steps at a time); main thread only. Returns
-    // the id for RemoveFrameService; a service may remove itself or others while it runs.
-    static int AddFrameService(std::string name, std::function<void()> service);
-    static void RemoveFrameService(int id);
-
     const WorldOptions& Options() const { return m_options; }
     RoutineScheduler& Routines() { return m_routines; }
 
@@ -152,7 +144,6 @@ private:
     void RunPass(std::string_view name);
     void RunFixedSteps(float scaledDelta, float unscaledDelta);
     void RunStartPass();
-    static void RunFrameServices();
     void DestroyPending();
     void StepExtensions();
     bool Owns(const SceneObject* object, const char* operation) const;
