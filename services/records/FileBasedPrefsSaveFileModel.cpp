@@ -1,9 +1,161 @@
-// The save-file model's key operations that touch every array, and the index upkeep.
+// The save-file model's key operations that touch every array, the index upkeep, and the
+// model's JSON text written in one pass.
 #include "services/records/FileBasedPrefsSaveFileModel.h"
 
+#include "services/json/JsonWriter.h"
+
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 
 namespace Quillborne::Framework {
+
+namespace {
+
+using Json::JsonWriter;
+
+// Printable ASCII other than the quote and the backslash: a JSON string body as it stands.
+bool IsPlain(std::string_view text)
+{
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u > 126 || u == '"' || u == '\\') return false;
+    }
+    return true;
+}
+
+// Entries are put together here and reach the string a few kilobytes at a time; a float, or a
+// text that needs escapes or does not fit, goes to the string itself through the JSON writer.
+class EntryBuffer {
+public:
+    explicit EntryBuffer(std::string& out) : m_out(out) {}
+    ~EntryBuffer() { Flush(); }
+    EntryBuffer(const EntryBuffer&) = delete;
+    EntryBuffer& operator=(const EntryBuffer&) = delete;
+
+    static constexpr std::size_t Capacity = 4096;
+
+    // Makes room for `size` bytes, which must not be more than Capacity.
+    void Reserve(std::size_t size)
+    {
+        if (Capacity - m_used < size) Flush();
+    }
+    void Put(std::string_view text)
+    {
+        if (text.empty()) return;
+        std::memcpy(m_bytes.data() + m_used, text.data(), text.size());
+        m_used += text.size();
+    }
+    void PutInt(int value)
+    {
+        const auto result = std::to_chars(m_bytes.data() + m_used, m_bytes.data() + m_bytes.size(), value);
+        m_used = static_cast<std::size_t>(result.ptr - m_bytes.data());
+    }
+    // The string, with everything put before appended.
+    std::string& Out()
+    {
+        Flush();
+        return m_out;
+    }
+
+private:
+    void Flush()
+    {
+        m_out.append(m_bytes.data(), m_used);
+        m_used = 0;
+    }
+
+    std::string& m_out;
+    std::array<char, Capacity> m_bytes;
+    std::size_t m_used = 0;
+};
+
+constexpr std::string_view kHead = "{\"Key\":";
+constexpr std::string_view kMiddle = ",\"Value\":";
+// ",", the quotes around the key, and the value's text with the closing brace (an int's is
+// the longest of those that are not texts).
+constexpr std::size_t kFixedSize = 1 + kHead.size() + 2 + kMiddle.size();
+constexpr std::size_t kLongestScalar = 12;  // "-2147483648}"
+
+// The size of the entry's text when it can be put as it stands, else 0.
+template <typename V>
+std::size_t PlainSize(const FileBasedPrefsItem<V>& item)
+{
+    if (!IsPlain(item.Key)) return 0;
+    std::size_t size = kFixedSize + item.Key.size();
+    if constexpr (std::same_as<V, std::string>) {
+        if (!IsPlain(item.Value)) return 0;
+        size += item.Value.size() + 3;
+    } else if constexpr (std::same_as<V, float>) {
+        return 0;
+    } else {
+        size += kLongestScalar;
+    }
+    return size <= EntryBuffer::Capacity ? size : 0;
+}
+
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    JsonWriter::AppendEscaped(out, text);
+    out += '"';
+}
+
+// "Name":[{"Key":"...","Value":...},...]
+template <typename V>
+void AppendArray(EntryBuffer& buffer, std::string_view name, const std::vector<FileBasedPrefsItem<V>>& items)
+{
+    buffer.Reserve(name.size() + 4);
+    buffer.Put("\"");
+    buffer.Put(name);
+    buffer.Put("\":[");
+    bool first = true;
+    for (const auto& item : items) {
+        const std::string_view comma(",", first ? 0 : 1);
+        first = false;
+        if (const std::size_t size = PlainSize(item)) {
+            buffer.Reserve(size);
+            buffer.Put(comma);
+            buffer.Put(kHead);
+            buffer.Put("\"");
+            buffer.Put(item.Key);
+            buffer.Put("\"");
+            buffer.Put(kMiddle);
+            if constexpr (std::same_as<V, std::string>) {
+                buffer.Put("\"");
+                buffer.Put(item.Value);
+                buffer.Put("\"}");
+            } else if constexpr (std::same_as<V, int>) {
+                buffer.PutInt(item.Value);
+                buffer.Put("}");
+            } else if constexpr (std::same_as<V, bool>) {
+                buffer.Put(item.Value ? "true}" : "false}");
+            }
+            continue;
+        }
+        std::string& out = buffer.Out();
+        out += comma;
+        out += kHead;
+        AppendQuoted(out, item.Key);
+        out += kMiddle;
+        if constexpr (std::same_as<V, std::string>) {
+            AppendQuoted(out, item.Value);
+        } else if constexpr (std::same_as<V, int>) {
+            char digits[12];
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, item.Value).ptr);
+        } else if constexpr (std::same_as<V, float>) {
+            JsonWriter::AppendFloat(out, item.Value);
+        } else {
+            out += item.Value ? "true" : "false";
+        }
+        out += '}';
+    }
+    buffer.Reserve(1);
+    buffer.Put("]");
+}
+
+}  // namespace
 
 std::optional<std::string> FileBasedPrefsSaveFileModel::GetValueFromKey(std::string_view key, NullableText defaultValue) const
 {
@@ -62,6 +214,26 @@ void FileBasedPrefsSaveFileModel::DeleteString(std::string_view key) { Delete<st
 void FileBasedPrefsSaveFileModel::DeleteInt(std::string_view key) { Delete<int>(key); }
 void FileBasedPrefsSaveFileModel::DeleteFloat(std::string_view key) { Delete<float>(key); }
 void FileBasedPrefsSaveFileModel::DeleteBool(std::string_view key) { Delete<bool>(key); }
+
+void FileBasedPrefsSaveFileModel::AppendJson(std::string& out) const
+{
+    // The member names and their order are JsonFields'.
+    EntryBuffer buffer(out);
+    buffer.Reserve(1);
+    buffer.Put("{");
+    AppendArray(buffer, "StringData", m_stringData);
+    buffer.Reserve(1);
+    buffer.Put(",");
+    AppendArray(buffer, "IntData", m_intData);
+    buffer.Reserve(1);
+    buffer.Put(",");
+    AppendArray(buffer, "FloatData", m_floatData);
+    buffer.Reserve(1);
+    buffer.Put(",");
+    AppendArray(buffer, "BoolData", m_boolData);
+    buffer.Reserve(1);
+    buffer.Put("}");
+}
 
 void FileBasedPrefsSaveFileModel::EndInit()
 {
