@@ -15,14 +15,20 @@ namespace {
 
 using Json::JsonWriter;
 
-// Printable ASCII other than the quote and the backslash: a JSON string body as it stands.
+// Printable ASCII other than the quote and the backslash: what a JSON string body holds as it
+// stands.
+constexpr auto kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t c = 32; c <= 126; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Without a branch per byte: keys are short, and a long text is scanned whole either way.
 bool IsPlain(std::string_view text)
 {
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u > 126 || u == '"' || u == '\\') return false;
-    }
-    return true;
+    bool plain = true;
+    for (const char c : text) plain &= kPlainBytes[static_cast<unsigned char>(c)];
+    return plain;
 }
 
 // Entries are put together here and reach the string a few kilobytes at a time; a float, or a
@@ -46,6 +52,13 @@ public:
         if (text.empty()) return;
         std::memcpy(m_bytes.data() + m_used, text.data(), text.size());
         m_used += text.size();
+    }
+    // A literal, copied by a fixed-size move.
+    template <std::size_t N>
+    void Put(const char (&text)[N])
+    {
+        std::memcpy(m_bytes.data() + m_used, text, N - 1);
+        m_used += N - 1;
     }
     void PutInt(int value)
     {
@@ -71,11 +84,10 @@ private:
     std::size_t m_used = 0;
 };
 
-constexpr std::string_view kHead = "{\"Key\":";
-constexpr std::string_view kMiddle = ",\"Value\":";
-// ",", the quotes around the key, and the value's text with the closing brace (an int's is
-// the longest of those that are not texts).
-constexpr std::size_t kFixedSize = 1 + kHead.size() + 2 + kMiddle.size();
+// An entry as it stands: ,{"Key":"key","Value":value} (the value's own text for a text).
+constexpr char kHead[] = "{\"Key\":\"";
+constexpr char kMiddle[] = "\",\"Value\":";
+constexpr std::size_t kFixedSize = 1 + sizeof kHead - 1 + sizeof kMiddle - 1;
 constexpr std::size_t kLongestScalar = 12;  // "-2147483648}"
 
 // The size of the entry's text when it can be put as it stands, else 0.
@@ -112,33 +124,34 @@ void AppendArray(EntryBuffer& buffer, std::string_view name, const std::vector<F
     buffer.Put("\":[");
     bool first = true;
     for (const auto& item : items) {
-        const std::string_view comma(",", first ? 0 : 1);
+        const bool comma = !first;
         first = false;
         if (const std::size_t size = PlainSize(item)) {
             buffer.Reserve(size);
-            buffer.Put(comma);
+            if (comma) buffer.Put(",");
             buffer.Put(kHead);
-            buffer.Put("\"");
-            buffer.Put(item.Key);
-            buffer.Put("\"");
+            buffer.Put(std::string_view(item.Key));
             buffer.Put(kMiddle);
             if constexpr (std::same_as<V, std::string>) {
                 buffer.Put("\"");
-                buffer.Put(item.Value);
+                buffer.Put(std::string_view(item.Value));
                 buffer.Put("\"}");
             } else if constexpr (std::same_as<V, int>) {
                 buffer.PutInt(item.Value);
                 buffer.Put("}");
             } else if constexpr (std::same_as<V, bool>) {
-                buffer.Put(item.Value ? "true}" : "false}");
+                if (item.Value)
+                    buffer.Put("true}");
+                else
+                    buffer.Put("false}");
             }
             continue;
         }
         std::string& out = buffer.Out();
-        out += comma;
-        out += kHead;
+        if (comma) out += ',';
+        out += "{\"Key\":";
         AppendQuoted(out, item.Key);
-        out += kMiddle;
+        out += ",\"Value\":";
         if constexpr (std::same_as<V, std::string>) {
             AppendQuoted(out, item.Value);
         } else if constexpr (std::same_as<V, int>) {
