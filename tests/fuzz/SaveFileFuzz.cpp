@@ -10,10 +10,10 @@
 
 #include <cstdlib>
 #include <exception>
-#include <optional>
-#include <string>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 
 using namespace Quillborne::Framework;
