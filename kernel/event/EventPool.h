@@ -1,6 +1,12 @@
 // Handlers per event id, a queue of events fired from any thread and delivered on the
 // main thread in the next Update, and immediate delivery. Arguments go back to the
 // reference pool after delivery.
+//
+// The queue has two parts. The thread that runs Update (the main thread) appends to a
+// buffer of its own without the lock and publishes how long it is; any other thread
+// appends under the lock to a shared buffer, noting how many of the owner's events were
+// already there. Update merges the two by those positions, so the events come out in the
+// order they were fired as far as the threads' own order defines one.
 #pragma once
 
 #include "kernel/base/QuillborneFrameworkException.h"
@@ -13,8 +19,11 @@
 
 #include <algorithm>
 #include <any>
+#include <atomic>
+#include <cstddef>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Quillborne::Framework {
@@ -34,7 +43,7 @@ public:
     int EventCount() const
     {
         std::lock_guard lock(m_EventsLock);
-        return static_cast<int>(m_Events.size());
+        return static_cast<int>(m_Events.size() + m_LocalCount.load(std::memory_order_acquire));
     }
 
     int Count(int id) const { return m_EventHandlers[id].Count(); }
@@ -73,9 +82,9 @@ public:
         m_LastLookup.known = false;
         // A delivery about to call exactly this node moves on to the node after it; other
         // deliveries, of this id or any other, are not touched.
-        for (Delivery& delivery : m_Deliveries) {
-            if (delivery.next == node) delivery.next = NextOfSameId(node, delivery.terminal);
-            if (delivery.current == node) m_Running.push_back(node->Value);
+        for (Delivery* delivery = m_Delivery; delivery != nullptr; delivery = delivery->outer) {
+            if (delivery->next == node) delivery->next = NextOfSameId(node, delivery->terminal);
+            if (delivery->current == node) m_Running.push_back(node->Value);
         }
         m_EventHandlers.Remove(id, node);
     }
@@ -86,8 +95,13 @@ public:
     void Fire(std::any sender, T* e)
     {
         RequireEvent(e);
+        if (std::this_thread::get_id() == m_Deliverer.load(std::memory_order_relaxed)) {
+            m_Local.push_back({std::move(sender), e});
+            m_LocalCount.store(m_Local.size(), std::memory_order_release);
+            return;
+        }
         std::lock_guard lock(m_EventsLock);
-        m_Events.push_back({std::move(sender), e});
+        m_Events.push_back({{std::move(sender), e}, m_LocalCount.load(std::memory_order_acquire)});
     }
 
     // Delivers at once on the calling thread.
@@ -97,49 +111,61 @@ public:
         HandleEvent(sender, e);
     }
 
+    // Runs on the main thread, always the same one: from the first Update on, that thread's
+    // Fire goes to the buffer only it touches.
     void Update(float /*elapseSeconds*/, float /*realElapseSeconds*/)
     {
+        const std::thread::id self = std::this_thread::get_id();
+        if (m_Deliverer.load(std::memory_order_relaxed) != self) TakeDelivery(self);
         // Deliver outside the lock: a handler may fire again, from this or another thread.
-        // Events fired meanwhile are taken by the next round of the same Update. The two
-        // buffers trade places at every swap and keep their capacity, so a steady frame
-        // allocates nothing (an Update run from a handler starts with a buffer of its own).
-        std::vector<QueuedEvent> batch = std::move(m_Spare);
+        // Events fired meanwhile are taken by the next round of the same Update. The buffers
+        // trade places at every swap and keep their capacity, so a steady frame allocates
+        // nothing (an Update run from a handler starts with buffers of its own).
+        std::vector<QueuedEvent> local = std::move(m_LocalSpare);
+        std::vector<SharedEvent> shared = std::move(m_SharedSpare);
         for (;;) {
             {
                 std::lock_guard lock(m_EventsLock);
-                if (m_Events.empty()) break;
-                batch.swap(m_Events);
+                if (m_Events.empty() && m_Local.empty()) break;
+                shared.swap(m_Events);
+                local.swap(m_Local);
+                m_LocalCount.store(0, std::memory_order_release);
             }
-            for (QueuedEvent& queued : batch) {
-                try {
-                    HandleEvent(queued.sender, queued.e);
-                } catch (const std::exception& error) {
-                    Log::Error(std::string_view(error.what()));
-                }
+            std::size_t next = 0;
+            for (SharedEvent& queued : shared) {
+                for (; next < queued.position && next < local.size(); ++next) Deliver(local[next]);
+                Deliver(queued.event);
             }
-            batch.clear();
+            for (; next < local.size(); ++next) Deliver(local[next]);
+            shared.clear();
+            local.clear();
         }
-        m_Spare = std::move(batch);
+        m_LocalSpare = std::move(local);
+        m_SharedSpare = std::move(shared);
     }
 
     // Drops the queued events undelivered; their arguments go back to the reference pool
-    // (nobody else holds them any more).
+    // (nobody else holds them any more). Main thread only, as Update.
     void Clear()
     {
-        std::vector<QueuedEvent> dropped;
+        std::vector<SharedEvent> dropped;
+        std::vector<QueuedEvent> droppedLocal;
         {
             std::lock_guard lock(m_EventsLock);
             dropped.swap(m_Events);
+            droppedLocal.swap(m_Local);
+            m_LocalCount.store(0, std::memory_order_release);
         }
-        for (QueuedEvent& queued : dropped) ReferencePool::Release(queued.e);
+        for (SharedEvent& queued : dropped) ReferencePool::Release(queued.event.e);
+        for (QueuedEvent& queued : droppedLocal) ReferencePool::Release(queued.e);
     }
 
     void Shutdown()
     {
         Clear();
-        for (Delivery& delivery : m_Deliveries) {
-            if (delivery.current != nullptr) m_Running.push_back(delivery.current->Value);
-            delivery.next = nullptr;
+        for (Delivery* delivery = m_Delivery; delivery != nullptr; delivery = delivery->outer) {
+            if (delivery->current != nullptr) m_Running.push_back(delivery->current->Value);
+            delivery->next = nullptr;
         }
         m_EventHandlers.Clear();
         m_LastLookup.known = false;
@@ -155,12 +181,19 @@ private:
         T* e;
     };
 
-    // One delivery in progress: the next handler node to call for its event.
+    // An event of another thread, and how many of the main thread's queued events precede it.
+    struct SharedEvent {
+        QueuedEvent event;
+        std::size_t position;
+    };
+
+    // One delivery in progress, on the stack of the call that runs it: the handler node
+    // running and the next one to call. Deliveries nest when a handler fires at once.
     struct Delivery {
-        T* e;
         Node* current;
         Node* next;
         const Node* terminal;
+        Delivery* outer;  // the delivery this one runs inside, or null
     };
 
     static void RequireHandler(const Handler& handler)
@@ -186,6 +219,37 @@ private:
         return m_LastLookup.found;
     }
 
+    // Another thread runs Update from now on; the events the previous one queued for itself
+    // move to the shared buffer, in front of the rest.
+    void TakeDelivery(std::thread::id self)
+    {
+        std::lock_guard lock(m_EventsLock);
+        if (!m_Local.empty()) {
+            std::vector<SharedEvent> merged;
+            merged.reserve(m_Local.size() + m_Events.size());
+            std::size_t next = 0;
+            for (SharedEvent& queued : m_Events) {
+                for (; next < queued.position && next < m_Local.size(); ++next) merged.push_back({std::move(m_Local[next]), 0});
+                merged.push_back({std::move(queued.event), 0});
+            }
+            for (; next < m_Local.size(); ++next) merged.push_back({std::move(m_Local[next]), 0});
+            m_Events.swap(merged);
+            m_Local.clear();
+            m_LocalCount.store(0, std::memory_order_release);
+        }
+        m_Deliverer.store(self, std::memory_order_relaxed);
+    }
+
+    // One queued event; a failure of the event itself (no handler allowed) is logged.
+    void Deliver(QueuedEvent& queued)
+    {
+        try {
+            HandleEvent(queued.sender, queued.e);
+        } catch (const std::exception& error) {
+            Log::Error(std::string_view(error.what()));
+        }
+    }
+
     static Node* NextOfSameId(Node* node, const Node* terminal)
     {
         Node* next = node->Next();
@@ -205,7 +269,7 @@ private:
 
             typename Dictionary::Range range;
             if (FindHandlers(id, range)) {
-                DeliverToRange(sender, e, range);
+                DeliverToRange(sender, *e, id, range);
             } else if (m_DefaultHandler) {
                 InvokeGuarded(m_DefaultHandler, sender, *e, id);
             } else if (!HasFlag(m_EventPoolMode, EventPoolMode::AllowNoHandler)) {
@@ -216,17 +280,26 @@ private:
             throw QuillborneFrameworkException(Utility::Text::Format("Event '{0}' not allow no handler.", id));
     }
 
-    void DeliverToRange(const std::any& sender, T* e, const typename Dictionary::Range& range)
+    void DeliverToRange(const std::any& sender, T& e, int id, const typename Dictionary::Range& range)
     {
-        m_Deliveries.push_back({e, nullptr, range.First(), range.Terminal()});
-        const std::size_t slot = m_Deliveries.size() - 1;
-        while (Node* current = m_Deliveries[slot].next) {
-            m_Deliveries[slot].current = current;
-            m_Deliveries[slot].next = NextOfSameId(current, m_Deliveries[slot].terminal);
-            InvokeGuarded(current->Value, sender, *e, e->Id());
+        Delivery delivery{nullptr, range.First(), range.Terminal(), m_Delivery};
+        m_Delivery = &delivery;
+        // Leaves the list of deliveries on every path; the last one out lets go of the
+        // handlers removed while they ran.
+        struct Leave {
+            EventPool& pool;
+            Delivery& delivery;
+            ~Leave()
+            {
+                pool.m_Delivery = delivery.outer;
+                if (pool.m_Delivery == nullptr && !pool.m_Running.empty()) pool.m_Running.clear();
+            }
+        } leave{*this, delivery};
+        while (Node* current = delivery.next) {
+            delivery.current = current;
+            delivery.next = NextOfSameId(current, delivery.terminal);
+            InvokeGuarded(current->Value, sender, e, id);
         }
-        m_Deliveries.pop_back();
-        if (m_Deliveries.empty()) m_Running.clear();
     }
 
     // One handler's failure is logged; the others of the event still run.
@@ -249,9 +322,13 @@ private:
         typename Dictionary::Range range;
     } m_LastLookup;
     mutable SpinLock m_EventsLock;  // held for a push or a swap only
-    std::vector<QueuedEvent> m_Events;
-    std::vector<QueuedEvent> m_Spare;  // the other of the two queue buffers, empty between updates
-    std::vector<Delivery> m_Deliveries;
+    std::vector<SharedEvent> m_Events;                  // from other threads, under the lock
+    std::vector<QueuedEvent> m_Local;                   // from the delivering thread, no lock
+    std::atomic<std::size_t> m_LocalCount{0};           // m_Local's size, for the other threads
+    std::atomic<std::thread::id> m_Deliverer{};         // the thread that runs Update
+    std::vector<QueuedEvent> m_LocalSpare;              // the other buffers, empty between updates
+    std::vector<SharedEvent> m_SharedSpare;
+    Delivery* m_Delivery = nullptr;  // the innermost delivery in progress
     // Handlers removed while they run, kept alive until the delivery is over.
     std::vector<Handler> m_Running;
     const EventPoolMode m_EventPoolMode;

@@ -36,23 +36,23 @@ public:
         std::atomic<std::int32_t> m_value{0};
     };
 
-    // One thread's free objects of this class, oldest first.
+    // One thread's free objects of this class, oldest first. The objects in use are the
+    // acquires less the releases, so only the counts that change on every use are kept.
     struct ThreadCache {
         static constexpr std::uint32_t kCapacity = 128;  // a power of two; a busy frame's events fit
 
         explicit ThreadCache(ReferenceCollection& collection) : owner(&collection) {}
-        bool Full() const { return count == kCapacity; }
+        std::uint32_t Count() const { return static_cast<std::uint32_t>(size.Get()); }
+        bool Full() const { return Count() == kCapacity; }
         void Push(IReference* reference)
         {
-            items[(head + count) & (kCapacity - 1)] = reference;
-            ++count;
+            items[(head + Count()) & (kCapacity - 1)] = reference;
             size.Add(1);
         }
         IReference* Pop()
         {
             IReference* reference = items[head];
             head = (head + 1) & (kCapacity - 1);
-            --count;
             size.Add(-1);
             return reference;
         }
@@ -60,14 +60,14 @@ public:
         {
             for (std::uint32_t i = 0; i < n; ++i) delete Pop();
         }
-        void ResetCounters() { usingCount.Reset(), acquireCount.Reset(), releaseCount.Reset(), addCount.Reset(); }
+        std::int32_t UsingCount() const { return acquireCount.Get() - releaseCount.Get(); }
+        void ResetCounters() { acquireCount.Reset(), releaseCount.Reset(), addCount.Reset(); }
 
         ReferenceCollection* owner;
         std::atomic<std::uint32_t> epoch{0};
         IReference* items[kCapacity] = {};
         std::uint32_t head = 0;
-        std::uint32_t count = 0;
-        OwnerCounter size, usingCount, acquireCount, releaseCount, addCount;
+        OwnerCounter size, acquireCount, releaseCount, addCount;
     };
 
     ReferenceCollection(std::type_index type, std::string typeName, Factory factory);
@@ -82,8 +82,7 @@ public:
     IReference* Acquire()
     {
         ThreadCache* cache = LocalCache();
-        if (cache == nullptr || cache->count == 0) return AcquireSlow(cache);
-        cache->usingCount.Add(1);
+        if (cache == nullptr || cache->Count() == 0) return AcquireSlow(cache);
         cache->acquireCount.Add(1);
         IReference* reference = cache->Pop();
         reference->m_InPool.store(false, std::memory_order_relaxed);
@@ -99,7 +98,6 @@ public:
         if (reference->m_InPool.load(std::memory_order_relaxed)) return false;
         reference->m_InPool.store(true, std::memory_order_relaxed);
         cache->releaseCount.Add(1);
-        cache->usingCount.Add(-1);
         cache->Push(reference);
         return true;
     }
@@ -123,15 +121,26 @@ private:
     // A plain direct-mapped index of the thread's caches: no thread-local constructor
     // runs on the hot path.
     static inline thread_local FastSlots t_fast{};
+    // The collection this thread used last and its cache: a run of one class's objects finds
+    // its cache without reading the collection first.
+    struct LastUsed {
+        const ReferenceCollection* collection;
+        ThreadCache* cache;
+    };
+    static inline thread_local LastUsed t_last{};
     static inline thread_local bool t_finished = false;  // the thread's caches are gone
 
     // This thread's cache, or null once the thread's caches are gone (thread exit).
     ThreadCache* LocalCache()
     {
-        ThreadCache* cache = t_fast.slot[m_Index % FastSlots::kSize];
-        if (cache == nullptr || cache->owner != this) {
-            if (t_finished) return nullptr;
-            cache = &FindLocalCache();
+        ThreadCache* cache = t_last.cache;
+        if (t_last.collection != this) {
+            cache = t_fast.slot[m_Index % FastSlots::kSize];
+            if (cache == nullptr || cache->owner != this) {
+                if (t_finished) return nullptr;
+                cache = &FindLocalCache();
+            }
+            t_last = {this, cache};
         }
         if (cache->epoch.load(std::memory_order_relaxed) != m_Epoch.load(std::memory_order_acquire)) StartEpoch(*cache);
         return cache;

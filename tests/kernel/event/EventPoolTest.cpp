@@ -340,3 +340,40 @@ TEST(EventManagerThreads, EventsFiredFromManyThreadsAreEachDeliveredOnceOnTheMai
     manager.Shutdown();
     ReferencePool::ClearAll();
 }
+
+TEST(EventPoolThreads, EventsOfTheMainThreadAndOfOtherThreadsComeOutInFiringOrder)
+{
+    EventPool<AppEventArgs> pool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler);
+    std::vector<int> seen;
+    pool.Subscribe(PingEventArgs::EventId, Handler([&](const std::any&, AppEventArgs& e) { seen.push_back(ValueOf(e)); }));
+    pool.Update(0, 0);  // this thread delivers from now on
+    auto fireElsewhere = [&](int value) { std::thread([&pool, value] { pool.Fire(std::any(), PingEventArgs::Create(value)); }).join(); };
+    // Each Fire happens before the next one, across the threads.
+    pool.Fire(std::any(), PingEventArgs::Create(1));
+    fireElsewhere(2);
+    fireElsewhere(3);
+    pool.Fire(std::any(), PingEventArgs::Create(4));
+    pool.Fire(std::any(), PingEventArgs::Create(5));
+    fireElsewhere(6);
+    EXPECT_EQ(pool.EventCount(), 6);
+    pool.Update(0, 0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(pool.EventCount(), 0);
+
+    // Another thread takes the delivery over: what the first one queued for itself comes first.
+    seen.clear();
+    pool.Fire(std::any(), PingEventArgs::Create(7));
+    fireElsewhere(8);
+    pool.Fire(std::any(), PingEventArgs::Create(9));
+    std::thread([&] {
+        pool.Fire(std::any(), PingEventArgs::Create(10));
+        pool.Update(0, 0);
+        pool.Fire(std::any(), PingEventArgs::Create(11));
+    }).join();
+    fireElsewhere(12);
+    pool.Fire(std::any(), PingEventArgs::Create(13));
+    pool.Update(0, 0);
+    EXPECT_EQ(seen, (std::vector<int>{7, 8, 9, 10, 11, 12, 13}));
+    pool.Shutdown();
+    ReferencePool::ClearAll();
+}
