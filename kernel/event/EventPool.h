@@ -23,7 +23,6 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Quillborne::Framework {
@@ -92,17 +91,14 @@ public:
     void SetDefaultHandler(Handler handler) { m_DefaultHandler = std::move(handler); }
 
     // Queues the event for the next Update; safe from any thread.
-    void Fire(std::any sender, T* e)
+    void Fire(std::any&& sender, T* e)
     {
         RequireEvent(e);
-        if (std::this_thread::get_id() == m_Deliverer.load(std::memory_order_relaxed)) {
-            m_Local.push_back({std::move(sender), e});
-            m_LocalCount.store(m_Local.size(), std::memory_order_release);
-            return;
-        }
-        std::lock_guard lock(m_EventsLock);
-        m_Events.push_back({{std::move(sender), e}, m_LocalCount.load(std::memory_order_acquire)});
+        if (ThreadToken() != m_Deliverer.load(std::memory_order_relaxed)) return FireShared(std::move(sender), e);
+        m_Local.emplace_back(std::move(sender), e);
+        m_LocalCount.store(m_LocalCount.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
+    void Fire(const std::any& sender, T* e) { Fire(std::any(sender), e); }
 
     // Delivers at once on the calling thread.
     void FireNow(const std::any& sender, T* e)
@@ -115,7 +111,7 @@ public:
     // Fire goes to the buffer only it touches.
     void Update(float /*elapseSeconds*/, float /*realElapseSeconds*/)
     {
-        const std::thread::id self = std::this_thread::get_id();
+        const void* self = ThreadToken();
         if (m_Deliverer.load(std::memory_order_relaxed) != self) TakeDelivery(self);
         // Deliver outside the lock: a handler may fire again, from this or another thread.
         // Events fired meanwhile are taken by the next round of the same Update. The buffers
@@ -131,12 +127,14 @@ public:
                 local.swap(m_Local);
                 m_LocalCount.store(0, std::memory_order_release);
             }
-            std::size_t next = 0;
+            QueuedEvent* next = local.data();
+            QueuedEvent* const end = next + local.size();
             for (SharedEvent& queued : shared) {
-                for (; next < queued.position && next < local.size(); ++next) Deliver(local[next]);
+                QueuedEvent* const before = local.data() + std::min(queued.position, local.size());
+                for (; next < before; ++next) Deliver(*next);
                 Deliver(queued.event);
             }
-            for (; next < local.size(); ++next) Deliver(local[next]);
+            for (; next < end; ++next) Deliver(*next);
             shared.clear();
             local.clear();
         }
@@ -221,7 +219,7 @@ private:
 
     // Another thread runs Update from now on; the events the previous one queued for itself
     // move to the shared buffer, in front of the rest.
-    void TakeDelivery(std::thread::id self)
+    void TakeDelivery(const void* self)
     {
         std::lock_guard lock(m_EventsLock);
         if (!m_Local.empty()) {
@@ -238,6 +236,19 @@ private:
             m_LocalCount.store(0, std::memory_order_release);
         }
         m_Deliverer.store(self, std::memory_order_relaxed);
+    }
+
+    // A thread's own address, told apart without a call; no two live threads share one.
+    static const void* ThreadToken()
+    {
+        static thread_local char token;
+        return &token;
+    }
+
+    [[gnu::noinline]] void FireShared(std::any&& sender, T* e)
+    {
+        std::lock_guard lock(m_EventsLock);
+        m_Events.emplace_back(QueuedEvent(std::move(sender), e), m_LocalCount.load(std::memory_order_acquire));
     }
 
     // One queued event; a failure of the event itself (no handler allowed) is logged.
@@ -325,7 +336,7 @@ private:
     std::vector<SharedEvent> m_Events;                  // from other threads, under the lock
     std::vector<QueuedEvent> m_Local;                   // from the delivering thread, no lock
     std::atomic<std::size_t> m_LocalCount{0};           // m_Local's size, for the other threads
-    std::atomic<std::thread::id> m_Deliverer{};         // the thread that runs Update
+    std::atomic<const void*> m_Deliverer{nullptr};      // ThreadToken() of the thread that runs Update
     std::vector<QueuedEvent> m_LocalSpare;              // the other buffers, empty between updates
     std::vector<SharedEvent> m_SharedSpare;
     Delivery* m_Delivery = nullptr;  // the innermost delivery in progress
