@@ -201,7 +201,14 @@ private:
 
     static void RequireEvent(const T* e)
     {
-        if (e == nullptr) throw QuillborneFrameworkException("Event is invalid.");
+        if (e == nullptr) ThrowInvalidEvent();
+    }
+
+    // The failures stay out of the delivery path.
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowInvalidEvent() { throw QuillborneFrameworkException("Event is invalid."); }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowNoHandler(int id)
+    {
+        throw QuillborneFrameworkException(Utility::Text::Format("Event '{0}' not allow no handler.", id));
     }
 
     // Events come in runs of one id: the last lookup answers the next one until the handlers
@@ -287,8 +294,7 @@ private:
                 noHandlerFailure = true;
             }
         }
-        if (noHandlerFailure)
-            throw QuillborneFrameworkException(Utility::Text::Format("Event '{0}' not allow no handler.", id));
+        if (noHandlerFailure) ThrowNoHandler(id);
     }
 
     void DeliverToRange(const std::any& sender, T& e, int id, const typename Dictionary::Range& range)

@@ -28,7 +28,8 @@ public:
     // Written only by the owning thread; other threads read it for diagnostics.
     class OwnerCounter {
     public:
-        void Add(std::int32_t delta) { m_value.store(m_value.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed); }
+        void Add(std::int32_t delta) { Set(Get() + delta); }
+        void Set(std::int32_t value) { m_value.store(value, std::memory_order_relaxed); }
         std::int32_t Get() const { return m_value.load(std::memory_order_relaxed); }
         void Reset() { m_value.store(0, std::memory_order_relaxed); }
 
@@ -44,16 +45,20 @@ public:
         explicit ThreadCache(ReferenceCollection& collection) : owner(&collection) {}
         std::uint32_t Count() const { return static_cast<std::uint32_t>(size.Get()); }
         bool Full() const { return Count() == kCapacity; }
+        // Each end has its own index, so a push does not wait on the last pop's head.
         void Push(IReference* reference)
         {
-            items[(head + Count()) & (kCapacity - 1)] = reference;
-            size.Add(1);
+            const std::int32_t n = size.Get();
+            items[tail] = reference;
+            tail = (tail + 1) & (kCapacity - 1);
+            size.Set(n + 1);
         }
         IReference* Pop()
         {
+            const std::int32_t n = size.Get();
             IReference* reference = items[head];
             head = (head + 1) & (kCapacity - 1);
-            size.Add(-1);
+            size.Set(n - 1);
             return reference;
         }
         void DropFront(std::uint32_t n)
@@ -66,7 +71,8 @@ public:
         ReferenceCollection* owner;
         std::atomic<std::uint32_t> epoch{0};
         IReference* items[kCapacity] = {};
-        std::uint32_t head = 0;
+        std::uint32_t head = 0;  // the oldest
+        std::uint32_t tail = 0;  // where the next one goes
         OwnerCounter size, acquireCount, releaseCount, addCount;
     };
 
