@@ -95,7 +95,7 @@ public:
     {
         RequireEvent(e);
         if (ThreadToken() != m_Deliverer.load(std::memory_order_relaxed)) return FireShared(std::move(sender), e);
-        m_Local.emplace_back(std::move(sender), e);
+        m_Local.Push(std::move(sender), e);
         m_LocalCount.store(m_LocalCount.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
     void Fire(const std::any& sender, T* e) { Fire(std::any(sender), e); }
@@ -117,7 +117,7 @@ public:
         // Events fired meanwhile are taken by the next round of the same Update. The buffers
         // trade places at every swap and keep their capacity, so a steady frame allocates
         // nothing (an Update run from a handler starts with buffers of its own).
-        std::vector<QueuedEvent> local = std::move(m_LocalSpare);
+        LocalQueue local = std::move(m_LocalSpare);
         std::vector<SharedEvent> shared = std::move(m_SharedSpare);
         for (;;) {
             {
@@ -127,14 +127,14 @@ public:
                 local.swap(m_Local);
                 m_LocalCount.store(0, std::memory_order_release);
             }
-            QueuedEvent* next = local.data();
-            QueuedEvent* const end = next + local.size();
+            const LocalEvent* next = local.events.data();
+            const LocalEvent* const end = next + local.events.size();
             for (SharedEvent& queued : shared) {
-                QueuedEvent* const before = local.data() + std::min(queued.position, local.size());
-                for (; next < before; ++next) Deliver(*next);
-                Deliver(queued.event);
+                const LocalEvent* const before = local.events.data() + std::min(queued.position, local.events.size());
+                for (; next < before; ++next) Deliver(local.SenderOf(*next), next->e);
+                Deliver(queued.event.sender, queued.event.e);
             }
-            for (; next < end; ++next) Deliver(*next);
+            for (; next < end; ++next) Deliver(local.SenderOf(*next), next->e);
             shared.clear();
             local.clear();
         }
@@ -147,7 +147,7 @@ public:
     void Clear()
     {
         std::vector<SharedEvent> dropped;
-        std::vector<QueuedEvent> droppedLocal;
+        LocalQueue droppedLocal;
         {
             std::lock_guard lock(m_EventsLock);
             dropped.swap(m_Events);
@@ -155,7 +155,7 @@ public:
             m_LocalCount.store(0, std::memory_order_release);
         }
         for (SharedEvent& queued : dropped) ReferencePool::Release(queued.event.e);
-        for (QueuedEvent& queued : droppedLocal) ReferencePool::Release(queued.e);
+        for (const LocalEvent& queued : droppedLocal.events) ReferencePool::Release(queued.e);
     }
 
     void Shutdown()
@@ -177,6 +177,48 @@ private:
     struct QueuedEvent {
         std::any sender;
         T* e;
+    };
+
+    // The delivering thread's queue. Most events have no sender: those are two words with
+    // nothing to move or destroy; the senders that there are wait in a list of their own.
+    struct LocalEvent {
+        T* e;
+        std::size_t sender;  // index in senders, or kNoSender
+    };
+    struct LocalQueue {
+        static constexpr std::size_t kNoSender = static_cast<std::size_t>(-1);
+
+        void Push(std::any&& sender, T* e)
+        {
+            if (!sender.has_value()) {
+                events.push_back({e, kNoSender});
+                return;
+            }
+            senders.push_back(std::move(sender));
+            try {
+                events.push_back({e, senders.size() - 1});
+            } catch (...) {
+                senders.pop_back();
+                throw;
+            }
+        }
+        const std::any& SenderOf(const LocalEvent& queued) const { return queued.sender == kNoSender ? none : senders[queued.sender]; }
+        std::any TakeSender(const LocalEvent& queued) { return queued.sender == kNoSender ? std::any() : std::move(senders[queued.sender]); }
+        bool empty() const { return events.empty(); }
+        void swap(LocalQueue& other) noexcept
+        {
+            events.swap(other.events);
+            senders.swap(other.senders);
+        }
+        void clear() noexcept
+        {
+            events.clear();
+            senders.clear();
+        }
+
+        std::vector<LocalEvent> events;
+        std::vector<std::any> senders;
+        std::any none;
     };
 
     // An event of another thread, and how many of the main thread's queued events precede it.
@@ -231,13 +273,15 @@ private:
         std::lock_guard lock(m_EventsLock);
         if (!m_Local.empty()) {
             std::vector<SharedEvent> merged;
-            merged.reserve(m_Local.size() + m_Events.size());
+            const std::vector<LocalEvent>& local = m_Local.events;
+            merged.reserve(local.size() + m_Events.size());
             std::size_t next = 0;
             for (SharedEvent& queued : m_Events) {
-                for (; next < queued.position && next < m_Local.size(); ++next) merged.push_back({std::move(m_Local[next]), 0});
+                for (; next < queued.position && next < local.size(); ++next)
+                    merged.push_back({{m_Local.TakeSender(local[next]), local[next].e}, 0});
                 merged.push_back({std::move(queued.event), 0});
             }
-            for (; next < m_Local.size(); ++next) merged.push_back({std::move(m_Local[next]), 0});
+            for (; next < local.size(); ++next) merged.push_back({{m_Local.TakeSender(local[next]), local[next].e}, 0});
             m_Events.swap(merged);
             m_Local.clear();
             m_LocalCount.store(0, std::memory_order_release);
@@ -259,10 +303,10 @@ private:
     }
 
     // One queued event; a failure of the event itself (no handler allowed) is logged.
-    void Deliver(QueuedEvent& queued)
+    void Deliver(const std::any& sender, T* e)
     {
         try {
-            HandleEvent(queued.sender, queued.e);
+            HandleEvent(sender, e);
         } catch (const std::exception& error) {
             Log::Error(std::string_view(error.what()));
         }
@@ -340,10 +384,10 @@ private:
     } m_LastLookup;
     mutable SpinLock m_EventsLock;  // held for a push or a swap only
     std::vector<SharedEvent> m_Events;                  // from other threads, under the lock
-    std::vector<QueuedEvent> m_Local;                   // from the delivering thread, no lock
+    LocalQueue m_Local;                                 // from the delivering thread, no lock
     std::atomic<std::size_t> m_LocalCount{0};           // m_Local's size, for the other threads
     std::atomic<const void*> m_Deliverer{nullptr};      // ThreadToken() of the thread that runs Update
-    std::vector<QueuedEvent> m_LocalSpare;              // the other buffers, empty between updates
+    LocalQueue m_LocalSpare;                            // the other buffers, empty between updates
     std::vector<SharedEvent> m_SharedSpare;
     Delivery* m_Delivery = nullptr;  // the innermost delivery in progress
     // Handlers removed while they run, kept alive until the delivery is over.

@@ -230,6 +230,28 @@ TEST_F(EventPoolTest, TheSenderReachesTheHandlersAndTheArgumentsReadClearedAfter
     EXPECT_EQ(e->Value, 0);
 }
 
+TEST_F(EventPoolTest, QueuedEventsKeepTheirOwnSendersWithOrWithoutOne)
+{
+    std::vector<std::string> seen;
+    m_pool.Subscribe(PingEventArgs::EventId, Handler([&](const std::any& s, AppEventArgs& e) {
+                         std::string text = std::to_string(ValueOf(e)) + ":";
+                         if (const int* number = std::any_cast<int>(&s)) text += std::to_string(*number);
+                         if (const std::string* name = std::any_cast<std::string>(&s)) text += *name;
+                         seen.push_back(text);
+                         if (ValueOf(e) == 2) m_pool.Fire(std::any(std::string("again")), PingEventArgs::Create(5));
+                     }));
+    for (int round = 0; round < 2; ++round) {  // the first round queues under the lock, the next on the delivering thread
+        seen.clear();
+        m_pool.Fire(std::any(7), PingEventArgs::Create(1));
+        m_pool.Fire(std::any(), PingEventArgs::Create(2));
+        const std::any named = std::string("named");
+        m_pool.Fire(named, PingEventArgs::Create(3));
+        m_pool.Fire(std::any(), PingEventArgs::Create(4));
+        m_pool.Update(0, 0);
+        EXPECT_EQ(seen, (std::vector<std::string>{"1:7", "2:", "3:named", "4:", "5:again"})) << "round " << round;
+    }
+}
+
 TEST_F(EventPoolTest, AThrowingHandlerIsLoggedAndTheOtherHandlersAndEventsStillRun)
 {
     m_pool.Subscribe(PingEventArgs::EventId, Handler([](const std::any&, AppEventArgs&) { throw std::runtime_error("bad handler"); }));
