@@ -108,7 +108,8 @@ public:
     }
 
     // Runs on the main thread, always the same one: from the first Update on, that thread's
-    // Fire goes to the buffer only it touches.
+    // Fire goes to the buffer only it touches. Should another thread take over, the one
+    // before must no longer fire while it does.
     void Update(float /*elapseSeconds*/, float /*realElapseSeconds*/)
     {
         const void* self = ThreadToken();
