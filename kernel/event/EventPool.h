@@ -300,7 +300,7 @@ private:
     [[gnu::noinline]] void FireShared(std::any&& sender, T* e)
     {
         std::lock_guard lock(m_EventsLock);
-        m_Events.emplace_back(QueuedEvent(std::move(sender), e), m_LocalCount.load(std::memory_order_acquire));
+        m_Events.push_back(SharedEvent{QueuedEvent{std::move(sender), e}, m_LocalCount.load(std::memory_order_acquire)});
     }
 
     // One queued event; a failure of the event itself (no handler allowed) is logged.
