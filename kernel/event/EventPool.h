@@ -268,7 +268,7 @@ private:
     }
 
     // Another thread runs Update from now on; the events the previous one queued for itself
-    // move to the shared buffer, in front of the rest.
+    // move to the shared buffer, merged with the others in firing order.
     void TakeDelivery(const void* self)
     {
         std::lock_guard lock(m_EventsLock);
