@@ -1,6 +1,7 @@
 #include "kernel/fsm/FsmBase.h"
 
 #include "kernel/base/ExceptionText.h"
+#include "kernel/fsm/FsmManager.h"
 #include "kernel/fsm/TypeNamePair.h"
 #include "kernel/log/Log.h"
 
@@ -23,6 +24,23 @@ void FsmBase::EndLife()
     m_Life->fsm = nullptr;
     m_Life.reset();
     ++m_LifeSerial;
+}
+
+void FsmBase::ResetRun(void (*step)(FsmRunRecord&, float, float))
+{
+    // A record still in a manager's table (a machine released straight to the pool) stops there.
+    m_Run->state = nullptr;
+    m_Run->time = 0;
+    m_OwnRun = FsmRunRecord{this, nullptr, step, 0, 0};
+    m_Run = &m_OwnRun;
+    m_Manager = nullptr;
+}
+
+bool FsmBase::IsBeingStepped() const { return m_Manager != nullptr && m_Manager->OutermostStepOf(this) != nullptr; }
+
+void FsmBase::KeepUntilStepEnds(std::shared_ptr<void> states)
+{
+    m_Manager->m_Kept.emplace_back(m_Manager->OutermostStepOf(this), std::move(states));
 }
 
 namespace Detail {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace FsmTesting;
 
@@ -267,6 +268,58 @@ TEST_F(FsmManagerTest, AMachineRemadeInsideItsOwnUpdateKeepsItsNewStates)
     EXPECT_EQ(remade->CurrentState(), fresh);
     m_manager.Update(0.25f, 0.25f);
     EXPECT_EQ(fresh->updates, 1);
+}
+
+TEST_F(FsmManagerTest, AStateWhoseUpdateLeadsToItsMachinesDestructionOutlivesTheUpdate)
+{
+    // Destroyed a change deep: the update of Idle changes to Walk, whose OnEnter destroys the
+    // machine while Idle's update has not returned yet.
+    Idle* idle = nullptr;
+    FsmHandle<Owner> fsm = Running("deep", &idle);
+    fsm->GetState<Walk>()->onEnter = [this](OwnerFsm* machine) { m_manager.DestroyFsm(machine->Handle()); };
+    idle->onUpdate = [idle](OwnerFsm* machine) { idle->Change<Walk>(machine); };
+    Journal().clear();
+
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_FALSE(fsm);
+    EXPECT_EQ(m_manager.Count(), 0);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Idle.OnUpdate 0.25 0.25", "Idle.OnLeave", "Walk.OnEnter",
+                                                   "Walk.OnLeave shutdown", "Idle.OnDestroy", "Walk.OnDestroy"}));
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_EQ(Journal().size(), 6u) << "nothing is left to step";
+}
+
+TEST_F(FsmManagerTest, AWalkRunFromAHookStepsTheTableAndKeepsAMachineDestroyedInsideIt)
+{
+    Idle *outer = nullptr, *victim = nullptr;
+    FsmHandle<Owner> outerFsm = Running("outer", &outer);
+    Running("victim", &victim);
+    bool nested = false;
+    outer->onUpdate = [&](OwnerFsm*) {
+        if (std::exchange(nested, true)) return;
+        m_manager.Update(0.125f, 0.125f);
+    };
+    // Runs in the inner walk, while the outer walk is still inside the update of "outer".
+    victim->onUpdate = [&](OwnerFsm*) { m_manager.DestroyFsm<Owner>("outer"); };
+
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_FALSE(outerFsm);
+    EXPECT_EQ(victim->updates, 2) << "once in each walk";
+    EXPECT_EQ(m_manager.Count(), 1);
+}
+
+TEST_F(FsmManagerTest, AMachineStartedByItsOwnOnInitIsSteppedAndTimedFromTheFirstFrame)
+{
+    Idle* idle = nullptr;
+    auto state = Make(idle);
+    idle->onInit = [](OwnerFsm* machine) { machine->Start<Idle>(); };
+    FsmHandle<Owner> fsm = m_manager.CreateFsm<Owner>("eager", &m_owner, std::move(state));
+    ASSERT_TRUE(fsm->IsRunning());
+
+    m_manager.Update(0.25f, 0.25f);
+    m_manager.Update(0.125f, 0.125f);
+    EXPECT_EQ(idle->updates, 2);
+    EXPECT_EQ(fsm->CurrentStateTime(), 0.375f);
 }
 
 TEST_F(FsmManagerTest, AHookThatShutsTheManagerDownEndsTheWalkThere)
