@@ -52,7 +52,8 @@ void FsmManager::Update(float elapseSeconds, float realElapseSeconds)
             if (j + kAhead < kBlockSize) __builtin_prefetch(records[j + kAhead].state);
             else if (next != nullptr) __builtin_prefetch(next[j + kAhead - kBlockSize].state);
             FsmRunRecord& run = records[j];
-            if (run.state == nullptr || run.born == walk) continue;
+            // Born during this walk or during one a hook of it ran (a later walk): not yet.
+            if (run.state == nullptr || static_cast<std::int32_t>(run.born - walk) >= 0) continue;
             {
                 Step step(*this, run.fsm);
                 run.step(run, elapseSeconds, realElapseSeconds);

@@ -308,6 +308,28 @@ TEST_F(FsmManagerTest, AWalkRunFromAHookStepsTheTableAndKeepsAMachineDestroyedIn
     EXPECT_EQ(m_manager.Count(), 1);
 }
 
+TEST_F(FsmManagerTest, AMachineCreatedDuringAWalkRunFromAHookWaitsForTheNextFrame)
+{
+    Idle *outer = nullptr, *spawner = nullptr, *late = nullptr;
+    Running("outer", &outer);
+    Running("spawner", &spawner);
+    bool nested = false;
+    outer->onUpdate = [&](OwnerFsm*) {
+        if (!std::exchange(nested, true)) m_manager.Update(0.125f, 0.125f);
+    };
+    spawner->onUpdate = [&](OwnerFsm*) {
+        if (late != nullptr) return;
+        FsmHandle<Owner> fsm = m_manager.CreateFsm<Owner>("late", &m_owner, Make(late));
+        fsm->Start<Idle>();
+    };
+
+    m_manager.Update(0.25f, 0.25f);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->updates, 0) << "made inside the inner walk, so neither walk steps it";
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_EQ(late->updates, 1);
+}
+
 TEST_F(FsmManagerTest, AMachineStartedByItsOwnOnInitIsSteppedAndTimedFromTheFirstFrame)
 {
     Idle* idle = nullptr;
