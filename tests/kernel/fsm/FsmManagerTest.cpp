@@ -313,6 +313,9 @@ TEST_F(FsmManagerTest, AMachineCreatedDuringAWalkRunFromAHookWaitsForTheNextFram
     Idle *outer = nullptr, *spawner = nullptr, *late = nullptr;
     Running("outer", &outer);
     Running("spawner", &spawner);
+    // A free place after the spawner, which the machine it makes takes: both walks reach it.
+    Running("hole");
+    ASSERT_TRUE(m_manager.DestroyFsm<Owner>("hole"));
     bool nested = false;
     outer->onUpdate = [&](OwnerFsm*) {
         if (!std::exchange(nested, true)) m_manager.Update(0.125f, 0.125f);
