@@ -40,7 +40,7 @@ void FsmManager::Update(float elapseSeconds, float realElapseSeconds)
     // The walk reads records only, one after another; the states they name lie anywhere on the
     // heap, so each is asked for a few places early and has arrived by the time its turn comes.
     // Asking for memory never faults, so a place freed meanwhile does no harm.
-    constexpr std::size_t kAhead = 24;
+    constexpr std::size_t kAhead = 64;
     // Machines put in during the walk, and places they add, wait for the next frame. Blocks
     // never move, so a hook may add machines; only a Shutdown frees them, which ends the walk.
     const std::size_t count = m_Places;
