@@ -14,7 +14,15 @@ std::string FsmBase::FullName() const { return TypeNamePair(&OwnerType(), m_Name
 void FsmBase::BeginLife()
 {
     EndLife();
-    m_Life = std::make_shared<FsmLife>(FsmLife{this});
+    // The last life's record serves again when no handle to it is left: a pooled machine
+    // comes back to life without an allocation.
+    if (m_SpareLife && m_SpareLife.use_count() == 1) {
+        m_Life = std::move(m_SpareLife);
+        m_Life->fsm = this;
+    } else {
+        m_SpareLife.reset();
+        m_Life = std::make_shared<FsmLife>(FsmLife{this});
+    }
     ++m_LifeSerial;
 }
 
@@ -22,7 +30,7 @@ void FsmBase::EndLife()
 {
     if (!m_Life) return;
     m_Life->fsm = nullptr;
-    m_Life.reset();
+    m_SpareLife = std::move(m_Life);
     ++m_LifeSerial;
 }
 

@@ -85,6 +85,7 @@ private:
     FsmManager* m_Manager = nullptr;  // the manager whose table holds the record, until teardown
     std::string m_Name;
     std::shared_ptr<FsmLife> m_Life;
+    std::shared_ptr<FsmLife> m_SpareLife;  // the last life's, ended
     std::uint64_t m_LifeSerial = 0;
 };
 

@@ -5,6 +5,9 @@
 #include "kernel/utility/Text.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <typeindex>
 #include <exception>
 
 namespace Quillborne::Framework::Fsm {
@@ -20,7 +23,7 @@ void CheckOwnerType(const std::type_info* ownerType)
 
 FsmManager::~FsmManager()
 {
-    if (m_Fsms.empty()) return;
+    if (m_Count == 0) return;
     try {
         Shutdown();
     } catch (...) {
@@ -86,13 +89,11 @@ void FsmManager::Shutdown()
 {
     std::exception_ptr first;
     // Hooks may destroy or create machines meanwhile: go on until the table is empty.
-    while (!m_Fsms.empty()) {
+    while (m_Count > 0) {
         for (std::size_t i = 0; i < m_Places; ++i) {
             FsmBase* fsm = Record(i).fsm;
             if (fsm == nullptr) continue;
-            auto it = m_Fsms.find(TypeNamePair(&fsm->OwnerType(), fsm->Name()));
-            if (it != m_Fsms.end()) Detach(it);
-            else Record(i) = FsmRunRecord{};
+            Detach(SlotOfPlace(static_cast<std::uint32_t>(i)));
             Detail::RunGuarded(first, "FSM manager shutdown", [fsm] { fsm->Shutdown(); });
         }
     }
@@ -106,14 +107,14 @@ void FsmManager::Shutdown()
 bool FsmManager::HasFsm(const std::type_info* ownerType, std::string_view name) const
 {
     CheckOwnerType(ownerType);
-    return m_Fsms.contains(TypeNamePair(ownerType, name));
+    return FindSlot(*ownerType, name) != kNone;
 }
 
 FsmBaseHandle FsmManager::GetFsm(const std::type_info* ownerType, std::string_view name) const
 {
     CheckOwnerType(ownerType);
-    auto it = m_Fsms.find(TypeNamePair(ownerType, name));
-    return it == m_Fsms.end() ? FsmBaseHandle() : Record(it->second).fsm->Handle();
+    const std::size_t slot = FindSlot(*ownerType, name);
+    return slot == kNone ? FsmBaseHandle() : Record(m_Index[slot].place - 1).fsm->Handle();
 }
 
 std::vector<FsmBaseHandle> FsmManager::GetAllFsms() const
@@ -126,7 +127,7 @@ std::vector<FsmBaseHandle> FsmManager::GetAllFsms() const
 void FsmManager::GetAllFsms(std::vector<FsmBaseHandle>& results) const
 {
     results.clear();
-    results.reserve(m_Fsms.size());
+    results.reserve(m_Count);
     for (std::size_t i = 0; i < m_Places; ++i)
         if (const FsmBase* fsm = Record(i).fsm) results.push_back(fsm->Handle());
 }
@@ -134,9 +135,9 @@ void FsmManager::GetAllFsms(std::vector<FsmBaseHandle>& results) const
 bool FsmManager::DestroyFsm(const std::type_info* ownerType, std::string_view name)
 {
     CheckOwnerType(ownerType);
-    auto it = m_Fsms.find(TypeNamePair(ownerType, name));
-    if (it == m_Fsms.end()) return false;
-    Detach(it)->Shutdown();
+    const std::size_t slot = FindSlot(*ownerType, name);
+    if (slot == kNone) return false;
+    Detach(slot)->Shutdown();
     return true;
 }
 
@@ -145,19 +146,19 @@ bool FsmManager::DestroyFsm(const FsmBaseHandle& fsm)
     if (fsm.IsEmpty()) throw QuillborneFrameworkException("FSM is invalid.");
     FsmBase* machine = fsm.Get();
     if (machine == nullptr) return false;
-    auto it = m_Fsms.find(TypeNamePair(&machine->OwnerType(), machine->Name()));
+    const std::size_t slot = FindSlot(machine->OwnerType(), machine->Name());
     // Only the very machine: another one under the same key (a machine of another manager) stays.
-    if (it == m_Fsms.end() || Record(it->second).fsm != machine) return false;
-    Detach(it)->Shutdown();
+    if (slot == kNone || Record(m_Index[slot].place - 1).fsm != machine) return false;
+    Detach(slot)->Shutdown();
     return true;
 }
 
 void FsmManager::AddFsm(const TypeNamePair& key, const std::function<FsmBase*()>& create)
 {
-    if (m_Fsms.contains(key))
+    if (FindSlot(key.Type(), key.Name()) != kNone)
         throw QuillborneFrameworkException(Utility::Text::Format("Already exist FSM '{0}'.", key.ToString()));
     FsmBase* fsm = create();
-    if (m_Fsms.contains(key)) {
+    if (FindSlot(key.Type(), key.Name()) != kNone) {
         // An OnInit hook took the key meanwhile: keep the machine that got there first.
         const std::string text = key.ToString();
         std::exception_ptr error;
@@ -172,7 +173,8 @@ void FsmManager::AddFsm(const TypeNamePair& key, const std::function<FsmBase*()>
         if (m_Places == m_Blocks.size() * kBlockSize) m_Blocks.push_back(std::make_unique<FsmRunRecord[]>(kBlockSize));
         place = static_cast<std::uint32_t>(m_Places);
     }
-    m_Fsms.emplace(key, place);
+    if (m_PlaceHash.size() <= place) m_PlaceHash.resize(place + 1);
+    Insert(KeyHash(key.Type(), key.Name()), place);
     if (!m_FreePlaces.empty()) m_FreePlaces.pop_back();
     else ++m_Places;
     // The record moves into the table (an OnInit hook may have started the machine already).
@@ -183,10 +185,10 @@ void FsmManager::AddFsm(const TypeNamePair& key, const std::function<FsmBase*()>
     fsm->m_Manager = this;
 }
 
-FsmBase* FsmManager::Detach(Table::iterator it)
+FsmBase* FsmManager::Detach(std::size_t slot)
 {
-    const std::uint32_t place = it->second;
-    m_Fsms.erase(it);
+    const std::uint32_t place = m_Index[slot].place - 1;
+    Erase(slot);
     FsmRunRecord& run = Record(place);
     FsmBase* fsm = run.fsm;
     // Back into the machine, which keeps its manager until it is torn down.
@@ -195,6 +197,80 @@ FsmBase* FsmManager::Detach(Table::iterator it)
     run = FsmRunRecord{};
     m_FreePlaces.push_back(place);
     return fsm;
+}
+
+// ---- Key lookup ----
+
+std::uint64_t FsmManager::KeyHash(const std::type_info& type, std::string_view name)
+{
+    std::uint64_t hash = std::hash<std::string_view>{}(name) ^ (std::type_index(type).hash_code() * 0x9e3779b97f4a7c15ull);
+    // A full mix, so that both the slot (low bits) and the tag (high bits) depend on every bit.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 33);
+}
+
+std::size_t FsmManager::FindSlot(const std::type_info& type, std::string_view name) const
+{
+    if (m_Index.empty()) return kNone;
+    const std::uint64_t hash = KeyHash(type, name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = m_Index.size() - 1;
+    for (std::size_t slot = hash & mask; m_Index[slot].place != 0; slot = (slot + 1) & mask) {
+        if (m_Index[slot].tag != tag) continue;
+        const FsmBase* fsm = Record(m_Index[slot].place - 1).fsm;
+        if (fsm->OwnerType() == type && fsm->Name() == name) return slot;
+    }
+    return kNone;
+}
+
+std::size_t FsmManager::SlotOfPlace(std::uint32_t place) const
+{
+    const std::size_t mask = m_Index.size() - 1;
+    std::size_t slot = m_PlaceHash[place] & mask;
+    while (m_Index[slot].place != place + 1) slot = (slot + 1) & mask;
+    return slot;
+}
+
+void FsmManager::Insert(std::uint64_t hash, std::uint32_t place)
+{
+    if ((m_Count + 1) * 2 > m_Index.size()) {
+        // Twice as long, every machine entered again from its place's hash.
+        std::vector<IndexSlot> old = std::move(m_Index);
+        m_Index.assign(std::max<std::size_t>(16, old.size() * 2), IndexSlot{});
+        const std::size_t mask = m_Index.size() - 1;
+        for (const IndexSlot& entry : old) {
+            if (entry.place == 0) continue;
+            std::size_t slot = m_PlaceHash[entry.place - 1] & mask;
+            while (m_Index[slot].place != 0) slot = (slot + 1) & mask;
+            m_Index[slot] = entry;
+        }
+    }
+    m_PlaceHash[place] = hash;
+    const std::size_t mask = m_Index.size() - 1;
+    std::size_t slot = hash & mask;
+    while (m_Index[slot].place != 0) slot = (slot + 1) & mask;
+    m_Index[slot] = IndexSlot{place + 1, static_cast<std::uint32_t>(hash >> 32)};
+    ++m_Count;
+}
+
+void FsmManager::Erase(std::size_t slot)
+{
+    // Entries after the hole that could sit in it move back, so that no probe stops early.
+    const std::size_t mask = m_Index.size() - 1;
+    std::size_t hole = slot;
+    for (std::size_t next = (hole + 1) & mask; m_Index[next].place != 0; next = (next + 1) & mask) {
+        const std::size_t home = m_PlaceHash[m_Index[next].place - 1] & mask;
+        // The entry stays when its home lies cyclically in (hole, next].
+        const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (stays) continue;
+        m_Index[hole] = m_Index[next];
+        hole = next;
+    }
+    m_Index[hole] = IndexSlot{};
+    --m_Count;
 }
 
 }  // namespace Quillborne::Framework::Fsm

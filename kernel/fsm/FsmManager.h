@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +30,7 @@ public:
     // failure.
     void Shutdown() override;
 
-    int Count() const override { return static_cast<int>(m_Fsms.size()); }
+    int Count() const override { return static_cast<int>(m_Count); }
 
     using IFsmManager::DestroyFsm;
     using IFsmManager::GetFsm;
@@ -74,16 +73,32 @@ private:
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
     using Block = std::unique_ptr<FsmRunRecord[]>;
 
-    using Table = std::unordered_map<TypeNamePair, std::uint32_t>;
+    // The key lookup: an open-addressing table of places, probed in a line. The keys are the
+    // machines' own owner types and names, so the table holds no text and adds no allocation
+    // per machine.
+    struct IndexSlot {
+        std::uint32_t place = 0;  // place + 1; 0 is an empty slot
+        std::uint32_t tag = 0;    // high bits of the key's hash, so most collisions reach no machine
+    };
+    static constexpr std::size_t kNone = ~std::size_t{0};
 
     FsmRunRecord& Record(std::size_t place) const { return m_Blocks[place >> kBlockShift][place & (kBlockSize - 1)]; }
+    static std::uint64_t KeyHash(const std::type_info& type, std::string_view name);
+    // The index slot of the machine of that key, or kNone.
+    std::size_t FindSlot(const std::type_info& type, std::string_view name) const;
+    // The index slot of a place in use.
+    std::size_t SlotOfPlace(std::uint32_t place) const;
+    void Insert(std::uint64_t hash, std::uint32_t place);
+    void Erase(std::size_t slot);
     // Takes the machine out of the table; the caller shuts it down.
-    FsmBase* Detach(Table::iterator it);
+    FsmBase* Detach(std::size_t slot);
     Step* OutermostStepOf(const FsmBase* fsm) const;
     // Frees the states kept for the step that ended.
     void ReleaseKept(const Step* step);
 
-    Table m_Fsms;  // key -> place
+    std::vector<IndexSlot> m_Index;          // a power of two long, at most half full
+    std::vector<std::uint64_t> m_PlaceHash;  // the key hash of each place's machine
+    std::size_t m_Count = 0;                 // machines in the table
     std::vector<Block> m_Blocks;
     std::size_t m_Places = 0;  // places in use or freed
     std::vector<std::uint32_t> m_FreePlaces;

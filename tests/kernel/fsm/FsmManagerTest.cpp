@@ -98,6 +98,39 @@ TEST_F(FsmManagerTest, MachinesAreKeyedByOwnerTypeAndName)
     EXPECT_EQ(m_manager.GetFsm(&typeid(Owner), "b")->FullName(), "FsmTesting.Owner.b");
 }
 
+TEST_F(FsmManagerTest, MachinesMadeAndDestroyedInAnyOrderAreAlwaysFoundByTheirKeys)
+{
+    // Enough keys that the lookup grows several times and freed entries sit among others.
+    constexpr int kKeys = 300;
+    std::vector<bool> live(kKeys, false);
+    int count = 0;
+    std::uint32_t seed = 7;
+    for (int step = 0; step < 6000; ++step) {
+        seed = seed * 1664525u + 1013904223u;
+        const int key = static_cast<int>((seed >> 8) % kKeys);
+        const std::string name = "m" + std::to_string(key);
+        if (live[key]) {
+            ASSERT_TRUE(m_manager.DestroyFsm<Owner>(name)) << name;
+            --count;
+        } else {
+            m_manager.CreateFsm<Owner>(name, &m_owner, std::make_unique<Idle>());
+            ++count;
+        }
+        live[key] = !live[key];
+        if (step % 97 == 0) {
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string other = "m" + std::to_string(k);
+                ASSERT_EQ(m_manager.HasFsm<Owner>(other), live[k]) << other << " at step " << step;
+                if (live[k]) {
+                    ASSERT_EQ(m_manager.GetFsm<Owner>(other)->Name(), other);
+                }
+            }
+        }
+        ASSERT_EQ(m_manager.Count(), count);
+    }
+    EXPECT_FALSE(m_manager.HasFsm<OtherOwner>("m1")) << "the owner type is part of the key";
+}
+
 TEST_F(FsmManagerTest, AMissingOwnerTypeOrAnEmptyHandleIsRefused)
 {
     struct Case {
