@@ -465,6 +465,22 @@ TEST_F(FsmManagerTest, AKeyTakenByAnOnInitHookKeepsTheMachineThatGotThereFirst)
     EXPECT_EQ(MachinesInUse(), 1);
 }
 
+TEST_F(FsmManagerTest, AMachineReleasedToThePoolBehindTheManagersBackNeitherStepsNorStallsShutdown)
+{
+    // Misuse: the machine is torn down while the table still holds it, its name cleared.
+    FsmHandle<Owner> fsm = Running("released");
+    Running("kept");
+    ReferencePool::Release(dynamic_cast<Machine<Owner>*>(fsm.Get()));
+    EXPECT_FALSE(fsm);
+    Journal().clear();
+
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Idle.OnUpdate 0.25 0.25"), 1) << "only the kept machine";
+    m_manager.Shutdown();
+    EXPECT_EQ(m_manager.Count(), 0);
+    EXPECT_EQ(MachinesInUse(), 0);
+}
+
 TEST_F(FsmManagerTest, AManagerDroppedWithoutShutdownDestroysItsMachines)
 {
     {
