@@ -100,14 +100,22 @@ public:
     // Always inline: the manifest reader checks every one of tens of thousands of names.
     [[gnu::always_inline]] static bool IsUtf8(std::string_view text)
     {
-        // Names are nearly always ASCII: or all bytes together, eight at a time (the last eight
-        // overlapping), and leave the full check to texts that have a high bit anywhere.
+        // Names are nearly always ASCII: or all bytes together, sixteen at a time in a vector
+        // register (the last sixteen overlapping), or as two overlapping words for a short
+        // text, and leave the full check to texts that have a high bit anywhere.
         const char* data = text.data();
         const std::size_t size = text.size();
         std::uint64_t high = 0;
-        if (size >= 8) {
-            for (std::size_t i = 0; i + 8 <= size; i += 8) high |= Load64(data + i);
-            high |= Load64(data + size - 8);
+        if (size >= 16) {
+            Bytes16 all = Load16(data + size - 16);
+            for (std::size_t i = 0; i + 16 < size; i += 16) all |= Load16(data + i);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &all, 16);
+            high = halves[0] | halves[1];
+        } else if (size >= 8) {
+            high = Load64(data) | Load64(data + size - 8);
+        } else if (size >= 4) {
+            high = Load32(data) | Load32(data + size - 4);
         } else {
             for (std::size_t i = 0; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
         }
@@ -120,10 +128,25 @@ private:
         if (count > Remaining()) Fail(what, "runs past the end of the file");
     }
 
+    // The compiler's generic vector type: SSE2 or NEON registers.
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+    static Bytes16 Load16(const char* at)
+    {
+        Bytes16 value;
+        std::memcpy(&value, at, 16);
+        return value;
+    }
     static std::uint64_t Load64(const char* at)
     {
         std::uint64_t value;
         std::memcpy(&value, at, 8);
+        return value;
+    }
+    static std::uint32_t Load32(const char* at)
+    {
+        std::uint32_t value;
+        std::memcpy(&value, at, 4);
         return value;
     }
 

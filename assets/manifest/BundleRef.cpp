@@ -35,40 +35,56 @@ constexpr std::array<std::uint8_t, 256> Classes = MakeClasses();
 
 std::uint8_t ClassOf(char c) { return Classes[static_cast<unsigned char>(c)]; }
 
-constexpr std::uint64_t Ones = 0x0101010101010101ull;
-constexpr std::uint64_t Highs = 0x8080808080808080ull;
+// What one pass over a bundle name finds; every bundle of every manifest read goes through it.
+struct NameScan {
+    // A control character, backslash or colon anywhere.
+    bool special = false;
+    // A segment that begins with "/" or "." (the start counts as after a "/"): only such a
+    // segment can be empty, "." or "..", and nearly no name has one.
+    bool oddSegment = false;
+};
 
-// Some byte of the word is below n (n <= 128), eight bytes at a time.
-constexpr std::uint64_t AnyBelow(std::uint64_t word, std::uint64_t n) { return (word - Ones * n) & ~word & Highs; }
-constexpr std::uint64_t AnyEqual(std::uint64_t word, std::uint8_t c) { return AnyBelow(word ^ (Ones * c), 1); }
+// Sixteen bytes a step in the machine's vector registers (SSE2, NEON), through the compiler's
+// generic vector types.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
-std::uint64_t Word(const char* at)
+Bytes16 Load16(const char* at)
 {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    return word;
+    Bytes16 bytes;
+    std::memcpy(&bytes, at, 16);
+    return bytes;
 }
 
-// A control character, backslash or colon anywhere in the text; the check every bundle name
-// of every manifest read goes through, so it looks at eight bytes per step.
-bool HasSpecialByte(std::string_view text)
+bool AnySet(Bytes16 mask)
 {
-    auto special = [](std::uint64_t word) {
-        return AnyBelow(word, 0x20) | AnyEqual(word, 0x7f) | AnyEqual(word, '\\') | AnyEqual(word, ':');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, 16);
+    return (halves[0] | halves[1]) != 0;
+}
+
+NameScan ScanName(std::string_view name)
+{
+    Bytes16 special{}, odd{};
+    // `at` and `at + 1`: the bytes and the bytes after them, for the "/" pairs.
+    auto scan = [&](const char* at) {
+        const Bytes16 here = Load16(at), next = Load16(at + 1);
+        special |= (here < 0x20) | (here == 0x7f) | (here == '\\') | (here == ':');
+        special |= (next < 0x20) | (next == 0x7f) | (next == '\\') | (next == ':');
+        odd |= (here == '/') & ((next == '/') | (next == '.'));
     };
-    std::size_t i = 0;
-    std::uint64_t found = 0;
-    for (; i + 8 <= text.size(); i += 8) found |= special(Word(text.data() + i));
-    if (i < text.size() && text.size() >= 8) {
-        // The last eight bytes again, overlapping: no byte-wise copy to reload.
-        found |= special(Word(text.data() + text.size() - 8));
-    } else if (i < text.size()) {
-        // The tail padded with a harmless letter.
-        char tail[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
-        std::memcpy(tail, text.data() + i, text.size() - i);
-        found |= special(Word(tail));
+    const std::size_t size = name.size();
+    if (size < 17) {
+        // Padded with a harmless letter.
+        char padded[17];
+        std::memset(padded, 'a', sizeof padded);
+        std::memcpy(padded, name.data(), size);
+        scan(padded);
+    } else {
+        for (std::size_t i = 0; i + 17 <= size; i += 16) scan(name.data() + i);
+        // The last seventeen bytes again, overlapping.
+        scan(name.data() + size - 17);
     }
-    return found != 0;
+    return NameScan{AnySet(special), AnySet(odd) || (size > 0 && name.front() == '.')};
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -144,7 +160,8 @@ std::string_view BundleRef::NameProblem(std::string_view name)
 {
     if (name.empty()) return "is empty";
     if (name.front() == '/') return "is an absolute path";
-    if (HasSpecialByte(name)) {
+    const NameScan scan = ScanName(name);
+    if (scan.special) {
         // Rare: find which rule the name breaks.
         std::uint8_t seen = 0;
         for (char c : name) seen |= ClassOf(c);
@@ -155,6 +172,7 @@ std::string_view BundleRef::NameProblem(std::string_view name)
     }
     if (name.back() == '/') return "ends with \"/\"";
     // One spelling per file: "a//b", "./a" and "a/./b" would name the file of another entry.
+    if (!scan.oddSegment) return {};
     for (std::size_t start = 0; start <= name.size();) {
         std::size_t end = name.find('/', start);
         if (end == std::string_view::npos) end = name.size();

@@ -71,24 +71,30 @@ Versions MakeManifest()
     return versions;
 }
 
-// One manifest file for the whole run, in the temporary folder, removed when the run ends (the
-// owner is destroyed at exit like any static, so the file goes with it).
+// One manifest file for the whole run, alone in a folder of its own under the temporary
+// folder, as a game's manifest sits in its data folder: every Load looks through the manifest's
+// folder for what an interrupted Save left, and the shared temporary folder holds whatever other
+// programs left there. Removed when the run ends (the owner is destroyed at exit like any
+// static, so the folder goes with it).
 class ManifestOnDisk {
 public:
     ManifestOnDisk()
-        : m_path(std::filesystem::temp_directory_path() / ("quill-versions-bench-" + std::to_string(::getpid()) + ".bundle"))
+        : m_folder(std::filesystem::temp_directory_path() / ("quill-versions-bench-" + std::to_string(::getpid()))),
+          m_path(m_folder / "versions.bundle")
     {
+        std::filesystem::create_directories(m_folder);
         std::string error;
         if (!MakeManifest().Save(m_path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
     ~ManifestOnDisk()
     {
         std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
     }
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
+    std::filesystem::path m_folder;
     std::filesystem::path m_path;
 };
 

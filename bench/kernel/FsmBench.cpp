@@ -2,6 +2,7 @@
 // itself, per machine, at 1,000 and at 100,000 machines. The second figure is reported against
 // the first, both stepped in alternation in one run (large_vs_small_per_machine, target: at
 // most 2).
+#include "bench/support/AllocationCounter.h"
 #include "kernel/fsm/FsmManager.h"
 
 #include <benchmark/benchmark.h>
@@ -32,9 +33,13 @@ void BM_FsmManagerUpdate(benchmark::State& state)
     const auto machines = state.range(0);
     BenchOwner owner;
     FsmManager manager;
+    // Counted with the benchmark's own state object: what a caller's CreateFsm costs the heap.
+    const QuillBench::AllocationScope creating;
     for (std::int64_t i = 0; i < machines; ++i)
         manager.CreateFsm<BenchOwner>(std::to_string(i), &owner, std::make_unique<Counting>())->Start<Counting>();
+    const double createAllocations = static_cast<double>(creating.Count()) / static_cast<double>(machines);
 
+    const QuillBench::AllocationScope updating;
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         manager.Update(1.0f / 64, 1.0f / 64);
@@ -43,6 +48,8 @@ void BM_FsmManagerUpdate(benchmark::State& state)
     const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - begin;
     state.SetItemsProcessed(state.iterations() * machines);
     state.counters["ns_per_machine"] = spent.count() / static_cast<double>(state.iterations() * machines);
+    state.counters["allocations_per_machine_created"] = createAllocations;
+    state.counters["allocations_per_update"] = static_cast<double>(updating.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FsmManagerUpdate)->Arg(1000)->Arg(100000);
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -83,34 +82,52 @@ private:
         std::uint32_t tag = 0;    // high hash bits, so most collisions never compare texts
     };
 
-    // Eight bytes a step with one multiply each, then a full mix so that both the slot (low
-    // bits) and the tag (high bits) depend on every byte: names are short, and every bundle of
-    // every manifest read is entered.
+    // Sixteen bytes a step, each folded through one 64x64->128 bit multiply (its two halves
+    // xored), so the chain a name waits for is a few multiplies long; the last sixteen bytes
+    // are taken again, overlapping, instead of byte by byte. Both the slot (low bits) and the
+    // tag (high bits) depend on every byte: every bundle of every manifest read is entered.
     static std::size_t Hash(std::string_view name)
     {
-        constexpr std::uint64_t Step = 0x9e3779b97f4a7c15ull;
+        constexpr std::uint64_t K0 = 0xa0761d6478bd642full, K1 = 0xe7037ed1a0b428dbull, K2 = 0x8ebc6af09c88c6e3ull;
         const char* at = name.data();
-        std::size_t left = name.size();
-        std::uint64_t hash = left * Step;
-        for (; left >= 8; left -= 8, at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, 8);
-            hash = std::rotl((hash ^ word) * Step, 29);
+        const char* const end = at + name.size();
+        const std::size_t size = name.size();
+        std::uint64_t hash = K0 ^ size;
+        std::uint64_t a = 0, b = 0;
+        if (size > 16) {
+            for (std::size_t left = size; left > 16; left -= 16, at += 16) hash = Fold(Load64(at) ^ K1, Load64(at + 8) ^ hash);
+            a = Load64(end - 16);
+            b = Load64(end - 8);
+        } else if (size >= 8) {
+            a = Load64(at);
+            b = Load64(end - 8);
+        } else if (size >= 4) {
+            a = Load32(at);
+            b = Load32(end - 4);
+        } else if (size > 0) {
+            a = std::uint64_t{static_cast<unsigned char>(at[0])} << 16 |
+                std::uint64_t{static_cast<unsigned char>(at[size / 2])} << 8 | static_cast<unsigned char>(end[-1]);
         }
-        if (left > 0) {
-            // The last eight bytes again when there are eight (no byte-wise store to reload).
-            std::uint64_t word = 0;
-            if (name.size() >= 8)
-                std::memcpy(&word, name.data() + name.size() - 8, 8);
-            else
-                for (std::size_t i = 0; i < left; ++i) word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
-            hash = std::rotl((hash ^ word) * Step, 29);
-        }
-        hash ^= hash >> 33;
-        hash *= 0xff51afd7ed558ccdull;
-        hash ^= hash >> 33;
-        hash *= 0xc4ceb9fe1a85ec53ull;
-        return static_cast<std::size_t>(hash ^ (hash >> 33));
+        hash = Fold(a ^ K1, b ^ hash);
+        return static_cast<std::size_t>(Fold(hash ^ K2, size ^ K1));
+    }
+
+    static std::uint64_t Fold(std::uint64_t a, std::uint64_t b)
+    {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    }
+    static std::uint64_t Load64(const char* at)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        return word;
+    }
+    static std::uint64_t Load32(const char* at)
+    {
+        std::uint32_t word;
+        std::memcpy(&word, at, 4);
+        return word;
     }
 
     static std::size_t PowerOfTwo(std::size_t atLeast)

@@ -54,6 +54,7 @@ public:
 
         Fsm* fsm = ReferencePool::Acquire<Fsm>();
         fsm->BeginLife();
+        fsm->ResetRun(&Fsm::Step);
         fsm->SetName(name);
         fsm->m_Owner = owner;
         fsm->m_IsDestroyed = false;
@@ -77,16 +78,17 @@ public:
     T* Owner() const override { return m_Owner; }
     const std::type_info& OwnerType() const override { return typeid(T); }
     int FsmStateCount() const override { return static_cast<int>(m_States.size()); }
-    bool IsRunning() const override { return m_CurrentState != nullptr; }
+    bool IsRunning() const override { return Current() != nullptr; }
     bool IsDestroyed() const override { return m_IsDestroyed; }
-    FsmState<T>* CurrentState() const override { return m_CurrentState; }
+    FsmState<T>* CurrentState() const override { return Current(); }
     FsmState<T>* LastState() const override { return m_LastState; }
-    float CurrentStateTime() const override { return m_CurrentStateTime; }
+    float CurrentStateTime() const override { return Run().time; }
 
     std::string_view CurrentStateName() const override
     {
+        const FsmState<T>* current = Current();
         for (const StateEntry& entry : m_States)
-            if (entry.state.get() == m_CurrentState) return entry.fullName;
+            if (entry.state.get() == current) return *entry.fullName;
         return {};
     }
 
@@ -179,15 +181,6 @@ public:
     }
 
 protected:
-    // One frame: scaled time counts in the current state, then its OnUpdate runs.
-    void Update(float elapseSeconds, float realElapseSeconds) override
-    {
-        if (m_CurrentState == nullptr) return;
-        m_CurrentStateTime += elapseSeconds;
-        HookScope scope(*this);
-        m_CurrentState->OnUpdate(this, elapseSeconds, realElapseSeconds);
-    }
-
     // Tears the machine down, returns it to the pool, then passes on the first hook failure: the
     // machine is complete either way.
     void Shutdown() override
@@ -204,9 +197,7 @@ protected:
         if (state == nullptr)
             throw QuillborneFrameworkException(Utility::Text::Format(
                 "FSM '{0}' can not start state '{1}' which is not exist.", KeyText(), Engine::Reflect::FullNameOf(stateType)));
-        m_CurrentStateTime = 0;
-        m_CurrentState = state;
-        NoteRunningState(m_CurrentState);
+        SetCurrent(state);
         HookScope scope(*this);
         state->OnEnter(this);
     }
@@ -226,8 +217,26 @@ private:
     struct StateEntry {
         const std::type_info* type;
         std::unique_ptr<FsmState<T>> state;
-        std::string fullName;
+        const std::string* fullName;  // kept once per class by the known state classes
     };
+
+    // One frame of a running machine, called by the manager's walk with the machine's record
+    // and nothing of the machine itself in hand: scaled time counts in the current state, then
+    // its OnUpdate runs. The walk keeps the states alive should the update destroy the machine.
+    static void Step(FsmRunRecord& run, float elapseSeconds, float realElapseSeconds)
+    {
+        run.time += elapseSeconds;
+        static_cast<FsmState<T>*>(run.state)->OnUpdate(static_cast<Fsm*>(run.fsm), elapseSeconds, realElapseSeconds);
+    }
+
+    FsmState<T>* Current() const { return static_cast<FsmState<T>*>(Run().state); }
+    // A state entered: its clock starts from zero.
+    void SetCurrent(FsmState<T>* state)
+    {
+        FsmRunRecord& run = Run();
+        run.state = static_cast<void*>(state);
+        run.time = 0;
+    }
 
     // Counts the hooks running on this machine. A hook may destroy its own machine; the states
     // are then kept until the last running hook has returned, so none is freed under its own feet.
@@ -252,15 +261,16 @@ private:
         if (FindState(type) != nullptr)
             throw QuillborneFrameworkException(Utility::Text::Format(
                 "FSM '{0}' state '{1}' is already exist.", KeyText(), Engine::Reflect::FullNameOf(type)));
-        Detail::StateClasses<T>::Add(type);
-        m_States.push_back(StateEntry{&type, std::move(state), Engine::Reflect::FullNameOf(type)});
+        const std::string& fullName = Detail::StateClasses<T>::Add(type);
+        m_States.push_back(StateEntry{&type, std::move(state), &fullName});
         HookScope scope(*this);
         added.OnInit(this);
     }
 
     void ChangeState(const std::type_info& stateType)
     {
-        if (m_CurrentState == nullptr) throw QuillborneFrameworkException("Current state is invalid.");
+        FsmState<T>* current = Current();
+        if (current == nullptr) throw QuillborneFrameworkException("Current state is invalid.");
         FsmState<T>* next = FindState(stateType);
         if (next == nullptr)
             throw QuillborneFrameworkException(Utility::Text::Format("FSM '{0}' can not change state to '{1}' which is not exist.",
@@ -268,13 +278,11 @@ private:
         const std::uint64_t life = LifeSerial();
         {
             HookScope scope(*this);
-            m_CurrentState->OnLeave(this, false);
+            current->OnLeave(this, false);
         }
         if (LifeSerial() != life) return;  // the state it left destroyed the machine
-        m_CurrentStateTime = 0;
-        m_LastState = m_CurrentState;
-        m_CurrentState = next;
-        NoteRunningState(m_CurrentState);
+        m_LastState = current;
+        SetCurrent(next);
         HookScope scope(*this);
         next->OnEnter(this);
     }
@@ -288,30 +296,33 @@ private:
         std::exception_ptr first;
         {
             HookScope scope(*this);
-            if (m_CurrentState != nullptr)
-                Detail::RunGuarded(first, what, [this] { m_CurrentState->OnLeave(this, true); });
+            if (FsmState<T>* current = Current())
+                Detail::RunGuarded(first, what, [this, current] { current->OnLeave(this, true); });
             for (std::size_t i = 0; i < m_States.size(); ++i)
                 Detail::RunGuarded(first, what, [this, i] { m_States[i].state->OnDestroy(this); });
         }
         EndLife();
         SetName("");
         m_Owner = nullptr;
-        if (m_HookDepth > 0) {
+        if (IsBeingStepped()) {
+            auto kept = std::make_shared<StateList>();
+            kept->reserve(m_States.size());
+            for (StateEntry& entry : m_States) kept->push_back(std::move(entry.state));
+            KeepUntilStepEnds(std::move(kept));
+        } else if (m_HookDepth > 0) {
             for (StateEntry& entry : m_States) m_Retired.push_back(std::move(entry.state));
         }
         m_States.clear();
         m_Datas.clear();
-        m_CurrentState = nullptr;
-        NoteRunningState(m_CurrentState);
+        ResetRun(&Step);
         m_LastState = nullptr;
-        m_CurrentStateTime = 0;
         m_IsDestroyed = true;
         return first;
     }
 
     void ThrowIfRunning() const
     {
-        if (m_CurrentState != nullptr) throw QuillborneFrameworkException("FSM is running, can not start again.");
+        if (Current() != nullptr) throw QuillborneFrameworkException("FSM is running, can not start again.");
     }
 
     // Null, or a class that is not a state class of this owner type, is refused.
@@ -331,9 +342,6 @@ private:
     std::string KeyText() const { return TypeNamePair(&typeid(T), FsmBase::Name()).ToString(); }
     std::string ShutdownText() const { return Utility::Text::Format("FSM '{0}' shutdown", KeyText()); }
 
-    // What every frame's update touches comes first, next to the bases' fields.
-    FsmState<T>* m_CurrentState = nullptr;
-    float m_CurrentStateTime = 0;
     int m_HookDepth = 0;
     std::vector<std::unique_ptr<FsmState<T>>> m_Retired;  // states of a life that ended inside a hook
     T* m_Owner = nullptr;

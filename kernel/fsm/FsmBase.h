@@ -13,7 +13,19 @@
 
 namespace Quillborne::Framework::Fsm {
 
+class FsmBase;
 class FsmManager;
+
+// What the manager's walk reads and writes each frame for one machine: kept in the manager's
+// dense table while the machine is in one, so the walk never has to reach the machine itself,
+// and in the machine otherwise.
+struct FsmRunRecord {
+    FsmBase* fsm = nullptr;  // null for a free place of the table
+    void* state = nullptr;   // the running state, null when stopped; `step` knows its class
+    void (*step)(FsmRunRecord& run, float elapseSeconds, float realElapseSeconds) = nullptr;
+    float time = 0;          // scaled seconds in the running state
+    std::uint32_t born = 0;  // the manager's walk during which the machine was put here
+};
 
 class FsmBase {
 public:
@@ -42,7 +54,6 @@ protected:
     void SetName(std::string_view name) { m_Name = name; }
     void SetName(const char* name) { m_Name = name != nullptr ? name : ""; }
 
-    virtual void Update(float elapseSeconds, float realElapseSeconds) = 0;
     virtual void Shutdown() = 0;
 
     // Starts a new life: handles taken from now on reach this machine.
@@ -53,15 +64,28 @@ protected:
     // machine it stands in was destroyed (and perhaps reused) meanwhile.
     std::uint64_t LifeSerial() const { return m_LifeSerial; }
     const std::shared_ptr<FsmLife>& Life() const { return m_Life; }
-    // The running state (null when none): the manager's walk fetches it ahead of its update.
-    void NoteRunningState(const void* state) { m_RunningState = state; }
+
+    // The running state and its clock, wherever they are kept now.
+    FsmRunRecord& Run() const { return *m_Run; }
+    // Back to the machine's own record, emptied but for what `step` and `fsm` say; the manager
+    // forgets the machine from now on.
+    void ResetRun(void (*step)(FsmRunRecord&, float, float));
+
+    // True while a manager's walk is inside this machine's update (perhaps a few hooks deep).
+    // States torn down meanwhile are handed to that walk through KeepUntilStepEnds, which frees
+    // them once the update has returned: the state whose update is running is among them.
+    bool IsBeingStepped() const;
+    void KeepUntilStepEnds(std::shared_ptr<void> states);
 
 private:
     friend class FsmManager;
 
-    const void* m_RunningState = nullptr;  // first, so it shares a cache line with the vtable pointer
+    FsmRunRecord* m_Run = &m_OwnRun;
+    FsmRunRecord m_OwnRun;
+    FsmManager* m_Manager = nullptr;  // the manager whose table holds the record, until teardown
     std::string m_Name;
     std::shared_ptr<FsmLife> m_Life;
+    std::shared_ptr<FsmLife> m_SpareLife;  // the last life's, ended
     std::uint64_t m_LifeSerial = 0;
 };
 

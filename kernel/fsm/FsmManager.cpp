@@ -4,6 +4,10 @@
 #include "kernel/log/Log.h"
 #include "kernel/utility/Text.h"
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <typeindex>
 #include <exception>
 
 namespace Quillborne::Framework::Fsm {
@@ -19,7 +23,7 @@ void CheckOwnerType(const std::type_info* ownerType)
 
 FsmManager::~FsmManager()
 {
-    if (m_Fsms.empty()) return;
+    if (m_Count == 0) return;
     try {
         Shutdown();
     } catch (...) {
@@ -29,68 +33,88 @@ FsmManager::~FsmManager()
 
 void FsmManager::Update(float elapseSeconds, float realElapseSeconds)
 {
-    const std::uint64_t walk = ++m_Walks;
-    // Indexed, not iterated: a hook may add slots, which moves the vector, or shut the manager
-    // down, which empties it.
-    const std::size_t count = m_Slots.size();
-    for (std::size_t i = 0; i < count && i < m_Slots.size(); ++i) {
-        FetchAhead(i);
-        const Slot& slot = m_Slots[i];
-        if (slot.fsm != nullptr && slot.born < walk) slot.fsm->Update(elapseSeconds, realElapseSeconds);
+    if (++m_Walks == 0) {
+        // Once in 2^32 frames: no record may look born during the walk that begins.
+        for (std::size_t i = 0; i < m_Places; ++i) Record(i).born = 0;
+        m_Walks = 1;
+    }
+    const std::uint32_t walk = m_Walks;
+    const std::uint64_t epoch = m_Epoch;
+    // The walk reads records only, one after another; the states they name lie anywhere on the
+    // heap, so each is asked for a few places early and has arrived by the time its turn comes.
+    // Asking for memory never faults, so a place freed meanwhile does no harm.
+    constexpr std::size_t kAhead = 64;
+    // Machines put in during the walk, and places they add, wait for the next frame. Blocks
+    // never move, so a hook may add machines; only a Shutdown frees them, which ends the walk.
+    const std::size_t count = m_Places;
+    for (std::size_t first = 0, b = 0; first < count; first += kBlockSize, ++b) {
+        FsmRunRecord* const records = m_Blocks[b].get();
+        FsmRunRecord* const next = first + kBlockSize < count ? m_Blocks[b + 1].get() : nullptr;
+        const std::size_t n = std::min(kBlockSize, count - first);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j + kAhead < kBlockSize) __builtin_prefetch(records[j + kAhead].state);
+            else if (next != nullptr) __builtin_prefetch(next[j + kAhead - kBlockSize].state);
+            FsmRunRecord& run = records[j];
+            // Born during this walk or during one a hook of it ran (a later walk): not yet.
+            if (run.state == nullptr || static_cast<std::int32_t>(run.born - walk) >= 0) continue;
+            {
+                Step step(*this, run.fsm);
+                run.step(run, elapseSeconds, realElapseSeconds);
+            }
+            if (m_Epoch != epoch) return;
+        }
     }
 }
 
-// Machines and their states lie all over the heap: with many of them each update would wait for
-// memory twice. The walk asks for a machine a few slots early and for its running state when it
-// is closer, so both are in the cache by the time the machine's turn comes. Asking for memory
-// never faults, so a slot freed meanwhile does no harm.
-void FsmManager::FetchAhead(std::size_t i) const
+void FsmManager::ReleaseKept(const Step* step)
 {
-    constexpr std::size_t kMachineAhead = 16, kStateAhead = 8;
-    if (i + kMachineAhead < m_Slots.size()) {
-        if (const auto* machine = reinterpret_cast<const char*>(m_Slots[i + kMachineAhead].fsm)) {
-            // The first lines hold the base's fields and the running state's pointer and time.
-            __builtin_prefetch(machine);
-            __builtin_prefetch(machine + 64);
-            __builtin_prefetch(machine + 128);
-        }
-    }
-    if (i + kStateAhead < m_Slots.size()) {
-        if (const FsmBase* machine = m_Slots[i + kStateAhead].fsm; machine != nullptr && machine->m_RunningState != nullptr)
-            __builtin_prefetch(machine->m_RunningState);
-    }
+    // Taken out first: freeing a state runs its destructor, which may tear more machines down.
+    std::vector<std::shared_ptr<void>> done;
+    std::erase_if(m_Kept, [&](auto& kept) {
+        if (kept.first != step) return false;
+        done.push_back(std::move(kept.second));
+        return true;
+    });
+}
+
+FsmManager::Step* FsmManager::OutermostStepOf(const FsmBase* fsm) const
+{
+    Step* found = nullptr;
+    for (Step* step = m_Step; step != nullptr; step = step->outer)
+        if (step->fsm == fsm) found = step;
+    return found;
 }
 
 void FsmManager::Shutdown()
 {
     std::exception_ptr first;
     // Hooks may destroy or create machines meanwhile: go on until the table is empty.
-    while (!m_Fsms.empty()) {
-        for (std::size_t i = 0; i < m_Slots.size(); ++i) {
-            FsmBase* fsm = m_Slots[i].fsm;
+    while (m_Count > 0) {
+        for (std::size_t i = 0; i < m_Places; ++i) {
+            FsmBase* fsm = Record(i).fsm;
             if (fsm == nullptr) continue;
-            auto it = m_Fsms.find(TypeNamePair(&fsm->OwnerType(), fsm->Name()));
-            if (it != m_Fsms.end()) Detach(it);
-            else m_Slots[i].fsm = nullptr;
+            Detach(SlotOfPlace(static_cast<std::uint32_t>(i)));
             Detail::RunGuarded(first, "FSM manager shutdown", [fsm] { fsm->Shutdown(); });
         }
     }
-    m_Slots.clear();
-    m_FreeSlots.clear();
+    m_Blocks.clear();
+    m_Places = 0;
+    ++m_Epoch;
+    m_FreePlaces.clear();
     if (first) std::rethrow_exception(first);
 }
 
 bool FsmManager::HasFsm(const std::type_info* ownerType, std::string_view name) const
 {
     CheckOwnerType(ownerType);
-    return m_Fsms.contains(TypeNamePair(ownerType, name));
+    return FindSlot(*ownerType, name) != kNone;
 }
 
 FsmBaseHandle FsmManager::GetFsm(const std::type_info* ownerType, std::string_view name) const
 {
     CheckOwnerType(ownerType);
-    auto it = m_Fsms.find(TypeNamePair(ownerType, name));
-    return it == m_Fsms.end() ? FsmBaseHandle() : m_Slots[it->second].fsm->Handle();
+    const std::size_t slot = FindSlot(*ownerType, name);
+    return slot == kNone ? FsmBaseHandle() : Record(m_Index[slot].place - 1).fsm->Handle();
 }
 
 std::vector<FsmBaseHandle> FsmManager::GetAllFsms() const
@@ -103,17 +127,17 @@ std::vector<FsmBaseHandle> FsmManager::GetAllFsms() const
 void FsmManager::GetAllFsms(std::vector<FsmBaseHandle>& results) const
 {
     results.clear();
-    results.reserve(m_Fsms.size());
-    for (const Slot& slot : m_Slots)
-        if (slot.fsm != nullptr) results.push_back(slot.fsm->Handle());
+    results.reserve(m_Count);
+    for (std::size_t i = 0; i < m_Places; ++i)
+        if (const FsmBase* fsm = Record(i).fsm) results.push_back(fsm->Handle());
 }
 
 bool FsmManager::DestroyFsm(const std::type_info* ownerType, std::string_view name)
 {
     CheckOwnerType(ownerType);
-    auto it = m_Fsms.find(TypeNamePair(ownerType, name));
-    if (it == m_Fsms.end()) return false;
-    Detach(it)->Shutdown();
+    const std::size_t slot = FindSlot(*ownerType, name);
+    if (slot == kNone) return false;
+    Detach(slot)->Shutdown();
     return true;
 }
 
@@ -122,19 +146,19 @@ bool FsmManager::DestroyFsm(const FsmBaseHandle& fsm)
     if (fsm.IsEmpty()) throw QuillborneFrameworkException("FSM is invalid.");
     FsmBase* machine = fsm.Get();
     if (machine == nullptr) return false;
-    auto it = m_Fsms.find(TypeNamePair(&machine->OwnerType(), machine->Name()));
+    const std::size_t slot = FindSlot(machine->OwnerType(), machine->Name());
     // Only the very machine: another one under the same key (a machine of another manager) stays.
-    if (it == m_Fsms.end() || m_Slots[it->second].fsm != machine) return false;
-    Detach(it)->Shutdown();
+    if (slot == kNone || Record(m_Index[slot].place - 1).fsm != machine) return false;
+    Detach(slot)->Shutdown();
     return true;
 }
 
 void FsmManager::AddFsm(const TypeNamePair& key, const std::function<FsmBase*()>& create)
 {
-    if (m_Fsms.contains(key))
+    if (FindSlot(key.Type(), key.Name()) != kNone)
         throw QuillborneFrameworkException(Utility::Text::Format("Already exist FSM '{0}'.", key.ToString()));
     FsmBase* fsm = create();
-    if (m_Fsms.contains(key)) {
+    if (FindSlot(key.Type(), key.Name()) != kNone) {
         // An OnInit hook took the key meanwhile: keep the machine that got there first.
         const std::string text = key.ToString();
         std::exception_ptr error;
@@ -142,26 +166,111 @@ void FsmManager::AddFsm(const TypeNamePair& key, const std::function<FsmBase*()>
         if (error) Detail::LogFailure(Utility::Text::Format("FSM '{0}' shutdown", text), error);
         throw QuillborneFrameworkException(Utility::Text::Format("Already exist FSM '{0}'.", text));
     }
-    std::uint32_t index;
-    if (!m_FreeSlots.empty()) {
-        index = m_FreeSlots.back();
-        m_FreeSlots.pop_back();
+    std::uint32_t place;
+    if (!m_FreePlaces.empty()) {
+        place = m_FreePlaces.back();
     } else {
-        index = static_cast<std::uint32_t>(m_Slots.size());
-        m_Slots.emplace_back();
+        if (m_Places == m_Blocks.size() * kBlockSize) m_Blocks.push_back(std::make_unique<FsmRunRecord[]>(kBlockSize));
+        place = static_cast<std::uint32_t>(m_Places);
     }
-    m_Slots[index] = Slot{fsm, m_Walks};
-    m_Fsms.emplace(key, index);
+    if (m_PlaceHash.size() <= place) m_PlaceHash.resize(place + 1);
+    Insert(KeyHash(key.Type(), key.Name()), place);
+    if (!m_FreePlaces.empty()) m_FreePlaces.pop_back();
+    else ++m_Places;
+    // The record moves into the table (an OnInit hook may have started the machine already).
+    FsmRunRecord& run = Record(place);
+    run = fsm->Run();
+    run.born = m_Walks;
+    fsm->m_Run = &run;
+    fsm->m_Manager = this;
 }
 
-FsmBase* FsmManager::Detach(Table::iterator it)
+FsmBase* FsmManager::Detach(std::size_t slot)
 {
-    const std::uint32_t index = it->second;
-    m_Fsms.erase(it);
-    FsmBase* fsm = m_Slots[index].fsm;
-    m_Slots[index].fsm = nullptr;
-    m_FreeSlots.push_back(index);
+    const std::uint32_t place = m_Index[slot].place - 1;
+    Erase(slot);
+    FsmRunRecord& run = Record(place);
+    FsmBase* fsm = run.fsm;
+    // Back into the machine, which keeps its manager until it is torn down.
+    fsm->m_OwnRun = run;
+    fsm->m_Run = &fsm->m_OwnRun;
+    run = FsmRunRecord{};
+    m_FreePlaces.push_back(place);
     return fsm;
+}
+
+// ---- Key lookup ----
+
+std::uint64_t FsmManager::KeyHash(const std::type_info& type, std::string_view name)
+{
+    std::uint64_t hash = std::hash<std::string_view>{}(name) ^ (std::type_index(type).hash_code() * 0x9e3779b97f4a7c15ull);
+    // A full mix, so that both the slot (low bits) and the tag (high bits) depend on every bit.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 33);
+}
+
+std::size_t FsmManager::FindSlot(const std::type_info& type, std::string_view name) const
+{
+    if (m_Index.empty()) return kNone;
+    const std::uint64_t hash = KeyHash(type, name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = m_Index.size() - 1;
+    for (std::size_t slot = hash & mask; m_Index[slot].place != 0; slot = (slot + 1) & mask) {
+        if (m_Index[slot].tag != tag) continue;
+        const FsmBase* fsm = Record(m_Index[slot].place - 1).fsm;
+        if (fsm->OwnerType() == type && fsm->Name() == name) return slot;
+    }
+    return kNone;
+}
+
+std::size_t FsmManager::SlotOfPlace(std::uint32_t place) const
+{
+    const std::size_t mask = m_Index.size() - 1;
+    std::size_t slot = m_PlaceHash[place] & mask;
+    while (m_Index[slot].place != place + 1) slot = (slot + 1) & mask;
+    return slot;
+}
+
+void FsmManager::Insert(std::uint64_t hash, std::uint32_t place)
+{
+    if ((m_Count + 1) * 2 > m_Index.size()) {
+        // Twice as long, every machine entered again from its place's hash.
+        std::vector<IndexSlot> old = std::move(m_Index);
+        m_Index.assign(std::max<std::size_t>(16, old.size() * 2), IndexSlot{});
+        const std::size_t mask = m_Index.size() - 1;
+        for (const IndexSlot& entry : old) {
+            if (entry.place == 0) continue;
+            std::size_t slot = m_PlaceHash[entry.place - 1] & mask;
+            while (m_Index[slot].place != 0) slot = (slot + 1) & mask;
+            m_Index[slot] = entry;
+        }
+    }
+    m_PlaceHash[place] = hash;
+    const std::size_t mask = m_Index.size() - 1;
+    std::size_t slot = hash & mask;
+    while (m_Index[slot].place != 0) slot = (slot + 1) & mask;
+    m_Index[slot] = IndexSlot{place + 1, static_cast<std::uint32_t>(hash >> 32)};
+    ++m_Count;
+}
+
+void FsmManager::Erase(std::size_t slot)
+{
+    // Entries after the hole that could sit in it move back, so that no probe stops early.
+    const std::size_t mask = m_Index.size() - 1;
+    std::size_t hole = slot;
+    for (std::size_t next = (hole + 1) & mask; m_Index[next].place != 0; next = (next + 1) & mask) {
+        const std::size_t home = m_PlaceHash[m_Index[next].place - 1] & mask;
+        // The entry stays when its home lies cyclically in (hole, next].
+        const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (stays) continue;
+        m_Index[hole] = m_Index[next];
+        hole = next;
+    }
+    m_Index[hole] = IndexSlot{};
+    --m_Count;
 }
 
 }  // namespace Quillborne::Framework::Fsm

@@ -4,12 +4,14 @@
 
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "kernel/utility/Text.h"
+#include "platform/reflect/TypeName.h"
 
 #include <mutex>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_set>
+#include <string>
+#include <unordered_map>
 
 namespace Quillborne::Framework::Fsm {
 
@@ -28,11 +30,14 @@ namespace Detail {
 template <typename T>
 class StateClasses {
 public:
-    static void Add(const std::type_info& type)
+    // Gives the class's full name, made once per class and kept for the whole run.
+    static const std::string& Add(const std::type_info& type)
     {
         Set& set = Get();
         std::lock_guard lock(set.lock);
-        set.types.insert(type);
+        auto it = set.types.find(type);
+        if (it == set.types.end()) it = set.types.emplace(type, Engine::Reflect::FullNameOf(type)).first;
+        return it->second;
     }
 
     static bool Contains(const std::type_info& type)
@@ -45,7 +50,7 @@ public:
 private:
     struct Set {
         std::mutex lock;
-        std::unordered_set<std::type_index> types;
+        std::unordered_map<std::type_index, std::string> types;
     };
     static Set& Get()
     {

@@ -72,12 +72,18 @@ public:
     template <typename T>
     FsmHandle<T> CreateFsm(std::string_view name, T* owner, std::vector<std::unique_ptr<FsmState<T>>> states)
     {
-        Fsm<T>* made = nullptr;
-        AddFsm(TypeNamePair(&typeid(T), name), [&]() -> FsmBase* {
-            made = Fsm<T>::Create(name, owner, std::move(states));
-            return made;
+        // One reference captured, so the callback fits inside the std::function: no allocation.
+        struct Making {
+            std::string_view name;
+            T* owner;
+            std::vector<std::unique_ptr<FsmState<T>>>& states;
+            Fsm<T>* made = nullptr;
+        } making{name, owner, states};
+        AddFsm(TypeNamePair(&typeid(T), name), [&making]() -> FsmBase* {
+            making.made = Fsm<T>::Create(making.name, making.owner, std::move(making.states));
+            return making.made;
         });
-        return made->Handle();
+        return making.made->Handle();
     }
 
     // Each returns whether a machine was removed. A hook that throws while the machine is torn

@@ -83,6 +83,40 @@ TEST(VersionsRefusalTest, TextsThatAreNotUtf8AreRefused)
         ExpectRefused(Bytes([&](ManifestParts& v) { v.assets[0].name = text; }), "asset name is not UTF-8");
 }
 
+TEST(VersionsRefusalTest, AByteThatBreaksUtf8IsFoundAtEveryPlaceOfTextsOfEveryLength)
+{
+    // Texts are checked many bytes a step: a fault in the first, the last or a middle byte of
+    // a step, and in texts shorter or longer than one step, is refused alike.
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text(length, 'a');
+            text[at] = '\xff';
+            SCOPED_TRACE(std::to_string(length) + " bytes, fault at " + std::to_string(at));
+            ExpectRefused(Bytes([&](ManifestParts& v) { v.assets[0].name = text; }), "asset name is not UTF-8");
+        }
+    }
+}
+
+TEST(VersionsRefusalTest, BundleNameFaultsAreFoundAtEveryPlaceOfALongName)
+{
+    const std::pair<const char*, const char*> pieces[] = {
+        {"/../", "has a \"..\" segment"}, {"/./", "has a \".\" segment"}, {"//", "has an empty segment"},
+        {"\x01", "holds a control character"}, {"\\", "holds a backslash"}, {"\x7f", "holds a control character"},
+    };
+    for (const auto& [piece, problem] : pieces) {
+        for (std::size_t before = 1; before <= 40; ++before) {
+            const std::string name = std::string(before, 'a') + piece + std::string(41 - before, 'b');
+            SCOPED_TRACE(name);
+            ExpectRefused(Bytes([&](ManifestParts& v) { v.bundles[1].name = name; }), problem);
+        }
+    }
+    // A segment that only begins with a dot is a plain name, wherever it stands.
+    for (std::size_t before = 1; before <= 40; ++before) {
+        const std::string name = std::string(before, 'a') + "/.b/..c/" + std::string(41 - before, 'd');
+        EXPECT_TRUE(Versions::Read(Bytes([&](ManifestParts& v) { v.bundles[1].name = name; }), false)) << name;
+    }
+}
+
 TEST(VersionsRefusalTest, TheFaultNamesTheItemAndTheByte)
 {
     const auto result = Versions::Read(Bytes([](ManifestParts& v) { v.bundles[2].crc = "xyz"; }), false);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace FsmTesting;
 
@@ -95,6 +96,39 @@ TEST_F(FsmManagerTest, MachinesAreKeyedByOwnerTypeAndName)
     EXPECT_EQ(m_manager.GetFsm<OtherOwner>("a")->Owner(), &other);
     EXPECT_EQ(&m_manager.GetFsm(&typeid(OtherOwner), "a")->OwnerType(), &typeid(OtherOwner));
     EXPECT_EQ(m_manager.GetFsm(&typeid(Owner), "b")->FullName(), "FsmTesting.Owner.b");
+}
+
+TEST_F(FsmManagerTest, MachinesMadeAndDestroyedInAnyOrderAreAlwaysFoundByTheirKeys)
+{
+    // Enough keys that the lookup grows several times and freed entries sit among others.
+    constexpr int kKeys = 300;
+    std::vector<bool> live(kKeys, false);
+    int count = 0;
+    std::uint32_t seed = 7;
+    for (int step = 0; step < 6000; ++step) {
+        seed = seed * 1664525u + 1013904223u;
+        const int key = static_cast<int>((seed >> 8) % kKeys);
+        const std::string name = "m" + std::to_string(key);
+        if (live[key]) {
+            ASSERT_TRUE(m_manager.DestroyFsm<Owner>(name)) << name;
+            --count;
+        } else {
+            m_manager.CreateFsm<Owner>(name, &m_owner, std::make_unique<Idle>());
+            ++count;
+        }
+        live[key] = !live[key];
+        if (step % 97 == 0) {
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string other = "m" + std::to_string(k);
+                ASSERT_EQ(m_manager.HasFsm<Owner>(other), live[k]) << other << " at step " << step;
+                if (live[k]) {
+                    ASSERT_EQ(m_manager.GetFsm<Owner>(other)->Name(), other);
+                }
+            }
+        }
+        ASSERT_EQ(m_manager.Count(), count);
+    }
+    EXPECT_FALSE(m_manager.HasFsm<OtherOwner>("m1")) << "the owner type is part of the key";
 }
 
 TEST_F(FsmManagerTest, AMissingOwnerTypeOrAnEmptyHandleIsRefused)
@@ -269,6 +303,83 @@ TEST_F(FsmManagerTest, AMachineRemadeInsideItsOwnUpdateKeepsItsNewStates)
     EXPECT_EQ(fresh->updates, 1);
 }
 
+TEST_F(FsmManagerTest, AStateWhoseUpdateLeadsToItsMachinesDestructionOutlivesTheUpdate)
+{
+    // Destroyed a change deep: the update of Idle changes to Walk, whose OnEnter destroys the
+    // machine while Idle's update has not returned yet.
+    Idle* idle = nullptr;
+    FsmHandle<Owner> fsm = Running("deep", &idle);
+    fsm->GetState<Walk>()->onEnter = [this](OwnerFsm* machine) { m_manager.DestroyFsm(machine->Handle()); };
+    idle->onUpdate = [idle](OwnerFsm* machine) { idle->Change<Walk>(machine); };
+    Journal().clear();
+
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_FALSE(fsm);
+    EXPECT_EQ(m_manager.Count(), 0);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Idle.OnUpdate 0.25 0.25", "Idle.OnLeave", "Walk.OnEnter",
+                                                   "Walk.OnLeave shutdown", "Idle.OnDestroy", "Walk.OnDestroy"}));
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_EQ(Journal().size(), 6u) << "nothing is left to step";
+}
+
+TEST_F(FsmManagerTest, AWalkRunFromAHookStepsTheTableAndKeepsAMachineDestroyedInsideIt)
+{
+    Idle *outer = nullptr, *victim = nullptr;
+    FsmHandle<Owner> outerFsm = Running("outer", &outer);
+    Running("victim", &victim);
+    bool nested = false;
+    outer->onUpdate = [&](OwnerFsm*) {
+        if (std::exchange(nested, true)) return;
+        m_manager.Update(0.125f, 0.125f);
+    };
+    // Runs in the inner walk, while the outer walk is still inside the update of "outer".
+    victim->onUpdate = [&](OwnerFsm*) { m_manager.DestroyFsm<Owner>("outer"); };
+
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_FALSE(outerFsm);
+    EXPECT_EQ(victim->updates, 2) << "once in each walk";
+    EXPECT_EQ(m_manager.Count(), 1);
+}
+
+TEST_F(FsmManagerTest, AMachineCreatedDuringAWalkRunFromAHookWaitsForTheNextFrame)
+{
+    Idle *outer = nullptr, *spawner = nullptr, *late = nullptr;
+    Running("outer", &outer);
+    Running("spawner", &spawner);
+    // A free place after the spawner, which the machine it makes takes: both walks reach it.
+    Running("hole");
+    ASSERT_TRUE(m_manager.DestroyFsm<Owner>("hole"));
+    bool nested = false;
+    outer->onUpdate = [&](OwnerFsm*) {
+        if (!std::exchange(nested, true)) m_manager.Update(0.125f, 0.125f);
+    };
+    spawner->onUpdate = [&](OwnerFsm*) {
+        if (late != nullptr) return;
+        FsmHandle<Owner> fsm = m_manager.CreateFsm<Owner>("late", &m_owner, Make(late));
+        fsm->Start<Idle>();
+    };
+
+    m_manager.Update(0.25f, 0.25f);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->updates, 0) << "made inside the inner walk, so neither walk steps it";
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_EQ(late->updates, 1);
+}
+
+TEST_F(FsmManagerTest, AMachineStartedByItsOwnOnInitIsSteppedAndTimedFromTheFirstFrame)
+{
+    Idle* idle = nullptr;
+    auto state = Make(idle);
+    idle->onInit = [](OwnerFsm* machine) { machine->Start<Idle>(); };
+    FsmHandle<Owner> fsm = m_manager.CreateFsm<Owner>("eager", &m_owner, std::move(state));
+    ASSERT_TRUE(fsm->IsRunning());
+
+    m_manager.Update(0.25f, 0.25f);
+    m_manager.Update(0.125f, 0.125f);
+    EXPECT_EQ(idle->updates, 2);
+    EXPECT_EQ(fsm->CurrentStateTime(), 0.375f);
+}
+
 TEST_F(FsmManagerTest, AHookThatShutsTheManagerDownEndsTheWalkThere)
 {
     Idle* first = nullptr;
@@ -352,6 +463,22 @@ TEST_F(FsmManagerTest, AKeyTakenByAnOnInitHookKeepsTheMachineThatGotThereFirst)
     ASSERT_EQ(m_manager.Count(), 1);
     EXPECT_TRUE(m_manager.GetFsm<Owner>("k")->HasState<Walk>());
     EXPECT_EQ(MachinesInUse(), 1);
+}
+
+TEST_F(FsmManagerTest, AMachineReleasedToThePoolBehindTheManagersBackNeitherStepsNorStallsShutdown)
+{
+    // Misuse: the machine is torn down while the table still holds it, its name cleared.
+    FsmHandle<Owner> fsm = Running("released");
+    Running("kept");
+    ReferencePool::Release(dynamic_cast<Machine<Owner>*>(fsm.Get()));
+    EXPECT_FALSE(fsm);
+    Journal().clear();
+
+    m_manager.Update(0.25f, 0.25f);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Idle.OnUpdate 0.25 0.25"), 1) << "only the kept machine";
+    m_manager.Shutdown();
+    EXPECT_EQ(m_manager.Count(), 0);
+    EXPECT_EQ(MachinesInUse(), 0);
 }
 
 TEST_F(FsmManagerTest, AManagerDroppedWithoutShutdownDestroysItsMachines)
