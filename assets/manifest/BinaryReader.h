@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernel/base/QuillborneFrameworkException.h"
+#include "kernel/utility/Unaligned.h"
 
 #include <bit>
 #include <cstddef>
@@ -131,24 +132,9 @@ private:
     // The compiler's generic vector type: SSE2 or NEON registers.
     using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
-    static Bytes16 Load16(const char* at)
-    {
-        Bytes16 value;
-        std::memcpy(&value, at, 16);
-        return value;
-    }
-    static std::uint64_t Load64(const char* at)
-    {
-        std::uint64_t value;
-        std::memcpy(&value, at, 8);
-        return value;
-    }
-    static std::uint32_t Load32(const char* at)
-    {
-        std::uint32_t value;
-        std::memcpy(&value, at, 4);
-        return value;
-    }
+    static Bytes16 Load16(const char* at) { return Framework::Utility::LoadUnaligned<Bytes16>(at); }
+    static std::uint64_t Load64(const char* at) { return Framework::Utility::LoadUnaligned<std::uint64_t>(at); }
+    static std::uint32_t Load32(const char* at) { return Framework::Utility::LoadUnaligned<std::uint32_t>(at); }
 
     template <typename Signed, typename Unsigned>
     Signed Fixed(std::string_view what)

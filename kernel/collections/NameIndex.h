@@ -3,6 +3,8 @@
 // once, a lookup touches one slot and the entry, and it never holds a text that could go stale.
 #pragma once
 
+#include "kernel/utility/Unaligned.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -117,18 +119,8 @@ private:
         const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
         return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
     }
-    static std::uint64_t Load64(const char* at)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        return word;
-    }
-    static std::uint64_t Load32(const char* at)
-    {
-        std::uint32_t word;
-        std::memcpy(&word, at, 4);
-        return word;
-    }
+    static std::uint64_t Load64(const char* at) { return Utility::LoadUnaligned<std::uint64_t>(at); }
+    static std::uint64_t Load32(const char* at) { return Utility::LoadUnaligned<std::uint32_t>(at); }
 
     static std::size_t PowerOfTwo(std::size_t atLeast)
     {
