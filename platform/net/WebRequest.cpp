@@ -57,6 +57,8 @@ struct Transfer {
     // Body bytes delivered in this pump, against the budget; paused until the next pump.
     std::size_t pumpBudget = 0;
     std::size_t pumpBytes = 0;
+    // The same in time, from the start of the pump.
+    std::chrono::microseconds pumpTime{0};
     bool paused = false;
     // Its receiver is behind: no pump resumes it until it lets go.
     bool held = false;
@@ -193,6 +195,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     return bytes;
 }
 
+// Has the transfer's pump spent its time budget in this frame?
+bool PumpTimeSpent(const Transfer& t);
+
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& t = *static_cast<Transfer*>(user);
@@ -215,7 +220,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
         return 0;
     }
     if (t.aborted) return 0;
-    if (!t.paused && (t.held || (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget))) {
+    if (!t.paused && (t.held || (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget) || PumpTimeSpent(t))) {
         // Spent: curl reads no more of this transfer until the next pump resumes it. Pausing
         // here, with the chunk taken, spares curl a copy of a chunk handed back.
         t.paused = true;
@@ -254,6 +259,8 @@ public:
 
     void OnFrame() override { Run(); }
 
+    std::chrono::steady_clock::time_point runStarted() const { return m_runStarted; }
+
     void Add(const std::shared_ptr<Transfer>& t)
     {
         t->pump = this;
@@ -286,6 +293,7 @@ public:
             bool& running;
             ~Done() { running = false; }
         } done{m_running};
+        m_runStarted = std::chrono::steady_clock::now();
 
         AddPending();
         std::vector<std::shared_ptr<Transfer>> ended = std::exchange(m_refused, {});
@@ -438,7 +446,18 @@ private:
     std::vector<std::shared_ptr<Transfer>> m_refused;
     bool m_performing = false;
     bool m_running = false;
+    std::chrono::steady_clock::time_point m_runStarted;
 };
+
+namespace {
+
+bool PumpTimeSpent(const Transfer& t)
+{
+    return t.pumpTime.count() > 0 && t.pump != nullptr &&
+           std::chrono::steady_clock::now() - t.pump->runStarted() >= t.pumpTime;
+}
+
+}  // namespace
 
 // The current world's pump, made with the first request; null without a world.
 Pump* CurrentPump()
@@ -600,6 +619,12 @@ void WebRequest::SetPumpBudget(std::size_t bytes)
     if (m_transfer) m_transfer->pumpBudget = bytes;
 }
 
+void WebRequest::SetPumpTime(std::chrono::microseconds time)
+{
+    m_pumpTime = std::max(time, std::chrono::microseconds{0});
+    if (m_transfer) m_transfer->pumpTime = m_pumpTime;
+}
+
 void WebRequest::SetHeld(bool held)
 {
     m_held = held;
@@ -620,6 +645,7 @@ void WebRequest::SendWebRequest()
     t->owner = this;
     t->handler = m_handler;
     t->pumpBudget = m_pumpBudget;
+    t->pumpTime = m_pumpTime;
     t->held = m_held;
     m_transfer = t;
     Net::Pump* const pump = Net::CurrentPump();

@@ -81,6 +81,10 @@ public:
     // waits in the connection for the next pump, so a fast transfer never stalls a frame.
     // 0 (the default) for no limit. A change while the transfer runs counts from the next pump.
     void SetPumpBudget(std::size_t bytes);
+    // Like the byte budget, in time: once the pump has spent this long in the current frame,
+    // the transfer takes no more until the next pump (it always takes at least one chunk a
+    // pump, so it never starves). Zero (the default) for no limit.
+    void SetPumpTime(std::chrono::microseconds time);
     // While held, the transfer takes nothing (its budget counts as spent, from the chunk being
     // handed over on): the data waits in the connection and the sender slows down, for a
     // receiver that is behind with what it already has. No stall timeout runs meanwhile.
@@ -141,6 +145,7 @@ private:
     int m_stallTimeout = 60;
     long m_bufferSize = 0;
     std::size_t m_pumpBudget = 0;
+    std::chrono::microseconds m_pumpTime{0};
     bool m_held = false;
     std::shared_ptr<Net::Transfer> m_transfer;
 };
