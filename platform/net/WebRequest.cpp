@@ -626,7 +626,7 @@ private:
     // Network thread: pauses and resumes by the receiver's hold and the room in the queue.
     void Repause()
     {
-        for (Transfer* t : std::vector(m_netActive)) {
+        for (Transfer* t : m_netActive) {
             if (t->cancelled) continue;
             bool pause = true;
             if (!t->heldByReceiver) pause = t->netPaused ? t->queued > t->queueBound / 2 : t->queued > t->queueBound;
