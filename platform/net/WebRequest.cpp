@@ -321,7 +321,7 @@ public:
         auto same = [&t](const std::shared_ptr<Transfer>& other) { return other.get() == &t; };
         std::erase_if(m_active, same);
         std::erase_if(m_refused, same);
-        Cancel(t);
+        if (std::any_of(m_handedOver.begin(), m_handedOver.end(), same)) Cancel(t);
     }
 
     void HeldChanged(Transfer& t)
