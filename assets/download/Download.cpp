@@ -203,6 +203,8 @@ void Download::Start()
     m_request->SetStallTimeout(m_options.stallTimeout);
     m_request->SetBufferSize(kReceiveBuffer);
     m_request->SetPumpBudget(kFrameBytes);
+    m_request->SetPumpTime(std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::duration<float>(m_options.receiveTime)));
     m_request->SetDownloadHandler(std::make_unique<DownloadHandler>(*this));
     m_request->SendWebRequest();
 }

@@ -23,6 +23,9 @@ struct DownloadOptions {
     // Seconds of real time a frame may spend reading back what temporary files held before
     // their transfers began, for the CRC (at least one slice is read each frame).
     float rereadTime = 0.001f;
+    // Seconds of real time a frame's web request pump may spend taking in the batch's bytes
+    // before its transfers wait for the next frame (each takes at least one chunk a frame).
+    float receiveTime = 0.001f;
 };
 
 }  // namespace Quillborne::Framework::Assets

@@ -46,6 +46,8 @@ Downloader::Downloader(DownloadOptions options, std::shared_ptr<FileWriter> writ
     if (!std::isfinite(m_options.sampleTime) || m_options.sampleTime < 0) m_options.sampleTime = DownloadOptions{}.sampleTime;
     if (!std::isfinite(m_options.rereadTime) || m_options.rereadTime < 0 || m_options.rereadTime > 1)
         m_options.rereadTime = DownloadOptions{}.rereadTime;
+    if (!std::isfinite(m_options.receiveTime) || m_options.receiveTime < 0 || m_options.receiveTime > 1)
+        m_options.receiveTime = DownloadOptions{}.receiveTime;
     if (!std::isfinite(m_options.retryDelay) || m_options.retryDelay < 0) m_options.retryDelay = DownloadOptions{}.retryDelay;
     if (!std::isfinite(m_options.maxRetryDelay) || m_options.maxRetryDelay < m_options.retryDelay)
         m_options.maxRetryDelay = std::max(m_options.retryDelay, DownloadOptions{}.maxRetryDelay);

@@ -1,4 +1,5 @@
-// Web requests on one libcurl multi handle, pumped once a frame on the main thread.
+// Web requests on one libcurl multi handle that a network thread runs; what arrives is taken
+// in once a frame on the main thread.
 #include "platform/net/WebRequest.h"
 
 #include "platform/engine/Debug.h"
@@ -10,18 +11,74 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <netinet/in.h>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Engine::Net {
 
 class Pump;
 
-// One transfer. The request owns it, and the pump shares it while it runs, so a callback
-// that destroys its request never pulls the transfer (or its handler) out from under curl.
+// What the network thread hands to the main thread, in arrival order.
+struct Arrival {
+    enum class Kind { Headers, Data, End };
+    Kind kind = Kind::Data;
+    // Data: the bytes, in a buffer that goes back to the transfer's spares once taken. The
+    // first chunk of a response also carries the body length the response announced.
+    std::vector<std::uint8_t> bytes;
+    std::int64_t length = -1;
+    // Headers: one complete response head. End: the final status and the outcome.
+    long status = 0;
+    std::string statusLine;
+    WebHeaders headers;
+    CURLcode code = CURLE_OK;
+    bool refused = false;
+    std::string error;
+};
+
+// A first-in first-out queue over a ring of slots that are reused, so a steady stream of
+// chunks allocates nothing once the ring has grown to the stream's depth.
+class ArrivalQueue {
+public:
+    bool empty() const { return m_count == 0; }
+    Arrival& front() { return m_slots[m_head]; }
+    void push(Arrival&& arrival)
+    {
+        if (m_count == m_slots.size()) Grow();
+        m_slots[(m_head + m_count) % m_slots.size()] = std::move(arrival);
+        ++m_count;
+    }
+    Arrival pop()
+    {
+        Arrival out = std::move(m_slots[m_head]);
+        m_head = (m_head + 1) % m_slots.size();
+        --m_count;
+        return out;
+    }
+
+private:
+    void Grow()
+    {
+        std::vector<Arrival> slots(std::max<std::size_t>(8, m_slots.size() * 2));
+        for (std::size_t i = 0; i < m_count; ++i) slots[i] = std::move(m_slots[(m_head + i) % m_slots.size()]);
+        m_slots = std::move(slots);
+        m_head = 0;
+    }
+
+    std::vector<Arrival> m_slots;
+    std::size_t m_head = 0;
+    std::size_t m_count = 0;
+};
+
+// One transfer. The request owns it, and the pump shares it until the network thread has let
+// go of it, so a callback that destroys its request never pulls the transfer (or its handler)
+// out from under curl. Its fields fall in four groups by who touches them.
 struct Transfer {
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -32,41 +89,65 @@ struct Transfer {
         if (headerList != nullptr) curl_slist_free_all(headerList);
     }
 
+    // Set up on the main thread before the transfer is handed over, fixed from then on. The
+    // easy handle is the network thread's once handed over; it cleans it up when done with it.
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     // curl reads the body from here while the transfer runs.
     std::string body;
-    std::shared_ptr<DownloadHandler> handler;
-    WebRequest* owner = nullptr;  // null once the request is gone
-    Pump* pump = nullptr;         // null once its world is gone
     char errorBuffer[CURL_ERROR_SIZE] = {};
-
     // file:// reads answer like an HTTP server would.
     bool isFile = false;
     std::optional<std::int64_t> rangeFirst;
     std::optional<std::int64_t> rangeLast;
     std::int64_t fileSize = -1;
+    // Chunks are gathered up to this size before they are queued.
+    std::size_t chunkSize = CURL_MAX_WRITE_SIZE;
+    // Past this many bytes queued and not taken, the network thread pauses the transfer; it
+    // resumes once the main thread has brought it down to half.
+    std::size_t queueBound = 0;
 
+    // Main thread only.
+    std::shared_ptr<DownloadHandler> handler;
+    WebRequest* owner = nullptr;  // null once the request is gone
+    Pump* pump = nullptr;         // null once its world is gone
     long status = 0;
     std::string statusLine;
     WebHeaders headers;
+    std::int64_t announced = -1;  // the length the response announced, once known
     bool responseDelivered = false;
     bool handlerRefused = false;
     std::uint64_t received = 0;
     std::int64_t expected = -1;
-    // Body bytes delivered in this pump, against the budget; paused until the next pump.
+    // Body bytes delivered in this pump, against the budget.
     std::size_t pumpBudget = 0;
     std::size_t pumpBytes = 0;
-    bool paused = false;
-    // Its receiver is behind: no pump resumes it until it lets go.
+    // The same in time, from the start of the pump.
+    std::chrono::microseconds pumpTime{0};
+    // Its receiver is behind: the pump takes none of its chunks until it lets go.
     bool held = false;
-
     // A transfer refused before it began carries its outcome until the next pump.
     bool refused = false;
     bool aborted = false;
     bool done = false;
     WebRequestResult result = WebRequestResult::InProgress;
     std::string error;
+
+    // Network thread only.
+    long netStatus = 0;
+    std::string netStatusLine;
+    WebHeaders netHeaders;
+    bool netBodyStarted = false;
+    bool netPaused = false;
+    std::vector<std::uint8_t> filling;
+
+    // Shared: the queue and the spare buffers under the pump's lock, the rest atomic.
+    ArrivalQueue queue;
+    std::vector<std::vector<std::uint8_t>> spares;
+    std::atomic<std::size_t> queued{0};
+    std::atomic<bool> heldByReceiver{false};
+    std::atomic<bool> pausedForRoom{false};
+    std::atomic<bool> cancelled{false};
 };
 
 namespace {
@@ -74,6 +155,8 @@ namespace {
 constexpr const char* kAborted = "Request aborted";
 constexpr const char* kWorldGone = "The world ended before the request finished.";
 constexpr const char* kNoWorld = "A web request needs a running world to carry it.";
+constexpr const char* kRefusedData = "Failure writing output to destination";
+constexpr std::size_t kQueueBound = 2 * 1024 * 1024;
 
 std::string Lowered(std::string_view text)
 {
@@ -150,16 +233,13 @@ void SynthesizeFileResponse(Transfer& t)
     t.headers.Add("Content-Length", std::to_string(t.expected));
 }
 
+// Main thread: the response reaches the handler once, before its first chunk (or at the end).
 void DeliverResponse(Transfer& t)
 {
     if (t.responseDelivered) return;
     t.responseDelivered = true;
     SynthesizeFileResponse(t);
-    if (!t.isFile && t.easy != nullptr) {
-        curl_off_t length = -1;
-        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
-            t.expected = length;
-    }
+    if (!t.isFile && t.announced >= 0) t.expected = t.announced;
     if (!t.handler || t.status == 0) return;
     const auto handler = t.handler;  // survives a callback that destroys the request
     bool accepted = false;
@@ -169,64 +249,13 @@ void DeliverResponse(Transfer& t)
     if (!accepted) t.handlerRefused = true;
 }
 
-std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
-{
-    auto& t = *static_cast<Transfer*>(user);
-    const std::size_t bytes = size * count;
-    if (t.aborted) return 0;
-    const std::string_view line = Trimmed(std::string_view(data, bytes));
-    if (line.substr(0, 5) == "HTTP/") {
-        // Each response of a redirect chain starts over; the last one counts.
-        t.headers.Clear();
-        t.statusLine = std::string(line);
-        t.responseDelivered = false;
-        const auto space = line.find(' ');
-        long status = 0;
-        if (space != std::string_view::npos) {
-            const std::string_view code = line.substr(space + 1, 3);
-            std::from_chars(code.data(), code.data() + code.size(), status);
-        }
-        t.status = status;
-    } else if (const auto colon = line.find(':'); colon != std::string_view::npos && !t.isFile) {
-        t.headers.Add(std::string(Trimmed(line.substr(0, colon))), std::string(Trimmed(line.substr(colon + 1))));
-    }
-    return bytes;
-}
-
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
-{
-    auto& t = *static_cast<Transfer*>(user);
-    const std::size_t bytes = size * count;
-    if (t.aborted) return 0;
-    if (bytes == 0) return 0;
-    DeliverResponse(t);
-    if (t.handlerRefused || t.aborted) return 0;
-    t.pumpBytes += bytes;
-    t.received += bytes;
-    if (!t.handler) return bytes;
-    const auto handler = t.handler;
-    bool accepted = false;
-    if (!InvokeGuarded("Download handler", [&] {
-            accepted = handler->ReceiveData(reinterpret_cast<const std::uint8_t*>(data), bytes);
-        }))
-        accepted = false;
-    if (!accepted) {
-        t.handlerRefused = true;
-        return 0;
-    }
-    if (t.aborted) return 0;
-    if (!t.paused && (t.held || (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget))) {
-        // Spent: curl reads no more of this transfer until the next pump resumes it. Pausing
-        // here, with the chunk taken, spares curl a copy of a chunk handed back.
-        t.paused = true;
-        curl_easy_pause(t.easy, CURLPAUSE_RECV);
-    }
-    return bytes;
-}
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
 
 }  // namespace
 
-// The transfers of one world, on one multi handle, advanced once a frame by the world.
+// The transfers of one world. The network thread runs them on one multi handle and queues
+// what arrives; the world's frame takes it in on the main thread.
 class Pump final : public WorldExtension {
 public:
     explicit Pump(World&)
@@ -238,9 +267,19 @@ public:
 
     ~Pump() override
     {
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_stop = true;
+            }
+            curl_multi_wakeup(m_multi);
+            m_thread.join();
+        }
+        // The network thread is gone: what it held is ours to let go.
+        for (Transfer* t : m_netActive) Release(*t);
         // Requests may outlive their world: they read as ended, and nothing reaches this pump.
-        for (const auto& t : m_active) curl_multi_remove_handle(m_multi, t->easy);
-        for (auto* list : {&m_active, &m_toAdd, &m_refused})
+        for (const auto& t : m_handedOver) t->pump = nullptr;
+        for (auto* list : {&m_active, &m_refused})
             for (const auto& t : *list) {
                 t->pump = nullptr;
                 if (t->done) continue;
@@ -257,9 +296,16 @@ public:
     void Add(const std::shared_ptr<Transfer>& t)
     {
         t->pump = this;
-        // libcurl takes no new handles from inside its own callbacks.
-        if (m_performing) m_toAdd.push_back(t);
-        else Attach(t);
+        t->queueBound = std::max(kQueueBound, 4 * t->chunkSize);
+        t->heldByReceiver = t->held;
+        m_active.push_back(t);
+        m_handedOver.push_back(t);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_toAttach.push_back(t.get());
+        }
+        if (!m_thread.joinable()) m_thread = std::thread([this] { NetworkLoop(); });
+        curl_multi_wakeup(m_multi);
     }
 
     void Refuse(const std::shared_ptr<Transfer>& t)
@@ -268,14 +314,20 @@ public:
         m_refused.push_back(t);
     }
 
+    // Main thread: no handler call or completion follows; the network thread drops it.
     void Abort(Transfer& t)
     {
         t.aborted = true;
         auto same = [&t](const std::shared_ptr<Transfer>& other) { return other.get() == &t; };
-        std::erase_if(m_toAdd, same);
+        std::erase_if(m_active, same);
         std::erase_if(m_refused, same);
-        // Inside a callback the handle must stay put; the sweep after the perform takes it.
-        if (!m_performing) Detach(t);
+        if (std::any_of(m_handedOver.begin(), m_handedOver.end(), same)) Cancel(t);
+    }
+
+    void HeldChanged(Transfer& t)
+    {
+        t.heldByReceiver = t.held;
+        curl_multi_wakeup(m_multi);
     }
 
     void Run()
@@ -286,131 +338,215 @@ public:
             bool& running;
             ~Done() { running = false; }
         } done{m_running};
+        m_runStarted = std::chrono::steady_clock::now();
+        m_wake = false;
 
-        AddPending();
+        LetGo();
         std::vector<std::shared_ptr<Transfer>> ended = std::exchange(m_refused, {});
-        for (const auto& t : ended) Conclude(*t, CURLE_OK);
-        if (!m_active.empty()) {
-            m_performing = true;
-            Resume();
-            int still = 0;
-            const CURLMcode code = curl_multi_perform(m_multi, &still);
-            m_performing = false;
-            if (code != CURLM_OK) Debug::LogError(std::string("Web request pump: ") + curl_multi_strerror(code));
-            SweepAborted();
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                auto at = std::find_if(m_active.begin(), m_active.end(),
-                                       [&](const auto& t) { return t->easy == message->easy_handle; });
-                if (at == m_active.end()) continue;
-                std::shared_ptr<Transfer> t = *at;
-                m_active.erase(at);
-                curl_multi_remove_handle(m_multi, t->easy);
-                Conclude(*t, message->data.result);
-                ended.push_back(std::move(t));
-            }
-            AddPending();
-        }
+        for (const auto& t : ended) Conclude(*t, Arrival{});
+        for (const auto& t : std::vector(m_active)) Take(t, ended);
         for (const auto& t : ended) Deliver(*t);
+        // A transfer paused for room goes on once enough of its queue has been taken.
+        for (const auto& t : m_active)
+            if (t->pausedForRoom && !t->held && t->queued <= t->queueBound / 2) m_wake = true;
+        if (m_wake) curl_multi_wakeup(m_multi);
     }
 
+    // Returns at once when something waits to be taken, else when the network thread queues
+    // something or the timeout passes.
     void Wait(std::chrono::milliseconds timeout)
     {
-        if (m_active.empty() || !m_refused.empty() || !m_toAdd.empty()) return;
-        // A transfer held back by its budget has data waiting now (one held by its receiver
-        // waits for the receiver, not for the network).
-        if (std::any_of(m_active.begin(), m_active.end(), [](const auto& t) { return t->paused && !t->held; })) return;
-        const long long ms = std::max<long long>(0, timeout.count());
-        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::min<long long>(ms, 60000)), nullptr);
+        if (m_active.empty() || !m_refused.empty()) return;
+        std::unique_lock lock(m_mutex);
+        if (Waiting()) return;
+        const std::uint64_t seen = m_arrivals;
+        m_arrived.wait_for(lock, std::max(timeout, std::chrono::milliseconds{0}),
+                           [&] { return m_arrivals != seen; });
     }
 
-    int Running() const { return static_cast<int>(m_active.size() + m_toAdd.size() + m_refused.size()); }
+    int Running() const { return static_cast<int>(m_active.size() + m_refused.size()); }
+
+    // Network thread, from curl's callbacks.
+    void Queue(Transfer& t, Arrival&& arrival)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (arrival.kind == Arrival::Kind::Data) t.queued += arrival.bytes.size();
+            t.queue.push(std::move(arrival));
+            ++m_arrivals;
+        }
+        m_arrived.notify_all();
+    }
+
+    // Network thread: the bytes gathered so far go to the main thread.
+    void Flush(Transfer& t, std::int64_t length = -1)
+    {
+        if (t.filling.empty()) return;
+        Arrival arrival;
+        arrival.bytes = std::move(t.filling);
+        arrival.length = length;
+        t.filling.clear();
+        Queue(t, std::move(arrival));
+    }
+
+    // Network thread: a buffer to gather into, a spare one when there is one.
+    void Refill(Transfer& t)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!t.spares.empty()) {
+                t.filling = std::move(t.spares.back());
+                t.spares.pop_back();
+            }
+        }
+        t.filling.clear();
+        t.filling.reserve(t.chunkSize);
+    }
+
+    // Network thread: should curl stop reading this transfer?
+    static bool WantsPause(const Transfer& t)
+    {
+        return t.heldByReceiver || t.queued + t.filling.size() > t.queueBound;
+    }
 
 private:
-    void Attach(const std::shared_ptr<Transfer>& t)
+    // Main thread: takes what arrived for one transfer, within its budgets.
+    void Take(const std::shared_ptr<Transfer>& shared, std::vector<std::shared_ptr<Transfer>>& ended)
     {
-        if (t->aborted) return;
-        const CURLMcode code = curl_multi_add_handle(m_multi, t->easy);
-        if (code != CURLM_OK) {
-            t->refused = true;
-            t->error = curl_multi_strerror(code);
-            m_refused.push_back(t);
-            return;
-        }
-        m_active.push_back(t);
-    }
-
-    void Detach(Transfer& t)
-    {
-        auto at = std::find_if(m_active.begin(), m_active.end(), [&](const auto& other) { return other.get() == &t; });
-        if (at == m_active.end()) return;
-        curl_multi_remove_handle(m_multi, t.easy);
-        m_active.erase(at);
-    }
-
-    // A new pump, a new budget: the transfers paused in the last one go on (curl may hand
-    // over data it kept inside curl_easy_pause, so this runs as a perform does), except the
-    // held ones, which stay paused or are paused now.
-    void Resume()
-    {
-        for (const auto& t : std::vector(m_active)) {
-            t->pumpBytes = 0;
-            if (t->aborted) continue;
-            if (t->held) {
-                if (!t->paused) {
-                    t->paused = true;
-                    curl_easy_pause(t->easy, CURLPAUSE_RECV);
+        Transfer& t = *shared;
+        t.pumpBytes = 0;
+        while (!t.aborted && !t.done) {
+            Arrival arrival;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (t.queue.empty()) break;
+                if (t.queue.front().kind == Arrival::Kind::Data && !MayTake(t)) break;
+                arrival = t.queue.pop();
+            }
+            switch (arrival.kind) {
+            case Arrival::Kind::Headers:
+                // Each response of a redirect chain starts over; the last one counts.
+                t.status = arrival.status;
+                t.statusLine = std::move(arrival.statusLine);
+                t.headers = std::move(arrival.headers);
+                t.responseDelivered = false;
+                break;
+            case Arrival::Kind::Data:
+                if (arrival.length >= 0) t.announced = arrival.length;
+                Hand(t, arrival.bytes);
+                Recycle(t, std::move(arrival.bytes));
+                if (t.handlerRefused && !t.aborted && !t.done) {
+                    // The handler wants no more: the transfer ends here.
+                    Arrival refusal;
+                    refusal.code = CURLE_WRITE_ERROR;
+                    refusal.error = kRefusedData;
+                    Finish(shared, refusal, ended);
+                    Cancel(t);
                 }
-                continue;
-            }
-            if (!t->paused) continue;
-            t->paused = false;
-            curl_easy_pause(t->easy, CURLPAUSE_CONT);
-        }
-    }
-
-    void AddPending()
-    {
-        for (const auto& t : std::exchange(m_toAdd, {})) Attach(t);
-    }
-
-    void SweepAborted()
-    {
-        for (auto at = m_active.begin(); at != m_active.end();) {
-            if ((*at)->aborted) {
-                curl_multi_remove_handle(m_multi, (*at)->easy);
-                at = m_active.erase(at);
-            } else {
-                ++at;
+                break;
+            case Arrival::Kind::End: Finish(shared, arrival, ended); break;
             }
         }
     }
 
-    static void Conclude(Transfer& t, CURLcode code)
+    bool MayTake(const Transfer& t) const
+    {
+        if (t.held) return false;
+        // At least one chunk a pump, so a transfer never starves.
+        if (t.pumpBytes == 0) return true;
+        if (t.pumpBudget > 0 && t.pumpBytes >= t.pumpBudget) return false;
+        return t.pumpTime.count() <= 0 || std::chrono::steady_clock::now() - m_runStarted < t.pumpTime;
+    }
+
+    // Main thread: one chunk to the handler.
+    static void Hand(Transfer& t, const std::vector<std::uint8_t>& bytes)
+    {
+        DeliverResponse(t);
+        if (t.handlerRefused || t.aborted) return;
+        t.pumpBytes += bytes.size();
+        t.received += bytes.size();
+        if (!t.handler) return;
+        const auto handler = t.handler;
+        bool accepted = false;
+        if (!InvokeGuarded("Download handler", [&] { accepted = handler->ReceiveData(bytes.data(), bytes.size()); }))
+            accepted = false;
+        if (!accepted) t.handlerRefused = true;
+    }
+
+    // Main thread: the buffer goes back to the network thread.
+    void Recycle(Transfer& t, std::vector<std::uint8_t>&& bytes)
+    {
+        const std::size_t size = bytes.size();
+        {
+            const std::lock_guard lock(m_mutex);
+            t.queued -= size;
+            if (t.spares.size() < t.queueBound / t.chunkSize + 2) t.spares.push_back(std::move(bytes));
+        }
+    }
+
+    void Finish(const std::shared_ptr<Transfer>& t, const Arrival& end, std::vector<std::shared_ptr<Transfer>>& ended)
+    {
+        Conclude(*t, end);
+        std::erase_if(m_active, [&](const auto& other) { return other == t; });
+        ended.push_back(t);
+    }
+
+    // Main thread: the network thread is to drop the transfer.
+    void Cancel(Transfer& t)
+    {
+        if (t.cancelled.exchange(true)) return;
+        {
+            const std::lock_guard lock(m_mutex);
+            while (!t.queue.empty()) t.queue.pop();
+            m_toCancel.push_back(&t);
+        }
+        curl_multi_wakeup(m_multi);
+    }
+
+    // Main thread: the transfers the network thread let go of are no longer shared with it.
+    void LetGo()
+    {
+        std::vector<Transfer*> released;
+        {
+            const std::lock_guard lock(m_mutex);
+            released.swap(m_released);
+        }
+        for (Transfer* t : released)
+            std::erase_if(m_handedOver, [t](const auto& other) { return other.get() == t; });
+    }
+
+    // Under the lock: has a running transfer something the main thread would take now?
+    bool Waiting()
+    {
+        for (const auto& t : m_active) {
+            if (t->queue.empty()) continue;
+            if (t->queue.front().kind != Arrival::Kind::Data || !t->held) return true;
+        }
+        return false;
+    }
+
+    static void Conclude(Transfer& t, const Arrival& end)
     {
         t.done = true;
-        if (t.refused) {
-            // The outcome was settled when the request was sent.
+        if (t.refused || end.refused) {
+            // The outcome was settled before the transfer ran.
+            if (end.refused) t.error = end.error;
             if (t.status >= 400) t.result = WebRequestResult::ProtocolError;
             else t.result = WebRequestResult::ConnectionError;
             return;
         }
-        if (t.isFile && code == CURLE_OK) SynthesizeFileResponse(t);
+        if (t.isFile && end.code == CURLE_OK) SynthesizeFileResponse(t);
         if (!t.isFile) {
-            long status = 0;
-            if (curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status > 0) t.status = status;
-            curl_off_t length = -1;
-            if (t.expected < 0 && curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-                length >= 0)
-                t.expected = length;
+            if (end.status > 0) t.status = end.status;
+            if (t.announced < 0 && end.length >= 0) t.announced = end.length;
+            if (t.expected < 0 && t.announced >= 0) t.expected = t.announced;
         }
         if (t.status >= 400) {
             t.result = WebRequestResult::ProtocolError;
             t.error = t.statusLine.empty() ? std::to_string(t.status) : t.statusLine;
-        } else if (code != CURLE_OK) {
+        } else if (end.code != CURLE_OK) {
             t.result = t.handlerRefused ? WebRequestResult::DataProcessingError : WebRequestResult::ConnectionError;
-            t.error = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+            t.error = end.error;
         } else {
             t.result = WebRequestResult::Success;
         }
@@ -432,13 +568,210 @@ private:
         InvokeGuarded("Web request completed", [&] { completed(owner); });
     }
 
+    // The network thread: every curl call on the multi handle and its transfers is made here.
+    void NetworkLoop()
+    {
+        std::vector<Transfer*> attach;
+        std::vector<Transfer*> cancel;
+        while (true) {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_stop) return;
+                attach.swap(m_toAttach);
+                cancel.swap(m_toCancel);
+            }
+            for (Transfer* t : cancel) Drop(*t);
+            cancel.clear();
+            for (Transfer* t : attach) Attach(*t);
+            attach.clear();
+            Repause();
+            if (!m_netActive.empty()) {
+                int still = 0;
+                if (const CURLMcode code = curl_multi_perform(m_multi, &still); code != CURLM_OK)
+                    Debug::LogError(std::string("Web request pump: ") + curl_multi_strerror(code));
+                for (Transfer* t : m_netActive) Flush(*t);
+                int left = 0;
+                while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+                    if (message->msg != CURLMSG_DONE) continue;
+                    void* user = nullptr;
+                    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
+                    Ended(*static_cast<Transfer*>(user), message->data.result);
+                }
+            }
+            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    // Network thread.
+    void Attach(Transfer& t)
+    {
+        if (t.cancelled) {
+            const std::lock_guard lock(m_mutex);
+            m_released.push_back(&t);
+            return;
+        }
+        if (const CURLMcode code = curl_multi_add_handle(m_multi, t.easy); code != CURLM_OK) {
+            Arrival end;
+            end.kind = Arrival::Kind::End;
+            end.refused = true;
+            end.error = curl_multi_strerror(code);
+            Queue(t, std::move(end));
+            const std::lock_guard lock(m_mutex);
+            m_released.push_back(&t);
+            return;
+        }
+        m_netActive.push_back(&t);
+    }
+
+    // Network thread: pauses and resumes by the receiver's hold and the room in the queue.
+    void Repause()
+    {
+        for (Transfer* t : m_netActive) {
+            if (t->cancelled) continue;
+            bool pause = true;
+            if (!t->heldByReceiver) pause = t->netPaused ? t->queued > t->queueBound / 2 : t->queued > t->queueBound;
+            t->pausedForRoom = pause && !t->heldByReceiver;
+            if (pause == t->netPaused) continue;
+            t->netPaused = pause;
+            // Resuming may hand over data curl kept while paused.
+            curl_easy_pause(t->easy, pause ? CURLPAUSE_RECV : CURLPAUSE_CONT);
+        }
+    }
+
+    void Ended(Transfer& t, CURLcode code)
+    {
+        Arrival end;
+        end.kind = Arrival::Kind::End;
+        end.code = code;
+        if (code != CURLE_OK)
+            end.error = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &end.status);
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+            end.length = length;
+        Flush(t);
+        if (!t.cancelled) Queue(t, std::move(end));
+        Drop(t);
+    }
+
+    // Network thread: out of the multi handle, and no longer the network thread's.
+    void Drop(Transfer& t)
+    {
+        const auto at = std::find(m_netActive.begin(), m_netActive.end(), &t);
+        if (at == m_netActive.end()) return;
+        m_netActive.erase(at);
+        Release(t);
+        const std::lock_guard lock(m_mutex);
+        m_released.push_back(&t);
+    }
+
+    void Release(Transfer& t)
+    {
+        curl_multi_remove_handle(m_multi, t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+
     CURLM* m_multi = nullptr;
+    // Main thread: running transfers, refused ones waiting for the next pump, and every
+    // transfer the network thread may still touch (kept alive for it).
     std::vector<std::shared_ptr<Transfer>> m_active;
-    std::vector<std::shared_ptr<Transfer>> m_toAdd;
     std::vector<std::shared_ptr<Transfer>> m_refused;
-    bool m_performing = false;
+    std::vector<std::shared_ptr<Transfer>> m_handedOver;
     bool m_running = false;
+    bool m_wake = false;
+    std::chrono::steady_clock::time_point m_runStarted;
+
+    // Network thread: the transfers on the multi handle.
+    std::vector<Transfer*> m_netActive;
+
+    // Between the two, under the lock.
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::uint64_t m_arrivals = 0;
+    std::vector<Transfer*> m_toAttach;
+    std::vector<Transfer*> m_toCancel;
+    std::vector<Transfer*> m_released;
+    bool m_stop = false;
+    std::thread m_thread;
 };
+
+namespace {
+
+// Network thread.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t.cancelled) return 0;
+    if (t.isFile) return bytes;
+    const std::string_view line = Trimmed(std::string_view(data, bytes));
+    if (line.substr(0, 5) == "HTTP/") {
+        t.netHeaders.Clear();
+        t.netStatusLine = std::string(line);
+        t.netBodyStarted = false;
+        const auto space = line.find(' ');
+        long status = 0;
+        if (space != std::string_view::npos) {
+            const std::string_view code = line.substr(space + 1, 3);
+            std::from_chars(code.data(), code.data() + code.size(), status);
+        }
+        t.netStatus = status;
+    } else if (line.empty()) {
+        // The end of a response head.
+        Arrival head;
+        head.kind = Arrival::Kind::Headers;
+        head.status = t.netStatus;
+        head.statusLine = t.netStatusLine;
+        head.headers = t.netHeaders;
+        t.pump->Queue(t, std::move(head));
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        t.netHeaders.Add(std::string(Trimmed(line.substr(0, colon))), std::string(Trimmed(line.substr(colon + 1))));
+    }
+    return bytes;
+}
+
+// Network thread: gathers the bytes into chunks for the main thread, and stops reading once
+// the queue is full or the receiver holds the transfer.
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t.cancelled || bytes == 0) return 0;
+    Pump& pump = *t.pump;
+    std::int64_t length = -1;
+    if (!t.netBodyStarted) {
+        // The first chunk of a response says how long its body is to be.
+        t.netBodyStarted = true;
+        pump.Flush(t);
+        curl_off_t announced = -1;
+        if (!t.isFile && curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced >= 0)
+            length = announced;
+    }
+    std::size_t at = 0;
+    while (at < bytes) {
+        if (t.filling.capacity() < t.chunkSize) pump.Refill(t);
+        const std::size_t part = std::min(bytes - at, t.chunkSize - t.filling.size());
+        t.filling.insert(t.filling.end(), data + at, data + at + part);
+        at += part;
+        if (t.filling.size() >= t.chunkSize) {
+            pump.Flush(t, length);
+            length = -1;
+        }
+    }
+    if (length >= 0) pump.Flush(t, length);
+    if (!t.netPaused && Pump::WantsPause(t)) {
+        // Pausing here, with the chunk taken, spares curl a copy of a chunk handed back.
+        pump.Flush(t);
+        t.netPaused = true;
+        t.pausedForRoom = !t.heldByReceiver;
+        curl_easy_pause(t.easy, CURLPAUSE_RECV);
+    }
+    return bytes;
+}
+
+}  // namespace
 
 // The current world's pump, made with the first request; null without a world.
 Pump* CurrentPump()
@@ -600,10 +933,18 @@ void WebRequest::SetPumpBudget(std::size_t bytes)
     if (m_transfer) m_transfer->pumpBudget = bytes;
 }
 
+void WebRequest::SetPumpTime(std::chrono::microseconds time)
+{
+    m_pumpTime = std::max(time, std::chrono::microseconds{0});
+    if (m_transfer) m_transfer->pumpTime = m_pumpTime;
+}
+
 void WebRequest::SetHeld(bool held)
 {
     m_held = held;
-    if (m_transfer) m_transfer->held = held;
+    if (!m_transfer || m_transfer->held == held) return;
+    m_transfer->held = held;
+    if (m_transfer->pump != nullptr && !m_transfer->done) m_transfer->pump->HeldChanged(*m_transfer);
 }
 
 void WebRequest::SetTrustedCertificates(std::string pem) { m_trustedPem = std::move(pem); }
@@ -620,6 +961,7 @@ void WebRequest::SendWebRequest()
     t->owner = this;
     t->handler = m_handler;
     t->pumpBudget = m_pumpBudget;
+    t->pumpTime = m_pumpTime;
     t->held = m_held;
     m_transfer = t;
     Net::Pump* const pump = Net::CurrentPump();
@@ -697,7 +1039,10 @@ void WebRequest::SendWebRequest()
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(m_timeout));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_stallTimeout));
-    if (m_bufferSize > 0) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, m_bufferSize);
+    if (m_bufferSize > 0) {
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, m_bufferSize);
+        t->chunkSize = static_cast<std::size_t>(std::clamp<long>(m_bufferSize, 1024, CURL_MAX_READ_SIZE));
+    }
     // Loopback never goes through a proxy from the environment.
     if (loopbackHttp) curl_easy_setopt(easy, CURLOPT_PROXY, "");
     if (!m_trustedPem.empty()) {

@@ -1,7 +1,10 @@
 // An HTTP(S) request or a local file read whose body streams into a download handler. The
 // transfers of a world run on one libcurl multi handle that the world owns (an extension made
-// with its first request and gone with it) and pumps once a frame on the main thread: chunks,
-// completions and callbacks all arrive there, during the pump, with no thread of our own.
+// with its first request and gone with it), driven by a network thread of that extension:
+// every network call is made there, and what arrives (the response head, the body in chunks,
+// the outcome) waits in a bounded queue per transfer. The world's pump, once a frame on the
+// main thread, hands it on: responses, chunks, completions and callbacks all arrive there,
+// during the pump, so the main thread never waits on the network.
 #pragma once
 
 #include "platform/net/DownloadHandler.h"
@@ -78,12 +81,18 @@ public:
     // The receive buffer, so large transfers arrive in fewer, larger chunks.
     void SetBufferSize(long bytes);
     // About this many body bytes at most reach the handler in one pump (one frame); the rest
-    // waits in the connection for the next pump, so a fast transfer never stalls a frame.
+    // waits for the next pump, so a fast transfer never stalls a frame. What waits is
+    // bounded: past a couple of MiB queued the transfer stops reading until the handler has
+    // taken some, and the rest stays in the connection.
     // 0 (the default) for no limit. A change while the transfer runs counts from the next pump.
     void SetPumpBudget(std::size_t bytes);
-    // While held, the transfer takes nothing (its budget counts as spent, from the chunk being
-    // handed over on): the data waits in the connection and the sender slows down, for a
-    // receiver that is behind with what it already has. No stall timeout runs meanwhile.
+    // Like the byte budget, in time: once the pump has spent this long in the current frame,
+    // the transfer takes no more until the next pump (it always takes at least one chunk a
+    // pump, so it never starves). Zero (the default) for no limit.
+    void SetPumpTime(std::chrono::microseconds time);
+    // While held, the handler is given no chunks: the transfer stops reading, the data waits
+    // in the connection and the sender slows down, for a receiver that is behind with what it
+    // already has. No stall timeout runs meanwhile.
     void SetHeld(bool held);
     bool held() const { return m_held; }
     // Trust anchors (PEM) for https used instead of the system's; host names are still checked.
@@ -92,10 +101,10 @@ public:
     // handler's CompleteContent. The request may be destroyed inside it.
     void SetCompleted(std::function<void(WebRequest&)> completed);
 
-    // Starts the transfer on the current world's pump; it advances whenever the pump runs. A
-    // request is sent once only. Refused addresses fail at the next pump, like any other
-    // failure. Without a world the request ends at once, logged, with no completion; one that
-    // outlives its world reads as a ConnectionError.
+    // Starts the transfer on the current world's network thread; what arrives reaches the
+    // handler whenever the pump runs. A request is sent once only. Refused addresses fail at
+    // the next pump, like any other failure. Without a world the request ends at once,
+    // logged, with no completion; one that outlives its world reads as a ConnectionError.
     void SendWebRequest();
     // Stops the transfer at once: no handler call and no completion follow. The result
     // reads ConnectionError with the error "Request aborted".
@@ -120,9 +129,9 @@ public:
 
     // The current world's pump, once more between frames (the world runs it every frame).
     static void Pump();
-    // For hosts with nothing else to do between frames: waits up to `timeout` for network
-    // activity of a running transfer of the current world (at once when none runs or a result
-    // is pending).
+    // For hosts with nothing else to do between frames: waits up to `timeout` for the network
+    // thread to queue something for a running transfer of the current world (at once when
+    // none runs or something the pump would take is already waiting).
     static void WaitForActivity(std::chrono::milliseconds timeout);
     // Transfers of the current world sent and not yet ended.
     static int RunningCount();
@@ -141,6 +150,7 @@ private:
     int m_stallTimeout = 60;
     long m_bufferSize = 0;
     std::size_t m_pumpBudget = 0;
+    std::chrono::microseconds m_pumpTime{0};
     bool m_held = false;
     std::shared_ptr<Net::Transfer> m_transfer;
 };

@@ -19,7 +19,7 @@ using ::testing::Not;
 
 namespace {
 
-class WebRequestFile : public NetTest {
+class WebRequestFileThreads : public NetTest {
 protected:
     std::filesystem::path Write(const std::string& name, const std::string& content)
     {
@@ -41,7 +41,7 @@ protected:
     int completions = 0;
 };
 
-TEST_F(WebRequestFile, ALocalFileArrivesWholeWithStatus200)
+TEST_F(WebRequestFileThreads, ALocalFileArrivesWholeWithStatus200)
 {
     HandlerLog log;
     auto request = Send(WebRequest::FileUrl(Write("ten.bin", "0123456789")), log);
@@ -58,7 +58,7 @@ TEST_F(WebRequestFile, ALocalFileArrivesWholeWithStatus200)
     EXPECT_THAT(request->error(), IsEmpty());
 }
 
-TEST_F(WebRequestFile, ARangeHeaderReadsTheRestOfTheFileAs206)
+TEST_F(WebRequestFileThreads, ARangeHeaderReadsTheRestOfTheFileAs206)
 {
     HandlerLog log;
     auto request = Send(WebRequest::FileUrl(Write("ten.bin", "0123456789")), log, "bytes=4-");
@@ -70,7 +70,7 @@ TEST_F(WebRequestFile, ARangeHeaderReadsTheRestOfTheFileAs206)
     EXPECT_EQ(log.body, "456789");
 }
 
-TEST_F(WebRequestFile, ARangeFromTheEndOnIsNotSatisfiable)
+TEST_F(WebRequestFileThreads, ARangeFromTheEndOnIsNotSatisfiable)
 {
     const std::string url = WebRequest::FileUrl(Write("ten.bin", "0123456789"));
     for (const char* range : {"bytes=10-", "bytes=12-"}) {
@@ -83,7 +83,7 @@ TEST_F(WebRequestFile, ARangeFromTheEndOnIsNotSatisfiable)
     }
 }
 
-TEST_F(WebRequestFile, AMissingFileOrAFolderIsAnErrorNotAnEmptySuccess)
+TEST_F(WebRequestFileThreads, AMissingFileOrAFolderIsAnErrorNotAnEmptySuccess)
 {
     std::filesystem::create_directories(dataRoot() / "folder");
     for (const auto& path : {dataRoot() / "missing.bin", dataRoot() / "folder"}) {
@@ -98,7 +98,7 @@ TEST_F(WebRequestFile, AMissingFileOrAFolderIsAnErrorNotAnEmptySuccess)
     }
 }
 
-TEST_F(WebRequestFile, FileUrlsHaveThreeSlashesAndEscapeWhatAUrlCannotCarry)
+TEST_F(WebRequestFileThreads, FileUrlsHaveThreeSlashesAndEscapeWhatAUrlCannotCarry)
 {
     EXPECT_EQ(WebRequest::FileUrl("/data/a b#1%.bin"), "file:///data/a%20b%231%25.bin");
     HandlerLog log;
@@ -108,7 +108,7 @@ TEST_F(WebRequestFile, FileUrlsHaveThreeSlashesAndEscapeWhatAUrlCannotCarry)
     EXPECT_EQ(log.body, "spaced");
 }
 
-TEST_F(WebRequestFile, NothingArrivesBeforeTheFramePumpRuns)
+TEST_F(WebRequestFileThreads, NothingArrivesBeforeTheFramePumpRuns)
 {
     HandlerLog log;
     auto request = Send(WebRequest::FileUrl(Write("ten.bin", "0123456789")), log);
@@ -119,7 +119,7 @@ TEST_F(WebRequestFile, NothingArrivesBeforeTheFramePumpRuns)
     EXPECT_EQ(log.body, "0123456789");
 }
 
-TEST_F(WebRequestFile, AbortStopsEveryFurtherCall)
+TEST_F(WebRequestFileThreads, AbortStopsEveryFurtherCall)
 {
     HandlerLog log;
     auto request = Send(WebRequest::FileUrl(Write("ten.bin", "0123456789")), log);
@@ -133,7 +133,7 @@ TEST_F(WebRequestFile, AbortStopsEveryFurtherCall)
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(WebRequestFile, ARequestDestroyedByItsOwnHandlerGetsNoFurtherCalls)
+TEST_F(WebRequestFileThreads, ARequestDestroyedByItsOwnHandlerGetsNoFurtherCalls)
 {
     HandlerLog log;
     auto request = WebRequest::Get(WebRequest::FileUrl(Write("big.bin", std::string(4 << 20, 'x'))));
@@ -151,7 +151,7 @@ TEST_F(WebRequestFile, ARequestDestroyedByItsOwnHandlerGetsNoFurtherCalls)
     EXPECT_EQ(WebRequest::RunningCount(), 0);
 }
 
-TEST_F(WebRequestFile, AHandlerThatThrowsIsLoggedAndEndsOnlyItsTransfer)
+TEST_F(WebRequestFileThreads, AHandlerThatThrowsIsLoggedAndEndsOnlyItsTransfer)
 {
     HandlerLog bad, good;
     auto failing = WebRequest::Get(WebRequest::FileUrl(Write("a.bin", "aaaa")));
@@ -167,7 +167,7 @@ TEST_F(WebRequestFile, AHandlerThatThrowsIsLoggedAndEndsOnlyItsTransfer)
     EXPECT_GE(CountLogged(Engine::LogType::Exception), 1);
 }
 
-TEST_F(WebRequestFile, ACompletionMayStartTheNextRequest)
+TEST_F(WebRequestFileThreads, ACompletionMayStartTheNextRequest)
 {
     const std::string url = WebRequest::FileUrl(Write("ten.bin", "0123456789"));
     HandlerLog first, second;
@@ -186,7 +186,7 @@ TEST_F(WebRequestFile, ACompletionMayStartTheNextRequest)
     EXPECT_EQ(second.body, "89");
 }
 
-TEST_F(WebRequestFile, ARequestIsSentOnceAndIsFixedOnceSent)
+TEST_F(WebRequestFileThreads, ARequestIsSentOnceAndIsFixedOnceSent)
 {
     HandlerLog log;
     auto request = Send(WebRequest::FileUrl(Write("ten.bin", "0123456789")), log, "bytes=2-");
@@ -200,7 +200,7 @@ TEST_F(WebRequestFile, ARequestIsSentOnceAndIsFixedOnceSent)
 
 // ---- Address rules ----
 
-class WebRequestSafety : public NetTest {
+class WebRequestSafetyThreads : public NetTest {
 protected:
     std::unique_ptr<WebRequest> Fetch(const std::string& url)
     {
@@ -212,7 +212,7 @@ protected:
     }
 };
 
-TEST_F(WebRequestSafety, PlainHttpToANonLoopbackHostIsRefusedBeforeAnyConnection)
+TEST_F(WebRequestSafetyThreads, PlainHttpToANonLoopbackHostIsRefusedBeforeAnyConnection)
 {
     for (const char* url : {"http://192.0.2.1/a.bin", "http://example.com/a.bin", "http://10.0.0.1:80/x",
                             "http://0.0.0.0:1/x", "http://[::ffff:10.0.0.1]/x", "HTTP://Example.COM/x"}) {
@@ -222,7 +222,7 @@ TEST_F(WebRequestSafety, PlainHttpToANonLoopbackHostIsRefusedBeforeAnyConnection
     }
 }
 
-TEST_F(WebRequestSafety, PlainHttpToLoopbackIsTried)
+TEST_F(WebRequestSafetyThreads, PlainHttpToLoopbackIsTried)
 {
     // Port 1 is closed: the attempt fails, but as a connection, not as a refusal.
     for (const char* url : {"http://127.0.0.1:1/x", "http://localhost:1/x", "http://127.8.9.10:1/x", "http://[::1]:1/x"}) {
@@ -232,7 +232,7 @@ TEST_F(WebRequestSafety, PlainHttpToLoopbackIsTried)
     }
 }
 
-TEST_F(WebRequestSafety, OtherSchemesAndMalformedAddressesAreRefused)
+TEST_F(WebRequestSafetyThreads, OtherSchemesAndMalformedAddressesAreRefused)
 {
     for (const char* url : {"ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "scp://127.0.0.1/x", "nonsense", ""}) {
         auto request = Fetch(url);
@@ -241,7 +241,7 @@ TEST_F(WebRequestSafety, OtherSchemesAndMalformedAddressesAreRefused)
     }
 }
 
-TEST_F(WebRequestSafety, HeaderValuesWithLineBreaksAreRefused)
+TEST_F(WebRequestSafetyThreads, HeaderValuesWithLineBreaksAreRefused)
 {
     WebRequest request("http://127.0.0.1:1/x");
     request.SetRequestHeader("Range", "bytes=0-\r\nX-Evil: 1");
