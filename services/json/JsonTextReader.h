@@ -98,7 +98,7 @@ const TextType& TextTypeOf()
     return MakeTextType<T>(std::make_index_sequence<std::remove_cvref_t<decltype(FieldsOf<T>())>::size>{});
 }
 
-// The parser's event handler. Three modes: filling an object member by member, collecting one
+// The reader's handler (platform/json/JsonReader.h). Three modes: filling an object member by member, collecting one
 // member's value, or skipping a member the type does not have.
 class TextSax {
 public:
@@ -110,12 +110,11 @@ public:
     bool boolean(bool value) { return Guarded([&] { Value(Json(value)); }); }
     bool number_integer(Json::number_integer_t value) { return Guarded([&] { Value(Json(value)); }); }
     bool number_unsigned(Json::number_unsigned_t value) { return Guarded([&] { Value(Json(value)); }); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return Guarded([&] { Value(Json(value)); }); }
+    bool number_float(Json::number_float_t value) { return Guarded([&] { Value(Json(value)); }); }
     bool string(Json::string_t& value) { return Guarded([&] { String(value); }); }
-    bool binary(Json::binary_t&) { return false; }  // not in JSON texts
 
-    bool start_object(std::size_t) { return Guarded([&] { Start(Json::object()); }); }
-    bool start_array(std::size_t) { return Guarded([&] { Start(Json::array()); }); }
+    bool start_object() { return Guarded([&] { Start(Json::object()); }); }
+    bool start_array() { return Guarded([&] { Start(Json::array()); }); }
     bool end_object() { return Guarded([&] { End(); }); }
     bool end_array() { return Guarded([&] { End(); }); }
 
@@ -142,13 +141,6 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
-    {
-        m_parseError = error.what();
-        return false;
-    }
-
-    const std::string& ParseError() const { return m_parseError; }
     // True when an object named one member twice: only the document form reads that as the
     // document does (the last one counts).
     bool Repeated() const { return m_repeated; }
@@ -318,7 +310,6 @@ private:
     bool m_null = false;
     bool m_repeated = false;
     std::exception_ptr m_failure;
-    std::string m_parseError;
 };
 
 }  // namespace Detail
