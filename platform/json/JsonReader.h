@@ -83,7 +83,7 @@ private:
     const char* m_failedAt = nullptr;
     const char* m_reason = nullptr;
     int m_deepest = 0;
-    std::vector<char> m_open;  // '{' or '[' per open container
+    std::string m_open;  // '{' or '[' per open container (in place while shallow)
     std::string m_string;
     std::string m_key;
 };

@@ -137,6 +137,7 @@ public:
                     m_repeated = true;
                     return false;
                 }
+                break;
             }
         return true;
     }
@@ -162,6 +163,38 @@ private:
         const TextMember* member;  // the member whose value comes next; null: none or unknown
         std::uint64_t seen = 0;            // the members met so far, the first 64 by bit
         std::vector<bool> seenBeyond;      // and any beyond, made only for types that have them
+    };
+
+    // The open objects: the first few in place, deeper ones on the heap (most texts are flat,
+    // and a row read costs no allocation here).
+    class FrameStack {
+    public:
+        bool empty() const { return m_size == 0; }
+        std::size_t size() const { return m_size; }
+        Frame& operator[](std::size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+        Frame& back() { return (*this)[m_size - 1]; }
+        void push_back(Frame frame)
+        {
+            if (m_size < kInline)
+                m_inline[m_size] = std::move(frame);
+            else
+                m_more.push_back(std::move(frame));
+            ++m_size;
+        }
+        void pop_back()
+        {
+            --m_size;
+            if (m_size >= kInline)
+                m_more.pop_back();
+            else
+                m_inline[m_size] = Frame{};
+        }
+
+    private:
+        static constexpr std::size_t kInline = 4;
+        std::array<Frame, kInline> m_inline{};
+        std::vector<Frame> m_more;
+        std::size_t m_size = 0;
     };
 
     static bool MarkSeen(Frame& frame, std::size_t index)
@@ -302,7 +335,7 @@ private:
 
     void* m_root;
     const TextType* m_rootType;
-    std::vector<Frame> m_frames;
+    FrameStack m_frames;
     std::vector<Json*> m_collect;
     Json m_collected;
     Json::string_t m_key;
