@@ -1,4 +1,4 @@
-// Reads a JSON text straight into a registered type, from the parser's events, without building
+// Reads a JSON text straight into a registered type, from the JSON reader's calls, without building
 // the document first: table rows, settings and replies are read many at a time. Nested
 // registered members are read the same way; every other member's value (a scalar, an array, a
 // map, an optional, a type with a Converter) is collected on its own and converted by
@@ -38,6 +38,10 @@ struct TextMember {
     const struct TextType* nestedType;
     // Moves a text into the member when it is a std::string data member, else null.
     void (*takeString)(void* obj, std::string& value);
+    // Read an integer into the member when it is an integer data member, else null: the same
+    // range check and message as reading it from a collected value.
+    void (*readUnsigned)(void* obj, std::uint64_t value);
+    void (*readSigned)(void* obj, std::int64_t value);
 };
 
 struct TextType {
@@ -48,6 +52,19 @@ struct TextType {
 
 template <ReadableAsText T>
 const TextType& TextTypeOf();
+
+template <typename T, std::size_t I, typename V>
+void ReadIntegerMember(void* obj, V value)
+{
+    constexpr const auto& e = std::get<I>(FieldsOf<T>().entries);
+    using Value = typename std::remove_cvref_t<decltype(e)>::Value;
+    try {
+        static_cast<T*>(obj)->*e.member = NarrowInteger<Value>(value);
+    } catch (JsonError& error) {
+        error.PrependMember(e.name);
+        throw;
+    }
+}
 
 template <typename T, std::size_t I>
 constexpr TextMember MakeTextMember()
@@ -65,12 +82,16 @@ constexpr TextMember MakeTextMember()
                               throw;
                           }
                       },
-                      nullptr, nullptr, nullptr};
+                      nullptr, nullptr, nullptr, nullptr, nullptr};
     if constexpr (requires { entry.member; } && std::same_as<Value, std::string>) {
         member.takeString = [](void* obj, std::string& value) {
             constexpr const auto& e = std::get<I>(FieldsOf<T>().entries);
             static_cast<T*>(obj)->*e.member = std::move(value);
         };
+    }
+    if constexpr (requires { entry.member; } && Integer<Value> && !HasConverter<Value>) {
+        member.readUnsigned = [](void* obj, std::uint64_t value) { ReadIntegerMember<T, I>(obj, value); };
+        member.readSigned = [](void* obj, std::int64_t value) { ReadIntegerMember<T, I>(obj, value); };
     }
     if constexpr (requires { entry.member; } && ReadableAsText<Value>) {
         member.nested = [](void* obj) -> void* {
@@ -108,8 +129,24 @@ public:
 
     bool null() { return Guarded([&] { Value(Json(nullptr)); }); }
     bool boolean(bool value) { return Guarded([&] { Value(Json(value)); }); }
-    bool number_integer(Json::number_integer_t value) { return Guarded([&] { Value(Json(value)); }); }
-    bool number_unsigned(Json::number_unsigned_t value) { return Guarded([&] { Value(Json(value)); }); }
+    bool number_integer(Json::number_integer_t value)
+    {
+        return Guarded([&] {
+            if (const TextMember* member = DirectMember(); member != nullptr && member->readSigned != nullptr)
+                member->readSigned(m_frames.back().obj, value);
+            else
+                Value(Json(value));
+        });
+    }
+    bool number_unsigned(Json::number_unsigned_t value)
+    {
+        return Guarded([&] {
+            if (const TextMember* member = DirectMember(); member != nullptr && member->readUnsigned != nullptr)
+                member->readUnsigned(m_frames.back().obj, value);
+            else
+                Value(Json(value));
+        });
+    }
     bool number_float(Json::number_float_t value) { return Guarded([&] { Value(Json(value)); }); }
     bool string(Json::string_t& value) { return Guarded([&] { String(value); }); }
 
@@ -212,7 +249,7 @@ private:
     }
 
     // Runs one event's work; the first failure is kept (with the member path that leads to it)
-    // and every later event only goes through the parser.
+    // and every later event only goes through the reader.
     template <typename Fn>
     bool Guarded(Fn&& fn)
     {
@@ -228,14 +265,19 @@ private:
         return true;
     }
 
+    // The member of the open object whose value comes next, when the value goes straight into
+    // it (not skipped, not part of a collected value); else null.
+    const TextMember* DirectMember()
+    {
+        if (m_skip != 0 || !m_collect.empty() || m_frames.empty()) return nullptr;
+        return m_frames.back().member;
+    }
+
     void String(std::string& value)
     {
-        if (m_skip == 0 && m_collect.empty() && !m_frames.empty()) {
-            const Frame& frame = m_frames.back();
-            if (frame.member != nullptr && frame.member->takeString != nullptr) {
-                frame.member->takeString(frame.obj, value);
-                return;
-            }
+        if (const TextMember* member = DirectMember(); member != nullptr && member->takeString != nullptr) {
+            member->takeString(m_frames.back().obj, value);
+            return;
         }
         Value(Json(std::move(value)));
     }
