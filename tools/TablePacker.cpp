@@ -4,6 +4,7 @@
 //
 //     quill_table_packer <source folder> <bundle file> [--plain]
 #include "platform/engine/assets/AssetBundleWriter.h"
+#include "platform/json/JsonDocument.h"
 #include "services/tables/TableConfigHelper.h"
 #include "services/tables/TableText.h"
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     const bool encrypt = !(argc > 3 && std::string_view(argv[3]) == "--plain");
 
     TableJsonConfig config;
-    const auto lists = nlohmann::json::parse(ReadFile(source / "tables.json"), nullptr, false);
+    const auto lists = Engine::Json::ReadDocument(ReadFile(source / "tables.json"));
     if (!lists.is_object() || !ReadList(lists, "PreLoadTableConfig", config.PreLoadTableConfig) ||
         !ReadList(lists, "DelayLoadTableConfig", config.DelayLoadTableConfig) ||
         !ReadList(lists, "LanguageRelatedTableConfig", config.LanguageRelatedTableConfig)) {

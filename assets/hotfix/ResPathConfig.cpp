@@ -3,6 +3,7 @@
 
 #include "kernel/log/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,7 +71,7 @@ std::string ResPathConfig::S_AbRootPath()
 
 std::shared_ptr<ResPathConfig> ResPathConfig::FromJson(std::string_view text)
 {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto json = ::Engine::Json::ReadDocument(text);
     if (!json.is_object()) return nullptr;
     auto config = std::make_shared<ResPathConfig>();
     if (auto it = json.find("m_abRootPath"); it != json.end()) {

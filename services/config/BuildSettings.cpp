@@ -1,11 +1,13 @@
 #include "services/config/BuildSettings.h"
 
 #include "kernel/log/Log.h"
+#include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -23,7 +25,8 @@ std::unique_ptr<BuildSettings> Read(const std::filesystem::path& path, std::map<
         Log::Error("Build settings file '{0}' can not be read.", path.string());
         return nullptr;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json json = ::Engine::Json::ReadDocument(text);
     if (!json.is_object()) {
         Log::Error("Build settings file '{0}' is not a JSON object.", path.string());
         return nullptr;

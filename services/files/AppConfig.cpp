@@ -3,6 +3,7 @@
 
 #include "kernel/log/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +74,7 @@ std::string AppConfig::AssetsResourcesPath2Path(std::string_view path)
 
 std::shared_ptr<AppConfig> AppConfig::FromJson(std::string_view text)
 {
-    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json object = ::Engine::Json::ReadDocument(text);
     if (object.is_discarded() || !object.is_object()) return nullptr;
     auto config = std::make_shared<AppConfig>();
     if (!ReadText(object, "m_mainVersion", config->m_mainVersion) ||
@@ -113,7 +114,7 @@ void AppConfig::GetResVersionInfo(std::string& build, std::string& type, std::st
 {
     const std::vector<std::string> parts = Split(m_resVersion);
     if (parts.size() != kVersionParts) {
-        build = "0";
+        build.assign(1, '0');  // not `= "0"`: g++ 12 at -O3 misreads that as an overlapping copy here
         type.clear();
         desc.clear();
         return;

@@ -1,6 +1,8 @@
 // Parsing and the failure messages of the JSON helper.
 #include "services/json/JsonHelper.h"
 
+#include "platform/json/JsonDocument.h"
+
 #include <algorithm>
 
 namespace Quillborne::Framework {
@@ -12,9 +14,10 @@ std::string Where(const Json::JsonError& error)
     return error.Path().empty() ? ": " + error.Reason() : " at '" + error.Path() + "': " + error.Reason();
 }
 
-// The deepest nesting of objects and arrays in a text, strings skipped. Checked before parsing:
-// the parsed value would be copied and destroyed recursively, and a hostile text nested a
-// hundred thousand deep would exhaust the stack there.
+// The deepest nesting of objects and arrays in a text, strings skipped, for a text that failed to
+// read: the reader counts the depth of the texts it reads, and stops at the cap. The cap holds
+// because the parsed value would be copied and destroyed recursively, and a hostile text nested
+// a hundred thousand deep would exhaust the stack there.
 int NestingOf(std::string_view text)
 {
     int depth = 0, deepest = 0;
@@ -39,24 +42,26 @@ int NestingOf(std::string_view text)
 
 }  // namespace
 
-bool JsonHelper::CheckText(std::string_view text, std::string_view typeName)
+bool JsonHelper::IsBlank(std::string_view text)
 {
-    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-    if (blank) return false;
-    if (NestingOf(text) > Json::MaxReadDepth)
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+void JsonHelper::CheckNesting(std::string_view text, std::string_view typeName, bool reachedCap)
+{
+    if (reachedCap || NestingOf(text) > Json::MaxReadDepth)
         throw QuillborneFrameworkException("Cannot read " + std::string(typeName) + " from JSON nested deeper than " +
                                            std::to_string(Json::MaxReadDepth) + " levels.");
-    return true;
 }
 
 nlohmann::ordered_json JsonHelper::Parse(std::string_view text, std::string_view typeName)
 {
-    if (!CheckText(text, typeName)) return nullptr;
-    try {
-        return nlohmann::ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& error) {
-        ThrowNotJson(typeName, error.what());
-    }
+    if (IsBlank(text)) return nullptr;
+    std::string why;
+    auto document = ::Engine::Json::JsonDocument<nlohmann::ordered_json>::Read(text, &why, Json::MaxReadDepth);
+    if (document) return std::move(*document);
+    CheckNesting(text, typeName, why.empty());
+    ThrowNotJson(typeName, why);
 }
 
 void JsonHelper::ThrowNotJson(std::string_view typeName, std::string_view why)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kernel/base/QuillborneFrameworkException.h"
+#include "platform/json/JsonReader.h"
 #include "platform/reflect/TypeName.h"
 #include "services/json/JsonCodec.h"
 #include "services/json/JsonTextReader.h"
@@ -84,20 +85,24 @@ public:
     static nlohmann::ordered_json Parse(std::string_view text, std::string_view typeName = "a value");
 
 private:
-    // A record read from the parser's events, member by member, with the same checks and
+    // A record read from the reader's calls, member by member, with the same checks and
     // failures as parsing the document and reading from it.
     template <Json::ReadableAsText T>
     static std::optional<T> ReadText(std::string_view str)
     {
         const std::string_view typeName = Engine::Reflect::FullName<T>();
-        if (!CheckText(str, typeName)) return std::nullopt;
+        if (IsBlank(str)) return std::nullopt;
         std::optional<T> result(std::in_place);
         Json::Detail::TextSax sax(&*result, Json::Detail::TextTypeOf<T>());
-        const bool parsed = nlohmann::ordered_json::sax_parse(str.data(), str.data() + str.size(), &sax);
+        ::Engine::Json::JsonReader reader(str);
+        const auto status = reader.Read(sax, Json::MaxReadDepth);
+        if (status == ::Engine::Json::JsonReader::Status::NotJson || status == ::Engine::Json::JsonReader::Status::TooDeep)
+            CheckNesting(str, typeName, status == ::Engine::Json::JsonReader::Status::TooDeep);
+        const bool read = status == ::Engine::Json::JsonReader::Status::Done;
         // A repeated member, or a failure that a later repeat of its member might have undone:
         // the document form decides, so both readings of a text always agree.
-        if (sax.Repeated() || (parsed && sax.Failed())) return FromJsonValue<T>(Parse(str, typeName));
-        if (!parsed) ThrowNotJson(typeName, sax.ParseError());
+        if (sax.Repeated() || (read && sax.Failed())) return FromJsonValue<T>(Parse(str, typeName));
+        if (!read) ThrowNotJson(typeName, reader.Failure());
         try {
             sax.RethrowFailure();
         } catch (const Json::JsonError& error) {
@@ -107,8 +112,12 @@ private:
         return result;
     }
 
-    // False for a blank text (no value); throws for one nested deeper than reading allows.
-    static bool CheckText(std::string_view text, std::string_view typeName);
+    // True for a text of white space alone (no value).
+    static bool IsBlank(std::string_view text);
+    // Throws for a text nested deeper than reading allows. The reader stops at the cap
+    // (`reachedCap`); a text that fails to read before it is still counted whole, so a deep text
+    // is refused as deep wherever it goes wrong.
+    static void CheckNesting(std::string_view text, std::string_view typeName, bool reachedCap);
     [[noreturn]] static void ThrowNotJson(std::string_view typeName, std::string_view why);
     [[noreturn]] static void ThrowWriteError(std::string_view typeName, const Json::JsonError& error);
     [[noreturn]] static void ThrowReadError(std::string_view typeName, const Json::JsonError& error);

@@ -1,4 +1,4 @@
-// Reads a JSON text straight into a registered type, from the parser's events, without building
+// Reads a JSON text straight into a registered type, from the JSON reader's calls, without building
 // the document first: table rows, settings and replies are read many at a time. Nested
 // registered members are read the same way; every other member's value (a scalar, an array, a
 // map, an optional, a type with a Converter) is collected on its own and converted by
@@ -38,6 +38,10 @@ struct TextMember {
     const struct TextType* nestedType;
     // Moves a text into the member when it is a std::string data member, else null.
     void (*takeString)(void* obj, std::string& value);
+    // Read an integer into the member when it is an integer data member, else null: the same
+    // range check and message as reading it from a collected value.
+    void (*readUnsigned)(void* obj, std::uint64_t value);
+    void (*readSigned)(void* obj, std::int64_t value);
 };
 
 struct TextType {
@@ -48,6 +52,19 @@ struct TextType {
 
 template <ReadableAsText T>
 const TextType& TextTypeOf();
+
+template <typename T, std::size_t I, typename V>
+void ReadIntegerMember(void* obj, V value)
+{
+    constexpr const auto& e = std::get<I>(FieldsOf<T>().entries);
+    using Value = typename std::remove_cvref_t<decltype(e)>::Value;
+    try {
+        static_cast<T*>(obj)->*e.member = NarrowInteger<Value>(value);
+    } catch (JsonError& error) {
+        error.PrependMember(e.name);
+        throw;
+    }
+}
 
 template <typename T, std::size_t I>
 constexpr TextMember MakeTextMember()
@@ -65,12 +82,16 @@ constexpr TextMember MakeTextMember()
                               throw;
                           }
                       },
-                      nullptr, nullptr, nullptr};
+                      nullptr, nullptr, nullptr, nullptr, nullptr};
     if constexpr (requires { entry.member; } && std::same_as<Value, std::string>) {
         member.takeString = [](void* obj, std::string& value) {
             constexpr const auto& e = std::get<I>(FieldsOf<T>().entries);
             static_cast<T*>(obj)->*e.member = std::move(value);
         };
+    }
+    if constexpr (requires { entry.member; } && Integer<Value> && !HasConverter<Value>) {
+        member.readUnsigned = [](void* obj, std::uint64_t value) { ReadIntegerMember<T, I>(obj, value); };
+        member.readSigned = [](void* obj, std::int64_t value) { ReadIntegerMember<T, I>(obj, value); };
     }
     if constexpr (requires { entry.member; } && ReadableAsText<Value>) {
         member.nested = [](void* obj) -> void* {
@@ -98,7 +119,7 @@ const TextType& TextTypeOf()
     return MakeTextType<T>(std::make_index_sequence<std::remove_cvref_t<decltype(FieldsOf<T>())>::size>{});
 }
 
-// The parser's event handler. Three modes: filling an object member by member, collecting one
+// The reader's handler (platform/json/JsonReader.h). Three modes: filling an object member by member, collecting one
 // member's value, or skipping a member the type does not have.
 class TextSax {
 public:
@@ -108,14 +129,29 @@ public:
 
     bool null() { return Guarded([&] { Value(Json(nullptr)); }); }
     bool boolean(bool value) { return Guarded([&] { Value(Json(value)); }); }
-    bool number_integer(Json::number_integer_t value) { return Guarded([&] { Value(Json(value)); }); }
-    bool number_unsigned(Json::number_unsigned_t value) { return Guarded([&] { Value(Json(value)); }); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return Guarded([&] { Value(Json(value)); }); }
+    bool number_integer(Json::number_integer_t value)
+    {
+        return Guarded([&] {
+            if (const TextMember* member = DirectMember(); member != nullptr && member->readSigned != nullptr)
+                member->readSigned(m_frames.back().obj, value);
+            else
+                Value(Json(value));
+        });
+    }
+    bool number_unsigned(Json::number_unsigned_t value)
+    {
+        return Guarded([&] {
+            if (const TextMember* member = DirectMember(); member != nullptr && member->readUnsigned != nullptr)
+                member->readUnsigned(m_frames.back().obj, value);
+            else
+                Value(Json(value));
+        });
+    }
+    bool number_float(Json::number_float_t value) { return Guarded([&] { Value(Json(value)); }); }
     bool string(Json::string_t& value) { return Guarded([&] { String(value); }); }
-    bool binary(Json::binary_t&) { return false; }  // not in JSON texts
 
-    bool start_object(std::size_t) { return Guarded([&] { Start(Json::object()); }); }
-    bool start_array(std::size_t) { return Guarded([&] { Start(Json::array()); }); }
+    bool start_object() { return Guarded([&] { Start(Json::object()); }); }
+    bool start_array() { return Guarded([&] { Start(Json::array()); }); }
     bool end_object() { return Guarded([&] { End(); }); }
     bool end_array() { return Guarded([&] { End(); }); }
 
@@ -138,17 +174,11 @@ public:
                     m_repeated = true;
                     return false;
                 }
+                break;
             }
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
-    {
-        m_parseError = error.what();
-        return false;
-    }
-
-    const std::string& ParseError() const { return m_parseError; }
     // True when an object named one member twice: only the document form reads that as the
     // document does (the last one counts).
     bool Repeated() const { return m_repeated; }
@@ -172,6 +202,38 @@ private:
         std::vector<bool> seenBeyond;      // and any beyond, made only for types that have them
     };
 
+    // The open objects: the first few in place, deeper ones on the heap (most texts are flat,
+    // and a row read costs no allocation here).
+    class FrameStack {
+    public:
+        bool empty() const { return m_size == 0; }
+        std::size_t size() const { return m_size; }
+        Frame& operator[](std::size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+        Frame& back() { return (*this)[m_size - 1]; }
+        void push_back(Frame frame)
+        {
+            if (m_size < kInline)
+                m_inline[m_size] = std::move(frame);
+            else
+                m_more.push_back(std::move(frame));
+            ++m_size;
+        }
+        void pop_back()
+        {
+            --m_size;
+            if (m_size >= kInline)
+                m_more.pop_back();
+            else
+                m_inline[m_size] = Frame{};
+        }
+
+    private:
+        static constexpr std::size_t kInline = 4;
+        std::array<Frame, kInline> m_inline{};
+        std::vector<Frame> m_more;
+        std::size_t m_size = 0;
+    };
+
     static bool MarkSeen(Frame& frame, std::size_t index)
     {
         if (index < 64) {
@@ -187,7 +249,7 @@ private:
     }
 
     // Runs one event's work; the first failure is kept (with the member path that leads to it)
-    // and every later event only goes through the parser.
+    // and every later event only goes through the reader.
     template <typename Fn>
     bool Guarded(Fn&& fn)
     {
@@ -203,14 +265,19 @@ private:
         return true;
     }
 
+    // The member of the open object whose value comes next, when the value goes straight into
+    // it (not skipped, not part of a collected value); else null.
+    const TextMember* DirectMember()
+    {
+        if (m_skip != 0 || !m_collect.empty() || m_frames.empty()) return nullptr;
+        return m_frames.back().member;
+    }
+
     void String(std::string& value)
     {
-        if (m_skip == 0 && m_collect.empty() && !m_frames.empty()) {
-            const Frame& frame = m_frames.back();
-            if (frame.member != nullptr && frame.member->takeString != nullptr) {
-                frame.member->takeString(frame.obj, value);
-                return;
-            }
+        if (const TextMember* member = DirectMember(); member != nullptr && member->takeString != nullptr) {
+            member->takeString(m_frames.back().obj, value);
+            return;
         }
         Value(Json(std::move(value)));
     }
@@ -310,7 +377,7 @@ private:
 
     void* m_root;
     const TextType* m_rootType;
-    std::vector<Frame> m_frames;
+    FrameStack m_frames;
     std::vector<Json*> m_collect;
     Json m_collected;
     Json::string_t m_key;
@@ -318,7 +385,6 @@ private:
     bool m_null = false;
     bool m_repeated = false;
     std::exception_ptr m_failure;
-    std::string m_parseError;
 };
 
 }  // namespace Detail

@@ -3,6 +3,7 @@
 
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "kernel/utility/Utf8.h"
+#include "platform/json/JsonDocument.h"
 #include "services/json/JsonWriter.h"
 
 #include <algorithm>
@@ -374,11 +375,9 @@ private:
 
     static std::string Unescaped(const std::string& text)
     {
-        try {
-            return nlohmann::ordered_json::parse("\"" + text + "\"").get<std::string>();
-        } catch (const nlohmann::json::exception&) {
-            Fail("an escaped text with bad escapes");
-        }
+        auto value = ::Engine::Json::JsonDocument<nlohmann::ordered_json>::Read("\"" + text + "\"");
+        if (!value || !value->is_string()) Fail("an escaped text with bad escapes");
+        return value->get<std::string>();
     }
 
     nlohmann::ordered_json Element(int depth, std::string* key)
@@ -428,13 +427,9 @@ private:
             Fail("<boolean> holds '" + trimmed + "'");
         }
         if (tag.name == "number") {
-            nlohmann::ordered_json number;
-            try {
-                number = nlohmann::ordered_json::parse(trimmed);
-            } catch (const nlohmann::json::exception&) {
-            }
-            if (!number.is_number()) Fail("<number> holds '" + trimmed + "'");
-            return number;
+            auto number = ::Engine::Json::JsonDocument<nlohmann::ordered_json>::Read(trimmed);
+            if (!number || !number->is_number()) Fail("<number> holds '" + trimmed + "'");
+            return std::move(*number);
         }
         return nullptr;  // not reached: the names were checked above
     }

@@ -3,6 +3,7 @@
 
 #include "kernel/log/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,7 +78,7 @@ std::string DataRecordConfig::AssetsResourcesPath2Path(std::string_view path)
 
 std::shared_ptr<DataRecordConfig> DataRecordConfig::FromJson(std::string_view text)
 {
-    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json object = ::Engine::Json::ReadDocument(text);
     if (object.is_discarded() || !object.is_object()) return nullptr;
     auto config = std::make_shared<DataRecordConfig>();
     if (!ReadFlag(object, "m_isEncryptRecord", config->m_isEncryptRecord) ||

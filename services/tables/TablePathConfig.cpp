@@ -3,6 +3,7 @@
 
 #include "kernel/log/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +74,7 @@ bool TablePathConfig::S_IsEncryptConfigJson()
 
 std::shared_ptr<TablePathConfig> TablePathConfig::FromJson(std::string_view text)
 {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto json = ::Engine::Json::ReadDocument(text);
     if (!json.is_object()) return nullptr;
     auto config = std::make_shared<TablePathConfig>();
     if (auto it = json.find("m_exportTableConfigFile"); it != json.end()) {

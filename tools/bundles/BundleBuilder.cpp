@@ -6,6 +6,7 @@
 #include "platform/engine/PathCheck.h"
 #include "platform/engine/UserDataFile.h"
 #include "platform/engine/assets/AssetBundleWriter.h"
+#include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -137,12 +138,10 @@ SourceEntry Entry(const json& item, const fs::path& base, const std::string& whe
 
 Description Parse(const fs::path& file)
 {
-    json root;
-    try {
-        root = json::parse(ReadFile(file));
-    } catch (const json::exception& error) {
-        throw BuildError(file.string() + " is no JSON document: " + error.what());
-    }
+    std::string why;
+    auto read = Engine::Json::JsonDocument<json>::Read(ReadFile(file), &why);
+    if (!read) throw BuildError(file.string() + " is no JSON document: " + why);
+    json root = std::move(*read);
     if (!root.is_object()) throw BuildError(file.string() + " must hold one JSON object");
     const fs::path base = file.has_parent_path() ? file.parent_path() : fs::path(".");
 

@@ -1,6 +1,8 @@
 // The asset base and the plain content assets.
 #include "platform/engine/assets/Asset.h"
 
+#include "platform/json/JsonDocument.h"
+
 namespace Engine {
 
 Asset::Asset(std::string name, AssetType type)
@@ -32,7 +34,7 @@ ConfigAsset::ConfigAsset(std::string name, nlohmann::json document)
 
 std::shared_ptr<ConfigAsset> ConfigAsset::FromJson(std::string name, std::string_view text, std::string& error)
 {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json document = Json::ReadDocument(text);
     if (document.is_discarded()) {
         error = "the content is not a JSON document";
         return nullptr;

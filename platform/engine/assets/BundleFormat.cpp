@@ -2,6 +2,7 @@
 #include "platform/engine/assets/BundleFormat.h"
 
 #include "platform/engine/PathCheck.h"
+#include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
@@ -105,7 +106,7 @@ std::string BundleFormat::SceneNameOf(std::string_view path)
 
 std::optional<BundleIndex> BundleIndex::Parse(std::string_view text, std::string& error)
 {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json document = Json::ReadDocument(text);
     if (document.is_discarded() || !document.is_object()) {
         error = "the index is not a JSON object";
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/assets/ComponentRegistry.h"
+#include "platform/json/JsonDocument.h"
 
 #include <cmath>
 #include <set>
@@ -146,15 +147,20 @@ std::optional<TemplateNode> TemplateNode::Parse(const nlohmann::json& tree, std:
 
 std::optional<std::vector<TemplateNode>> TemplateNode::ParseScene(std::string_view text, std::string& error)
 {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json document = Json::ReadDocument(text);
     if (document.is_discarded() || !document.is_array()) {
         error = "the scene is not a JSON list of object trees";
         return std::nullopt;
     }
     std::vector<TemplateNode> roots(document.size());
     Reader reader(error);
-    for (std::size_t i = 0; i < document.size(); ++i)
-        if (!reader.Read(document[i], roots[i], "[" + std::to_string(i) + "]", 1)) return std::nullopt;
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        // Built step by step: g++ 12 at -O3 misreads `"[" + std::to_string(i)` as an overlapping copy.
+        std::string path(1, '[');
+        path += std::to_string(i);
+        path += ']';
+        if (!reader.Read(document[i], roots[i], path, 1)) return std::nullopt;
+    }
     return roots;
 }
 
@@ -185,7 +191,7 @@ SceneObjectTemplate::SceneObjectTemplate(std::string name, TemplateNode root)
 std::shared_ptr<SceneObjectTemplate> SceneObjectTemplate::FromJson(std::string name, std::string_view text,
                                                                    std::string& error)
 {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json document = Json::ReadDocument(text);
     if (document.is_discarded()) {
         error = "the template is not a JSON document";
         return nullptr;

@@ -70,7 +70,8 @@ TEST(JsonTextReaderTest, ReadsWhatTheDocumentFormReadsAndRefusesWhatItRefuses)
         R"({"Scores":{"a":1,"a":2},"Id":1,"Id":2})",
         R"(  {"Id":1}  )", "{}", "null", "", " \r\n",
         // kinds and ranges, at every depth
-        R"({"Id":"3"})", R"({"Id":1.5})", R"({"Id":3000000000})", R"({"Id":1e3})", R"({"Text":5})", R"({"Flag":0})",
+        R"({"Id":"3"})", R"({"Id":1.5})", R"({"Id":3000000000})", R"({"Id":-3000000000})", R"({"Id":-7})", R"({"Pet":{"Age":99999999999}})",
+        R"({"Pets":[{"Age":5000000000}]})", R"({"Id":18446744073709551616})", R"({"Id":1e3})", R"({"Text":5})", R"({"Flag":0})",
         R"({"Speed":1e39})", R"({"Pet":{"Age":true}})", R"({"Pets":[{},{"Age":"x"}]})", R"({"Pet":[]})", R"({"Pet":5})",
         R"({"Scores":{"a":"b"}})", R"({"Owned":{"Age":"x"}})", R"({"Level":"x"})", R"({"Id":null})",
         // a repeated member: only the last counts, whole, and an earlier bad one fails nothing
