@@ -3,6 +3,7 @@
 #include "tests/platform/engine/Recorder.h"
 #include "tests/support/EngineFixture.h"
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/SceneObject.h"
 
@@ -27,6 +28,28 @@ TEST_F(ObjectHandles, AReusedSlotNeverAnswersToAHandleOfTheObjectThatHeldItBefor
     EXPECT_EQ(old.Get(), nullptr);
     EXPECT_FALSE(old == second->Handle());
     EXPECT_EQ(second->Handle().Get(), second);
+}
+
+TEST_F(ObjectHandles, AnObjectMadeInTheStorageOfADestroyedOneNeverAnswersToItsHandles)
+{
+    std::vector<std::string> journal;
+    Engine::SceneObject* first = world().CreateObject("first");
+    Recorder* firstRecorder = first->AddComponent<Recorder>(journal, "a");
+    const auto oldObject = first->Handle();
+    const auto oldComponent = firstRecorder->Handle();
+    world().DestroyImmediate(first);
+
+    Engine::SceneObject* second = world().CreateObject("second");
+    Recorder* secondRecorder = second->AddComponent<Recorder>(journal, "b");
+    if (Engine::BlockPool::kPooled) {
+        // Pooled storage hands the freed blocks out first: same addresses, same slots.
+        ASSERT_EQ(second, first);
+        ASSERT_EQ(secondRecorder, firstRecorder);
+    }
+    EXPECT_EQ(oldObject.Get(), nullptr);
+    EXPECT_EQ(oldComponent.Get(), nullptr);
+    EXPECT_EQ(second->Handle().Get(), second);
+    EXPECT_EQ(secondRecorder->Handle().Get(), secondRecorder);
 }
 
 TEST_F(ObjectHandles, AComponentHandleServesAsAHandleOfItsBaseAndGoesWithTheComponent)
