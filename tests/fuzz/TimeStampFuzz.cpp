@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         seconds = times.GetTimeFromStampSecond(text);
     } catch (const std::invalid_argument&) {
         return 0;
-    } catch (const std::overflow_error&) {
+    } catch (const std::out_of_range&) {
         return 0;
     }
     // A stamp read is the number its decimal text names, whichever unit.
