@@ -15,6 +15,8 @@ namespace {
 
 using ObjectHandles = EngineTest;
 
+class Plain : public Engine::Component {};
+
 TEST_F(ObjectHandles, AReusedSlotNeverAnswersToAHandleOfTheObjectThatHeldItBefore)
 {
     Engine::SceneObject* first = world().CreateObject("first");
@@ -32,24 +34,23 @@ TEST_F(ObjectHandles, AReusedSlotNeverAnswersToAHandleOfTheObjectThatHeldItBefor
 
 TEST_F(ObjectHandles, AnObjectMadeInTheStorageOfADestroyedOneNeverAnswersToItsHandles)
 {
-    std::vector<std::string> journal;
     Engine::SceneObject* first = world().CreateObject("first");
-    Recorder* firstRecorder = first->AddComponent<Recorder>(journal, "a");
+    Plain* firstPart = first->AddComponent<Plain>();
     const auto oldObject = first->Handle();
-    const auto oldComponent = firstRecorder->Handle();
+    const auto oldComponent = firstPart->Handle();
     world().DestroyImmediate(first);
 
     Engine::SceneObject* second = world().CreateObject("second");
-    Recorder* secondRecorder = second->AddComponent<Recorder>(journal, "b");
+    Plain* secondPart = second->AddComponent<Plain>();
     if (Engine::BlockPool::kPooled) {
         // Pooled storage hands the freed blocks out first: same addresses, same slots.
         ASSERT_EQ(second, first);
-        ASSERT_EQ(secondRecorder, firstRecorder);
+        ASSERT_EQ(secondPart, firstPart);
     }
     EXPECT_EQ(oldObject.Get(), nullptr);
     EXPECT_EQ(oldComponent.Get(), nullptr);
     EXPECT_EQ(second->Handle().Get(), second);
-    EXPECT_EQ(secondRecorder->Handle().Get(), secondRecorder);
+    EXPECT_EQ(secondPart->Handle().Get(), secondPart);
 }
 
 TEST_F(ObjectHandles, AComponentHandleServesAsAHandleOfItsBaseAndGoesWithTheComponent)
