@@ -44,14 +44,14 @@ void* Component::operator new(std::size_t size)
 void Component::operator delete(void* block, std::size_t size) noexcept
 {
     if (BlockPool* pool = PoolFor(size)) pool->Release(block);
-    else ::operator delete(block, size);
+    else ::operator delete(block);
 }
 
 void* Component::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
 
-void Component::operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept
+void Component::operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept
 {
-    ::operator delete(block, size, alignment);
+    ::operator delete(block, alignment);
 }
 
 Component::~Component()
