@@ -2,12 +2,12 @@
 // unordered_map<std::string, int> holding the same keys, both in alternation in one run
 // (get_vs_map, set_vs_map; target: at most 1.5); and the wall time of ManualySave of 10,000 keys,
 // encrypted, against writing the same bytes durably with write + fsync + rename (save_vs_durable_write,
-// target: at most 1.5).
+// target: at most 1.5), also beside that write with the folder's fsync the save adds, and with the
+// time of the save's JSON text and cipher text on their own.
 #include "platform/engine/World.h"
 #include "services/config/BuildSettings.h"
 #include "services/crypto/Encrypt.h"
 #include "services/files/FilePath.h"
-#include "services/json/JsonHelper.h"
 #include "services/records/FileBasedPrefs.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +15,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -31,7 +33,6 @@ using Quillborne::Framework::BuildSettings;
 using Quillborne::Framework::Encrypt;
 using Quillborne::Framework::FileBasedPrefs;
 using Quillborne::Framework::FilePath;
-using Quillborne::Framework::JsonHelper;
 
 // A World over a temporary data root for the whole run; removed at exit.
 class Host {
@@ -171,8 +172,9 @@ void BM_FileBasedPrefsSetIntVsMap(benchmark::State& state) { GetSetVsMap(state, 
 BENCHMARK(BM_FileBasedPrefsSetIntVsMap)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The same bytes the save writes, written the durable way: a temporary file, write, fsync,
-// rename over the old file.
-bool WriteDurably(const fs::path& path, const std::string& bytes)
+// rename over the old file; with `syncFolder`, the folder's fsync after the rename too, as the
+// save does so that the rename itself survives a power cut.
+bool WriteDurably(const fs::path& path, const std::string& bytes, bool syncFolder)
 {
     const fs::path temporary = path.string() + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -180,7 +182,13 @@ bool WriteDurably(const fs::path& path, const std::string& bytes)
     bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    return ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (ok && syncFolder) {
+        const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        ok = folder >= 0 && ::fsync(folder) == 0;
+        if (folder >= 0) ::close(folder);
+    }
+    return ok;
 }
 
 void BM_ManualySaveEncrypted10k(benchmark::State& state)
@@ -191,41 +199,71 @@ void BM_ManualySaveEncrypted10k(benchmark::State& state)
 }
 BENCHMARK(BM_ManualySaveEncrypted10k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both in alternating turns of the same run, wall time, with two parts of the save timed on their
-// own: building the JSON and encrypting it.
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Three sides in turn, wall time, the one going first changing every round: the save, the
+// durable write of its bytes, and that write with the folder's fsync. Then the save's two CPU
+// parts on their own, into buffers kept between rounds as the save keeps them: the JSON text
+// and the cipher text. Target: save_vs_durable_write at most 1.5.
 void BM_ManualySaveVsDurableWrite10k(benchmark::State& state)
 {
     using Ms = std::chrono::duration<double, std::milli>;
     FreshStore(10000, true);
-    const std::string json = JsonHelper::ToJson(FileBasedPrefs::GetSaveFile());
     const std::string key = BuildSettings::Instance().Get("SaveFileKey");
     const std::string iv = BuildSettings::Instance().Get("SaveFileIV");
-    const std::string stored = Encrypt::AesStr(json, key, iv);
+    std::string json, stored;
+    FileBasedPrefs::GetSaveFile().AppendJson(json);
+    Encrypt::AesStrTo(json, key, iv, stored);
     const fs::path path = TheHost().Root() / "baseline.bytes";
-    Clock::duration save{}, write{}, toJson{}, encrypt{};
+    std::vector<double> sides[3];  // save, durable write, durable write + folder fsync
+    Clock::duration toJson{}, encrypt{};
+    std::size_t round = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (!FileBasedPrefs::ManualySave()) state.SkipWithError("the save failed");
-        const auto t1 = Clock::now();
-        if (!WriteDurably(path, stored)) state.SkipWithError("the write failed");
+        for (std::size_t turn = 0; turn < 3; ++turn) {
+            const std::size_t side = (round + turn) % 3;
+            const auto t0 = Clock::now();
+            const bool ok = side == 0 ? FileBasedPrefs::ManualySave() : WriteDurably(path, stored, side == 2);
+            sides[side].push_back(Ms(Clock::now() - t0).count());
+            if (!ok) state.SkipWithError("a write failed");
+        }
         const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(JsonHelper::ToJson(FileBasedPrefs::GetSaveFile()));
+        json.clear();
+        FileBasedPrefs::GetSaveFile().AppendJson(json);
         const auto t3 = Clock::now();
-        benchmark::DoNotOptimize(Encrypt::AesStr(json, key, iv));
+        Encrypt::AesStrTo(json, key, iv, stored);
         const auto t4 = Clock::now();
-        save += t1 - t0;
-        write += t2 - t1;
+        benchmark::DoNotOptimize(stored.data());
         toJson += t3 - t2;
         encrypt += t4 - t3;
+        ++round;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["save_ms"] = Ms(save).count() / n;
-    state.counters["durable_write_ms"] = Ms(write).count() / n;
-    state.counters["of_which_json_ms"] = Ms(toJson).count() / n;
-    state.counters["of_which_aes_ms"] = Ms(encrypt).count() / n;
-    state.counters["save_vs_durable_write"] = static_cast<double>(save.count()) / static_cast<double>(write.count());
+    double mean[3], median[3];
+    for (int i = 0; i < 3; ++i) {
+        mean[i] = std::accumulate(sides[i].begin(), sides[i].end(), 0.0) / n;
+        median[i] = Median(sides[i]);
+    }
+    const double jsonMs = Ms(toJson).count() / n, aesMs = Ms(encrypt).count() / n;
+    state.counters["save_ms"] = mean[0];
+    state.counters["durable_write_ms"] = mean[1];
+    state.counters["durable_write_folder_fsync_ms"] = mean[2];
+    state.counters["of_which_json_ms"] = jsonMs;
+    state.counters["of_which_aes_ms"] = aesMs;
+    state.counters["save_vs_durable_write"] = mean[0] / mean[1];
+    state.counters["save_vs_durable_write_folder_fsync"] = mean[0] / mean[2];
     state.counters["stored_bytes"] = static_cast<double>(stored.size());
+    std::printf("ManualySave of 10,000 keys, mean of %zu rounds: save %.3f ms, write + fsync + rename %.3f ms, ratio %.2f "
+                "(target <= 1.5, %s); with the folder's fsync %.3f ms, ratio %.2f; the save's JSON %.3f ms, AES %.3f ms\n",
+                sides[0].size(), mean[0], mean[1], mean[0] / mean[1], mean[0] / mean[1] <= 1.5 ? "met" : "NOT MET", mean[2],
+                mean[0] / mean[2], jsonMs, aesMs);
+    std::printf("ManualySave of 10,000 keys, medians: save %.3f ms, write + fsync + rename %.3f ms, ratio %.2f; with the "
+                "folder's fsync %.3f ms, ratio %.2f\n",
+                median[0], median[1], median[0] / median[1], median[2], median[0] / median[2]);
 }
-BENCHMARK(BM_ManualySaveVsDurableWrite10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManualySaveVsDurableWrite10k)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

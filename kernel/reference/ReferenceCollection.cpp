@@ -17,6 +17,7 @@ struct ThreadCaches {
     {
         ReferenceCollection::t_finished = true;
         std::fill(std::begin(ReferenceCollection::t_fast.slot), std::end(ReferenceCollection::t_fast.slot), nullptr);
+        ReferenceCollection::t_last = {};
         for (auto& cache : byIndex)
             if (cache) cache->owner->Retire(*cache);
     }
@@ -63,7 +64,7 @@ ReferenceCollection::ThreadCache& ReferenceCollection::FindLocalCache()
 void ReferenceCollection::StartEpoch(ThreadCache& cache)
 {
     // The pool was cleared since this thread last used it.
-    cache.DropFront(cache.count);
+    cache.DropFront(cache.Count());
     cache.ResetCounters();
     cache.epoch.store(m_Epoch.load(std::memory_order_acquire), std::memory_order_relaxed);
 }
@@ -73,11 +74,11 @@ void ReferenceCollection::Retire(ThreadCache& cache)
     std::lock_guard lock(m_Lock);
     std::erase(m_Caches, &cache);
     if (cache.epoch.load(std::memory_order_relaxed) != m_Epoch.load(std::memory_order_relaxed)) {
-        cache.DropFront(cache.count);
+        cache.DropFront(cache.Count());
         return;
     }
-    while (cache.count > 0) PushFree(cache.Pop());
-    m_UsingReferenceCount += cache.usingCount.Get();
+    while (cache.Count() > 0) PushFree(cache.Pop());
+    m_UsingReferenceCount += cache.UsingCount();
     m_AcquireReferenceCount += cache.acquireCount.Get();
     m_ReleaseReferenceCount += cache.releaseCount.Get();
     m_AddReferenceCount += cache.addCount.Get();
@@ -101,7 +102,6 @@ IReference* ReferenceCollection::AcquireSlow(ThreadCache* cache)
         if (reference == nullptr) ++m_AddReferenceCount;
     } else {
         // The thread's cache is empty: the shared queue, else a new object.
-        cache->usingCount.Add(1);
         cache->acquireCount.Add(1);
         if (m_SharedFree.load(std::memory_order_relaxed) > 0) {
             std::lock_guard lock(m_Lock);
@@ -124,7 +124,6 @@ bool ReferenceCollection::ReleaseSlow(ThreadCache* cache, IReference* reference)
         --m_UsingReferenceCount;
     } else {
         cache->releaseCount.Add(1);
-        cache->usingCount.Add(-1);
     }
     PushFree(reference);
     return true;
@@ -150,7 +149,7 @@ void ReferenceCollection::Remove(int count)
     // This thread's cache holds the oldest free objects it can see; then the shared queue.
     ThreadCache* cache = LocalCache();
     count = std::max(count, 0);
-    const int fromCache = cache != nullptr ? std::min(count, static_cast<int>(cache->count)) : 0;
+    const int fromCache = cache != nullptr ? std::min(count, static_cast<int>(cache->Count())) : 0;
     if (cache != nullptr) cache->DropFront(static_cast<std::uint32_t>(fromCache));
     std::lock_guard lock(m_Lock);
     const int fromShared = std::min(count - fromCache, FreeCount());
@@ -181,7 +180,7 @@ ReferencePoolInfo ReferenceCollection::Info()
     for (ThreadCache* cache : m_Caches) {
         if (cache->epoch.load(std::memory_order_relaxed) != epoch) continue;
         unused += cache->size.Get();
-        usingCount += cache->usingCount.Get();
+        usingCount += cache->UsingCount();
         acquire += cache->acquireCount.Get();
         release += cache->releaseCount.Get();
         add += cache->addCount.Get();

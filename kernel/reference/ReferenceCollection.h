@@ -28,7 +28,8 @@ public:
     // Written only by the owning thread; other threads read it for diagnostics.
     class OwnerCounter {
     public:
-        void Add(std::int32_t delta) { m_value.store(m_value.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed); }
+        void Add(std::int32_t delta) { Set(Get() + delta); }
+        void Set(std::int32_t value) { m_value.store(value, std::memory_order_relaxed); }
         std::int32_t Get() const { return m_value.load(std::memory_order_relaxed); }
         void Reset() { m_value.store(0, std::memory_order_relaxed); }
 
@@ -36,38 +37,43 @@ public:
         std::atomic<std::int32_t> m_value{0};
     };
 
-    // One thread's free objects of this class, oldest first.
+    // One thread's free objects of this class, oldest first. The objects in use are the
+    // acquires less the releases, so only the counts that change on every use are kept.
     struct ThreadCache {
         static constexpr std::uint32_t kCapacity = 128;  // a power of two; a busy frame's events fit
 
         explicit ThreadCache(ReferenceCollection& collection) : owner(&collection) {}
-        bool Full() const { return count == kCapacity; }
+        std::uint32_t Count() const { return static_cast<std::uint32_t>(size.Get()); }
+        bool Full() const { return Count() == kCapacity; }
+        // Each end has its own index, so a push does not wait on the last pop's head.
         void Push(IReference* reference)
         {
-            items[(head + count) & (kCapacity - 1)] = reference;
-            ++count;
-            size.Add(1);
+            const std::int32_t n = size.Get();
+            items[tail] = reference;
+            tail = (tail + 1) & (kCapacity - 1);
+            size.Set(n + 1);
         }
         IReference* Pop()
         {
+            const std::int32_t n = size.Get();
             IReference* reference = items[head];
             head = (head + 1) & (kCapacity - 1);
-            --count;
-            size.Add(-1);
+            size.Set(n - 1);
             return reference;
         }
         void DropFront(std::uint32_t n)
         {
             for (std::uint32_t i = 0; i < n; ++i) delete Pop();
         }
-        void ResetCounters() { usingCount.Reset(), acquireCount.Reset(), releaseCount.Reset(), addCount.Reset(); }
+        std::int32_t UsingCount() const { return acquireCount.Get() - releaseCount.Get(); }
+        void ResetCounters() { acquireCount.Reset(), releaseCount.Reset(), addCount.Reset(); }
 
         ReferenceCollection* owner;
         std::atomic<std::uint32_t> epoch{0};
         IReference* items[kCapacity] = {};
-        std::uint32_t head = 0;
-        std::uint32_t count = 0;
-        OwnerCounter size, usingCount, acquireCount, releaseCount, addCount;
+        std::uint32_t head = 0;  // the oldest
+        std::uint32_t tail = 0;  // where the next one goes
+        OwnerCounter size, acquireCount, releaseCount, addCount;
     };
 
     ReferenceCollection(std::type_index type, std::string typeName, Factory factory);
@@ -82,8 +88,7 @@ public:
     IReference* Acquire()
     {
         ThreadCache* cache = LocalCache();
-        if (cache == nullptr || cache->count == 0) return AcquireSlow(cache);
-        cache->usingCount.Add(1);
+        if (cache == nullptr || cache->Count() == 0) return AcquireSlow(cache);
         cache->acquireCount.Add(1);
         IReference* reference = cache->Pop();
         reference->m_InPool.store(false, std::memory_order_relaxed);
@@ -99,7 +104,6 @@ public:
         if (reference->m_InPool.load(std::memory_order_relaxed)) return false;
         reference->m_InPool.store(true, std::memory_order_relaxed);
         cache->releaseCount.Add(1);
-        cache->usingCount.Add(-1);
         cache->Push(reference);
         return true;
     }
@@ -123,15 +127,26 @@ private:
     // A plain direct-mapped index of the thread's caches: no thread-local constructor
     // runs on the hot path.
     static inline thread_local FastSlots t_fast{};
+    // The collection this thread used last and its cache: a run of one class's objects finds
+    // its cache without reading the collection first.
+    struct LastUsed {
+        const ReferenceCollection* collection;
+        ThreadCache* cache;
+    };
+    static inline thread_local LastUsed t_last{};
     static inline thread_local bool t_finished = false;  // the thread's caches are gone
 
     // This thread's cache, or null once the thread's caches are gone (thread exit).
     ThreadCache* LocalCache()
     {
-        ThreadCache* cache = t_fast.slot[m_Index % FastSlots::kSize];
-        if (cache == nullptr || cache->owner != this) {
-            if (t_finished) return nullptr;
-            cache = &FindLocalCache();
+        ThreadCache* cache = t_last.cache;
+        if (t_last.collection != this) {
+            cache = t_fast.slot[m_Index % FastSlots::kSize];
+            if (cache == nullptr || cache->owner != this) {
+                if (t_finished) return nullptr;
+                cache = &FindLocalCache();
+            }
+            t_last = {this, cache};
         }
         if (cache->epoch.load(std::memory_order_relaxed) != m_Epoch.load(std::memory_order_acquire)) StartEpoch(*cache);
         return cache;

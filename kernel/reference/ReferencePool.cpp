@@ -109,7 +109,7 @@ IReference* ReferencePool::Acquire(const ReferenceType* referenceType)
     return collection.Acquire();
 }
 
-void ReferencePool::Release(IReference* reference)
+void ReferencePool::ReleaseSlow(IReference* reference)
 {
     if (reference == nullptr) throw QuillborneFrameworkException("Reference is invalid.");
     if (reference->m_Collection == nullptr) {
@@ -119,11 +119,14 @@ void ReferencePool::Release(IReference* reference)
     ReferenceCollection& collection = Live(*reference->m_Collection);
 
     reference->Clear();
-    if (!collection.Release(reference)) {
-        // Queuing it again would hand one object to two owners: refuse in every mode.
-        if (s_EnableStrictCheck) throw QuillborneFrameworkException("The reference has been released.");
-        Log::Error("The reference has been released.");
-    }
+    if (!collection.Release(reference)) RefuseSecondRelease();
+}
+
+void ReferencePool::RefuseSecondRelease()
+{
+    // Queuing it again would hand one object to two owners: refuse in every mode.
+    if (s_EnableStrictCheck) throw QuillborneFrameworkException("The reference has been released.");
+    Log::Error("The reference has been released.");
 }
 
 void ReferencePool::Add(const ReferenceType* referenceType, int count) { CollectionOf(referenceType).Add(count); }

@@ -35,7 +35,14 @@ public:
     }
     static IReference* Acquire(const ReferenceType* referenceType);
 
-    static void Release(IReference* reference);
+    static void Release(IReference* reference)
+    {
+        // Inline for an object whose class is in use since the last ClearAll; the rest out of line.
+        ReferenceCollection* collection = reference != nullptr ? reference->m_Collection : nullptr;
+        if (collection == nullptr || !collection->registered.load(std::memory_order_acquire)) return ReleaseSlow(reference);
+        reference->Clear();
+        if (!collection->Release(reference)) RefuseSecondRelease();
+    }
 
     template <typename T>
     static void Add(int count) { Live(CollectionOf<T>()).Add(count); }
@@ -71,6 +78,8 @@ private:
         return collection;
     }
     static void Register(ReferenceCollection& collection);
+    static void ReleaseSlow(IReference* reference);
+    static void RefuseSecondRelease();
 };
 
 }  // namespace Quillborne::Framework

@@ -214,9 +214,10 @@ std::string DecodeBase64Text(std::string_view text)
 constexpr std::size_t kPlainPiece = 48 * 256;
 constexpr std::size_t kBase64Piece = 4 * 4096;
 
-std::string EncryptAesText(ByteSpan plain, ByteSpan key, ByteSpan iv)
+// `out` is replaced; a buffer reused from a text of the same length is not cleared first.
+void EncryptAesText(ByteSpan plain, ByteSpan key, ByteSpan iv, std::string& out)
 {
-    std::string out(Base64Codec::EncodedLength((plain.size() / 16 + 1) * 16), '\0');
+    out.resize(Base64Codec::EncodedLength((plain.size() / 16 + 1) * 16));
     CipherPass pass(CipherKind::Aes128Cbc, true, key, iv);
     std::array<std::uint8_t, kPlainPiece + 32> buffer;
     std::size_t held = 0;  // cipher bytes not yet written as Base64 (fewer than 3 between pieces)
@@ -238,7 +239,6 @@ std::string EncryptAesText(ByteSpan plain, ByteSpan key, ByteSpan iv)
     if (!written) throw QuillborneFrameworkException("AES encryption failed.");
     held += *written;
     flush(true);
-    return out;
 }
 
 enum class AesTextOutcome { Done, BadBase64, BadCipher };
@@ -330,10 +330,17 @@ Encrypt::Bytes Encrypt::FormatByte(NullableText strVal, TextEncoding encoding)
 
 std::string Encrypt::AesStr(NullableText value, NullableText keyVal, NullableText ivVal)
 {
+    std::string out;
+    AesStrTo(value, keyVal, ivVal, out);
+    return out;
+}
+
+void Encrypt::AesStrTo(NullableText value, NullableText keyVal, NullableText ivVal, std::string& out)
+{
     const std::string_view text = value.Value();
     const SecretBytes key = DeriveKey(keyVal.Value(), TextEncoding::UTF8);
     const SecretBytes iv = DeriveKey(ivVal.Value(), TextEncoding::UTF8);
-    return EncryptAesText(AsBytes(text), key.Span(), iv.Span());
+    EncryptAesText(AsBytes(text), key.Span(), iv.Span(), out);
 }
 
 std::string Encrypt::UnAesStr(NullableText value, NullableText keyVal, NullableText ivVal)

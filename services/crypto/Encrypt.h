@@ -61,6 +61,10 @@ public:
 
     // ---- AES text rule: AES-128-CBC, PKCS#7, keys by FormatByte, Base64 cipher text ----
     static std::string AesStr(NullableText value, NullableText keyVal, NullableText ivVal);
+    // AesStr's text into `out`, replacing what it held: a caller that encrypts often keeps one
+    // buffer. `value` must not view `out` itself. A failure throws as AesStr does, leaving `out`
+    // unspecified.
+    static void AesStrTo(NullableText value, NullableText keyVal, NullableText ivVal, std::string& out);
     static std::string UnAesStr(NullableText value, NullableText keyVal, NullableText ivVal);
 
     // ---- AES bytes: AES-256-CBC, key and IV texts blank-padded to 32 and 16 characters ----

@@ -79,6 +79,12 @@ std::string EncryptHelper::AesStr(NullableText value)
     return Encrypt::AesStr(value, _aesKey, _aesVector);
 }
 
+void EncryptHelper::AesStrTo(NullableText value, std::string& out)
+{
+    std::lock_guard lock(m_lock);
+    Encrypt::AesStrTo(value, _aesKey, _aesVector, out);
+}
+
 std::string EncryptHelper::UnAesStr(NullableText value)
 {
     std::lock_guard lock(m_lock);

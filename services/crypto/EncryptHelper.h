@@ -47,6 +47,7 @@ public:
 
     // Encrypt's AES operations with the held pair; a missing text throws as there.
     std::string AesStr(NullableText value);
+    void AesStrTo(NullableText value, std::string& out);
     std::string UnAesStr(NullableText value);
     std::optional<Bytes> AesByte(ByteSpan value);
     std::optional<Bytes> UnAesByte(ByteSpan value);

@@ -97,10 +97,16 @@ void RefuseNonFinite(double value)
 }
 
 // JSON needs no decimal point, but the system's readers tell floats from ints by it.
+void AppendFloating(std::string& out, const char* begin, const char* end)
+{
+    out.append(begin, end);
+    if (std::string_view(begin, static_cast<std::size_t>(end - begin)).find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
 std::string MarkFloating(const char* begin, const char* end)
 {
-    std::string text(begin, end);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    std::string text;
+    AppendFloating(text, begin, end);
     return text;
 }
 
@@ -156,9 +162,9 @@ void JsonWriter::UInt(std::uint64_t value)
 
 void JsonWriter::Float(float value)
 {
-    const std::string text = FormatFloat(value);
+    RefuseNonFinite(value);
     Separate();
-    m_out += text;
+    AppendFloat(m_out, value);
 }
 
 void JsonWriter::Double(double value)
@@ -273,6 +279,13 @@ std::string JsonWriter::FormatDouble(double value)
 
 std::string JsonWriter::FormatFloat(float value)
 {
+    std::string text;
+    AppendFloat(text, value);
+    return text;
+}
+
+void JsonWriter::AppendFloat(std::string& out, float value)
+{
     RefuseNonFinite(value);
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -284,7 +297,7 @@ std::string JsonWriter::FormatFloat(float value)
         if (!ReadsBackAsFloat(buffer, result.ptr, value))
             result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
     }
-    return MarkFloating(buffer, result.ptr);
+    AppendFloating(out, buffer, result.ptr);
 }
 
 void JsonWriter::AppendEscaped(std::string& out, std::string_view utf8)

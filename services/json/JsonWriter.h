@@ -42,6 +42,8 @@ public:
     // Shortest text that reads back as the same float, also when read as a double and narrowed.
     static std::string FormatFloat(float value);
     static std::string FormatDouble(double value);
+    // Appends FormatFloat's text; a non-finite value throws a JsonError and appends nothing.
+    static void AppendFloat(std::string& out, float value);
     // Appends `utf8` as the body of a JSON string (no quotes). Invalid UTF-8 bytes become U+FFFD.
     static void AppendEscaped(std::string& out, std::string_view utf8);
     static bool IsValidUtf8(std::string_view text);

@@ -92,17 +92,26 @@ struct SaveFileKey {
 
 }  // namespace
 
-std::optional<std::string> SerializeHelper::Encrypted(std::string text, const std::string& source)
+bool SerializeHelper::Encrypted(std::string_view text, const std::string& source, std::string& out)
 {
     try {
         const SaveFileKey pair;
         EncryptHelper& cipher = EncryptHelper::Instance();
         const EncryptHelper::ScopedKey scoped(cipher, pair.key, pair.iv);
-        return cipher.AesStr(text);
+        cipher.AesStrTo(text, out);
+        return true;
     } catch (const std::exception& error) {
         LogFailure("SerializeJson", source, error);
-        return std::nullopt;
+        return false;
     }
+}
+
+bool SerializeHelper::SerializeJsonText(const std::filesystem::path& path, std::string_view json, bool encry, std::string& cipher)
+{
+    if (path.empty()) return false;
+    if (!encry) return WriteFile(path, json, "SerializeJson");
+    if (!Encrypted(json, path.string(), cipher)) return false;
+    return WriteFile(path, cipher, "SerializeJson");
 }
 
 std::string SerializeHelper::PlainText(std::string bytes, bool encry)

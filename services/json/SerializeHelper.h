@@ -42,19 +42,21 @@ public:
     static bool SerializeJson(const std::filesystem::path& path, const T& obj, bool encry)
     {
         if (path.empty() || IsMissing(obj)) return false;
-        std::optional<std::string> text;
+        std::string text;
         try {
             text = JsonHelper::ToJson(obj);
         } catch (const std::exception& error) {
             LogFailure("SerializeJson", path.string(), error);
             return false;
         }
-        if (encry) {
-            text = Encrypted(std::move(*text), path.string());
-            if (!text) return false;
-        }
-        return WriteFile(path, *text, "SerializeJson");
+        std::string cipher;
+        return SerializeJsonText(path, text, encry, cipher);
     }
+
+    // The file side of SerializeJson for a JSON text already made: written as it is, or, when
+    // `encry`, encrypted into `cipher` (replacing what it held) and written from there, so a
+    // caller that saves often reuses one buffer. The same failures, logged the same way.
+    static bool SerializeJsonText(const std::filesystem::path& path, std::string_view json, bool encry, std::string& cipher);
 
     // No object for an empty path, no file, an empty file or text, or (logged) a text that
     // cannot be read, decrypted or mapped to T. A file that exists but cannot be opened throws.
@@ -191,8 +193,8 @@ private:
         return Guarded<T>(source, [&] { return ParseText<T>(PlainText(ReadAll(stream), encry)); });
     }
 
-    // The text of the save-file encryption, or none with the failure logged.
-    static std::optional<std::string> Encrypted(std::string text, const std::string& source);
+    // The text of the save-file encryption into `out`; false with the failure logged.
+    static bool Encrypted(std::string_view text, const std::string& source, std::string& out);
     // The JSON text of file bytes: decrypted when `encry`, as they are otherwise. Throws.
     static std::string PlainText(std::string bytes, bool encry);
     // All bytes to the end of the stream; 2^31 bytes or more, or a read error, throws.

@@ -176,7 +176,17 @@ bool FileBasedPrefs::Write(const FileBasedPrefsSaveFileModel& model)
         Log::Error(Log::Format("The save file \"{0}\" is not written over: it could not be read or moved aside.", Shown(path)));
         return false;
     }
-    return SerializeHelper::SerializeJson(fs::path(path), model, s_isEncrypt);
+    // Every save writes every entry: the text and the cipher text go through buffers kept from
+    // the last save instead of being built afresh.
+    s_text.clear();
+    try {
+        model.AppendJson(s_text);
+    } catch (const std::exception&) {
+        // A float with no JSON form (one an overwrite brought in), or no memory: the JSON
+        // helper's own pass reports it.
+        return SerializeHelper::SerializeJson(fs::path(path), model, s_isEncrypt);
+    }
+    return SerializeHelper::SerializeJsonText(fs::path(path), s_text, s_isEncrypt, s_cipherText);
 }
 
 void FileBasedPrefs::ReadSaveFile()
@@ -364,6 +374,8 @@ void FileBasedPrefs::Reset()
     s_detached = false;
     s_keepFile = false;
     s_noFolderLogged = false;
+    std::string().swap(s_text);
+    std::string().swap(s_cipherText);
 }
 
 }  // namespace Quillborne::Framework

@@ -129,6 +129,9 @@ private:
     static inline bool s_keepFile = false;
     // "has no folder" was logged for this store.
     static inline bool s_noFolderLogged = false;
+    // The last write's JSON text and cipher text, kept for their capacity.
+    static inline std::string s_text;
+    static inline std::string s_cipherText;
 };
 
 }  // namespace Quillborne::Framework

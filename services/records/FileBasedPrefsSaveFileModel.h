@@ -154,6 +154,11 @@ public:
     void DeleteFloat(std::string_view key);
     void DeleteBool(std::string_view key);
 
+    // Appends the model's JSON text to `out`, the very text the JSON helper writes for it, in
+    // one pass with no allocation per entry (the save writes every entry each time). A
+    // non-finite float throws a Json::JsonError; what was appended by then stays.
+    void AppendJson(std::string& out) const;
+
     // Run by the JSON reader once the arrays are read: rebuilds the indexes. A key that a file
     // holds twice in one array keeps its first entry, the only one a read could ever see.
     void EndInit();

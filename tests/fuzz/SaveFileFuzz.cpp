@@ -1,14 +1,19 @@
 // The save file read at start, in both modes: the first byte chooses a plain file, a file of
 // cipher text as stored, or the rest encrypted under the save-file key pair (so the JSON behind
-// the cipher is explored too); the file is then loaded by the store as at a fresh start.
+// the cipher is explored too); the file is then loaded by the store as at a fresh start, and
+// the model's own JSON text must be the JSON helper's, byte for byte.
 #include "services/config/BuildSettings.h"
 #include "services/crypto/EncryptHelper.h"
+#include "services/json/JsonHelper.h"
 #include "services/records/FileBasedPrefs.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 
 using namespace Quillborne::Framework;
@@ -50,6 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& item : model.IntData()) (void)FileBasedPrefs::GetInt(item.Key, 0);
     for (const auto& item : model.FloatData()) (void)FileBasedPrefs::GetFloat(item.Key, 0);
     for (const auto& item : model.BoolData()) (void)FileBasedPrefs::GetBool(item.Key, false);
+
+    std::optional<std::string> helper, own(std::in_place);
+    try {
+        helper = JsonHelper::ToJson(model);
+    } catch (const std::exception&) {
+    }
+    try {
+        model.AppendJson(*own);
+    } catch (const std::exception&) {
+        own.reset();
+    }
+    if (own != helper) std::abort();
 
     // The next input starts from an empty folder: no save file, no files moved aside.
     std::error_code error;

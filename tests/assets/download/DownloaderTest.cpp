@@ -414,22 +414,31 @@ TEST_F(DownloaderThreads, ACrcMismatchFailsTheFileAndNeverReplacesTheGoodTarget)
 
 TEST_F(DownloaderThreads, AServerFileOfAnotherLengthFailsTheFile)
 {
-    DownloadOptions options = Fast();
-    options.maxTries = 2;
-    Make(options);
-    const std::string content = Content(10000);
-    server.AddFile("/short.bundle", content.substr(0, 9000));
-    downloader->AddDownload(server.Url("/short.bundle"), Target("short.bundle"), Crc(content), 10000);
-    const std::string other = Content(10000, 2);
-    server.AddFile("/long.bundle", other + "extra");
-    downloader->AddDownload(server.Url("/long.bundle"), Target("long.bundle"), Crc(other), 10000);
-    downloader->Start();
-    ASSERT_TRUE(Run());
-    EXPECT_TRUE(Logged("文件长度校验不通过，期望值:10000，实际值:9000"));
-    EXPECT_TRUE(Logged("more data than the expected 10000 bytes"));
-    EXPECT_FALSE(Exists(Target("short.bundle")));
-    EXPECT_FALSE(Exists(Target("long.bundle")));
-    EXPECT_EQ(finished, 0);
+    // One batch each: in a shared one, the file that runs out of tries first ends the batch
+    // before the other may have logged its fault.
+    const std::string expected = Content(10000);
+    const struct {
+        const char* name;
+        std::string served;
+        const char* fault;
+    } cases[] = {
+        {"short.bundle", expected.substr(0, 9000), "文件长度校验不通过，期望值:10000，实际值:9000"},
+        {"long.bundle", expected + "extra", "more data than the expected 10000 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadOptions options = Fast();
+        options.maxTries = 2;
+        Make(options);
+        finished = 0;
+        server.AddFile(std::string("/") + c.name, c.served);
+        downloader->AddDownload(server.Url(std::string("/") + c.name), Target(c.name), Crc(expected), 10000);
+        downloader->Start();
+        ASSERT_TRUE(Run());
+        EXPECT_TRUE(Logged(c.fault));
+        EXPECT_FALSE(Exists(Target(c.name)));
+        EXPECT_EQ(finished, 0);
+    }
 }
 
 TEST_F(DownloaderThreads, ATemporaryFileMissingAtTheEndIsAFailureNotASuccess)

@@ -230,6 +230,28 @@ TEST_F(EventPoolTest, TheSenderReachesTheHandlersAndTheArgumentsReadClearedAfter
     EXPECT_EQ(e->Value, 0);
 }
 
+TEST_F(EventPoolTest, QueuedEventsKeepTheirOwnSendersWithOrWithoutOne)
+{
+    std::vector<std::string> seen;
+    m_pool.Subscribe(PingEventArgs::EventId, Handler([&](const std::any& s, AppEventArgs& e) {
+                         std::string text = std::to_string(ValueOf(e)) + ":";
+                         if (const int* number = std::any_cast<int>(&s)) text += std::to_string(*number);
+                         if (const std::string* name = std::any_cast<std::string>(&s)) text += *name;
+                         seen.push_back(text);
+                         if (ValueOf(e) == 2) m_pool.Fire(std::any(std::string("again")), PingEventArgs::Create(5));
+                     }));
+    for (int round = 0; round < 2; ++round) {  // the first round queues under the lock, the next on the delivering thread
+        seen.clear();
+        m_pool.Fire(std::any(7), PingEventArgs::Create(1));
+        m_pool.Fire(std::any(), PingEventArgs::Create(2));
+        const std::any named = std::string("named");
+        m_pool.Fire(named, PingEventArgs::Create(3));
+        m_pool.Fire(std::any(), PingEventArgs::Create(4));
+        m_pool.Update(0, 0);
+        EXPECT_EQ(seen, (std::vector<std::string>{"1:7", "2:", "3:named", "4:", "5:again"})) << "round " << round;
+    }
+}
+
 TEST_F(EventPoolTest, AThrowingHandlerIsLoggedAndTheOtherHandlersAndEventsStillRun)
 {
     m_pool.Subscribe(PingEventArgs::EventId, Handler([](const std::any&, AppEventArgs&) { throw std::runtime_error("bad handler"); }));
@@ -338,5 +360,42 @@ TEST(EventManagerThreads, EventsFiredFromManyThreadsAreEachDeliveredOnceOnTheMai
     ASSERT_EQ(static_cast<int>(seen.size()), kThreads * kEach);
     for (int i = 0; i < kThreads * kEach; ++i) ASSERT_EQ(seen[i], i);
     manager.Shutdown();
+    ReferencePool::ClearAll();
+}
+
+TEST(EventPoolThreads, EventsOfTheMainThreadAndOfOtherThreadsComeOutInFiringOrder)
+{
+    EventPool<AppEventArgs> pool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler);
+    std::vector<int> seen;
+    pool.Subscribe(PingEventArgs::EventId, Handler([&](const std::any&, AppEventArgs& e) { seen.push_back(ValueOf(e)); }));
+    pool.Update(0, 0);  // this thread delivers from now on
+    auto fireElsewhere = [&](int value) { std::thread([&pool, value] { pool.Fire(std::any(), PingEventArgs::Create(value)); }).join(); };
+    // Each Fire happens before the next one, across the threads.
+    pool.Fire(std::any(), PingEventArgs::Create(1));
+    fireElsewhere(2);
+    fireElsewhere(3);
+    pool.Fire(std::any(), PingEventArgs::Create(4));
+    pool.Fire(std::any(), PingEventArgs::Create(5));
+    fireElsewhere(6);
+    EXPECT_EQ(pool.EventCount(), 6);
+    pool.Update(0, 0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(pool.EventCount(), 0);
+
+    // Another thread takes the delivery over: what the first one queued for itself comes first.
+    seen.clear();
+    pool.Fire(std::any(), PingEventArgs::Create(7));
+    fireElsewhere(8);
+    pool.Fire(std::any(), PingEventArgs::Create(9));
+    std::thread([&] {
+        pool.Fire(std::any(), PingEventArgs::Create(10));
+        pool.Update(0, 0);
+        pool.Fire(std::any(), PingEventArgs::Create(11));
+    }).join();
+    fireElsewhere(12);
+    pool.Fire(std::any(), PingEventArgs::Create(13));
+    pool.Update(0, 0);
+    EXPECT_EQ(seen, (std::vector<int>{7, 8, 9, 10, 11, 12, 13}));
+    pool.Shutdown();
     ReferencePool::ClearAll();
 }

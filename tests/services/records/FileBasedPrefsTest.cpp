@@ -225,6 +225,33 @@ TEST_F(FileBasedPrefsTest, AnOverwrittenFileIsWhatTheNextReadSees)
     EXPECT_EQ(FileBasedPrefs::GetString("s", ""), "text");
 }
 
+TEST_F(FileBasedPrefsTest, ASaveAfterALargerOneHoldsOnlyTheSmallerStore)
+{
+    for (const bool encrypt : {true, false}) {
+        Restart();
+        FileBasedPrefs::SetIsEncrypt(encrypt);
+        for (int i = 0; i < 2000; ++i) FileBasedPrefs::SetString("k" + std::to_string(i), std::string(30, 'x'));
+        ASSERT_TRUE(FileBasedPrefs::ManualySave());
+        ASSERT_TRUE(FileBasedPrefs::DeleteAll());
+        FileBasedPrefs::SetInt("a", 1);
+        ASSERT_TRUE(FileBasedPrefs::ManualySave());
+        EXPECT_EQ(StoredJson(), R"({"StringData":[],"IntData":[{"Key":"a","Value":1}],"FloatData":[],"BoolData":[]})") << encrypt;
+    }
+}
+
+TEST_F(FileBasedPrefsTest, AnOverwriteWithAFloatThatHasNoJsonFormIsReportedAndKeepsTheFile)
+{
+    FileBasedPrefs::SetInt("a", 1);
+    ASSERT_TRUE(FileBasedPrefs::ManualySave());
+    const std::string before = ReadText(EncryptedSaveFile());
+    FileBasedPrefsSaveFileModel model;
+    model.UpdateOrAddData("bad", std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(FileBasedPrefs::OverwriteLocalSaveFile(model));
+    EXPECT_THAT(Errors(), ::testing::Contains(HasSubstr("FloatData")));
+    EXPECT_EQ(ReadText(EncryptedSaveFile()), before);
+    EXPECT_EQ(FileBasedPrefs::GetInt("a", 0), 1);
+}
+
 TEST_F(FileBasedPrefsTest, TheStoredTextIsGivenAsStored)
 {
     FileBasedPrefs::SetInt("a", 1);
