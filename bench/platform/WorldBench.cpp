@@ -4,7 +4,8 @@
 //   (target: step_vs_loop at most 1.5, allocs_per_frame 0);
 // - creating and destroying 10,000 scene objects with one component each, against new and
 //   delete of as many objects holding the same name and component, kept in a std::vector of
-//   pointers (target: world_vs_new at most 2; world_us and new_us are per 10,000).
+//   pointers (target: world_vs_new at most 2; world_us and new_us are per 10,000;
+//   allocs_per_object counts the world side's heap allocations, the baseline makes 2).
 #include "bench/support/AllocationCounter.h"
 
 #include "platform/engine/SceneObject.h"
@@ -13,11 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -139,8 +142,25 @@ struct PlainObject {
 };
 static_assert(sizeof(PlainObject) == sizeof(Engine::SceneObject));
 
+// The world keeps the storage of destroyed objects for the next ones. The heap's default is
+// to give the top of its memory back to the system whenever enough is free, and so the
+// baseline would pay, every round, for unmapping its pages and faulting them in again: for
+// the length of the benchmark it keeps what is freed too.
+class HeapKeepsFreedMemory {
+public:
+    HeapKeepsFreedMemory() { ::mallopt(M_TRIM_THRESHOLD, kKeep); }
+    ~HeapKeepsFreedMemory() { ::mallopt(M_TRIM_THRESHOLD, kDefaultTrim); }
+    HeapKeepsFreedMemory(const HeapKeepsFreedMemory&) = delete;
+    HeapKeepsFreedMemory& operator=(const HeapKeepsFreedMemory&) = delete;
+
+private:
+    static constexpr int kKeep = 1 << 30;
+    static constexpr int kDefaultTrim = 128 * 1024;
+};
+
 void BM_CreateDestroyObjectsVsNewDelete(benchmark::State& state)
 {
+    const HeapKeepsFreedMemory keep;
     BenchWorld world;
     std::vector<Engine::SceneObject*> objects;
     std::vector<PlainObject*> plain;
@@ -148,16 +168,21 @@ void BM_CreateDestroyObjectsVsNewDelete(benchmark::State& state)
     plain.reserve(kCount);
     Clock::duration inWorld{};
     Clock::duration withNew{};
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (int i = 0; i < kCount; ++i) {
-            Engine::SceneObject* object = world->CreateObject("Item");
-            object->AddComponent<Ticker>();
-            objects.push_back(object);
+        {
+            const QuillBench::AllocationScope scope;
+            for (int i = 0; i < kCount; ++i) {
+                Engine::SceneObject* object = world->CreateObject("Item");
+                object->AddComponent<Ticker>();
+                objects.push_back(object);
+            }
+            // Oldest first, as a scene that lets go of what it made earliest.
+            for (Engine::SceneObject* object : objects) world->DestroyImmediate(object);
+            objects.clear();
+            allocations += scope.Count();
         }
-        // Oldest first, as a scene that lets go of what it made earliest.
-        for (Engine::SceneObject* object : objects) world->DestroyImmediate(object);
-        objects.clear();
         const auto middle = Clock::now();
         for (int i = 0; i < kCount; ++i) plain.push_back(new PlainObject{"Item", std::make_unique<Ticker>()});
         for (PlainObject* object : plain) delete object;
@@ -171,6 +196,7 @@ void BM_CreateDestroyObjectsVsNewDelete(benchmark::State& state)
     state.counters["world_us"] = Micros(inWorld) / rounds;
     state.counters["new_us"] = Micros(withNew) / rounds;
     state.counters["world_vs_new"] = static_cast<double>(inWorld.count()) / static_cast<double>(withNew.count());
+    state.counters["allocs_per_object"] = static_cast<double>(allocations) / (rounds * kCount);
 }
 BENCHMARK(BM_CreateDestroyObjectsVsNewDelete)->Unit(benchmark::kMicrosecond);
 

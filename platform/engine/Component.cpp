@@ -1,12 +1,58 @@
 // Component state changes and the routines a component hosts.
 #include "platform/engine/Component.h"
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
+#include <array>
+#include <utility>
+
 namespace Engine {
+
+namespace {
+
+// One pool per 16 bytes of size up to 256; anything larger is rare enough for the heap.
+constexpr std::size_t kSizeStep = 16;
+constexpr std::size_t kPooledSizes = 16;
+
+template <std::size_t... Index>
+constexpr std::array<BlockPool, sizeof...(Index)> MakePools(std::index_sequence<Index...>)
+{
+    return {BlockPool{(Index + 1) * kSizeStep}...};
+}
+
+constinit std::array<BlockPool, kPooledSizes> g_pools = MakePools(std::make_index_sequence<kPooledSizes>{});
+
+BlockPool* PoolFor(std::size_t size)
+{
+    const std::size_t index = (size + kSizeStep - 1) / kSizeStep;
+    return index >= 1 && index <= kPooledSizes ? &g_pools[index - 1] : nullptr;
+}
+
+}  // namespace
+
+void* Component::operator new(std::size_t size)
+{
+    BlockPool* pool = PoolFor(size);
+    return pool ? pool->Allocate() : ::operator new(size);
+}
+
+// The destructor is virtual, so `size` is that of the class the object was made as.
+void Component::operator delete(void* block, std::size_t size) noexcept
+{
+    if (BlockPool* pool = PoolFor(size)) pool->Release(block);
+    else ::operator delete(block);
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+
+void Component::operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept
+{
+    ::operator delete(block, alignment);
+}
 
 Component::~Component()
 {

@@ -5,7 +5,9 @@
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Engine {
 
@@ -14,6 +16,13 @@ class SceneObject;
 class Component : public Trackable {
 public:
     virtual ~Component();
+
+    // Components come and go with their objects by the thousand: the storage of the small
+    // ones is pooled by size. Over-aligned ones take the heap's aligned storage.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
     SceneObject& sceneObject() const { return *m_object; }
     bool enabled() const { return m_enabled; }

@@ -1,12 +1,24 @@
 // The scene tree: parenting, sibling order, lookups and the activation cascade.
 #include "platform/engine/SceneObject.h"
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
 
 #include <algorithm>
 
 namespace Engine {
+
+namespace {
+
+constinit BlockPool g_objectPool{sizeof(SceneObject)};
+
+}  // namespace
+
+// The class is final, so every block is of its size.
+void* SceneObject::operator new(std::size_t) { return g_objectPool.Allocate(); }
+
+void SceneObject::operator delete(void* block) noexcept { g_objectPool.Release(block); }
 
 SceneObject::SceneObject(Key, World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
 

@@ -9,6 +9,7 @@
 #include "platform/engine/SiblingList.h"
 #include "platform/engine/Transform.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include <memory>
@@ -22,7 +23,7 @@ namespace Engine {
 
 class World;
 
-class SceneObject : public Trackable {
+class SceneObject final : public Trackable {
 public:
     // Only a World makes scene objects.
     class Key {
@@ -31,6 +32,10 @@ public:
     };
     SceneObject(Key, World& world, std::string name);
     ~SceneObject();
+
+    // Scene objects come and go by the thousand: their storage is pooled.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }

@@ -102,21 +102,36 @@ void World::DestroyImmediate(SceneObject* object)
     const ObjectHandle<SceneObject> self(object);
     HandleStack<SceneObject>::Frame parts(m_objectScratch);
     // Marked first: the subtree reads as inactive to its own hooks and cannot be destroyed,
-    // re-parented or given children twice while they run.
-    object->VisitSubtree([&parts](SceneObject& part) {
-        part.m_destroying = true;
-        parts.Push(&part);
-    });
+    // re-parented or given children twice while they run. An object without children (nearly
+    // every one) stays without while it goes, so it needs no list of parts.
+    const bool alone = object->m_children.Empty();
+    if (alone) {
+        object->m_destroying = true;
+    } else {
+        object->VisitSubtree([&parts](SceneObject& part) {
+            part.m_destroying = true;
+            parts.Push(&part);
+        });
+    }
     // Every disable before any destroy; each object's components as they are when it comes up.
     const auto eachComponent = [&](auto&& visit) {
-        for (std::size_t i = 0; i < parts.Size(); ++i) {
-            SceneObject* part = parts[i];
-            if (!part) continue;
+        const auto visitPart = [&](SceneObject& part) {
+            // A single component needs no snapshot: nothing comes after it to check.
+            if (part.m_components.Size() == 1) {
+                visit(*part.m_components[0]);
+                return;
+            }
             HandleStack<Component>::Frame components(m_componentScratch);
-            part->PushComponents(components);
+            part.PushComponents(components);
             for (std::size_t j = 0; j < components.Size(); ++j)
                 if (Component* alive = components[j]) visit(*alive);
+        };
+        if (alone) {
+            if (SceneObject* part = self.Get()) visitPart(*part);
+            return;
         }
+        for (std::size_t i = 0; i < parts.Size(); ++i)
+            if (SceneObject* part = parts[i]) visitPart(*part);
     };
     eachComponent([](Component& component) { component.Reconcile(); });
     eachComponent([](Component& component) {

@@ -3,6 +3,7 @@
 #include "tests/platform/engine/Recorder.h"
 #include "tests/support/EngineFixture.h"
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/SceneObject.h"
 
@@ -13,6 +14,8 @@
 namespace {
 
 using ObjectHandles = EngineTest;
+
+class Plain : public Engine::Component {};
 
 TEST_F(ObjectHandles, AReusedSlotNeverAnswersToAHandleOfTheObjectThatHeldItBefore)
 {
@@ -27,6 +30,27 @@ TEST_F(ObjectHandles, AReusedSlotNeverAnswersToAHandleOfTheObjectThatHeldItBefor
     EXPECT_EQ(old.Get(), nullptr);
     EXPECT_FALSE(old == second->Handle());
     EXPECT_EQ(second->Handle().Get(), second);
+}
+
+TEST_F(ObjectHandles, AnObjectMadeInTheStorageOfADestroyedOneNeverAnswersToItsHandles)
+{
+    Engine::SceneObject* first = world().CreateObject("first");
+    Plain* firstPart = first->AddComponent<Plain>();
+    const auto oldObject = first->Handle();
+    const auto oldComponent = firstPart->Handle();
+    world().DestroyImmediate(first);
+
+    Engine::SceneObject* second = world().CreateObject("second");
+    Plain* secondPart = second->AddComponent<Plain>();
+    if (Engine::BlockPool::kPooled) {
+        // Pooled storage hands the freed blocks out first: same addresses, same slots.
+        ASSERT_EQ(second, first);
+        ASSERT_EQ(secondPart, firstPart);
+    }
+    EXPECT_EQ(oldObject.Get(), nullptr);
+    EXPECT_EQ(oldComponent.Get(), nullptr);
+    EXPECT_EQ(second->Handle().Get(), second);
+    EXPECT_EQ(secondPart->Handle().Get(), secondPart);
 }
 
 TEST_F(ObjectHandles, AComponentHandleServesAsAHandleOfItsBaseAndGoesWithTheComponent)
