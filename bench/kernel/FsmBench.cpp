@@ -4,6 +4,7 @@
 // most 2).
 #include "bench/support/AllocationCounter.h"
 #include "kernel/fsm/FsmManager.h"
+#include "kernel/reference/ReferencePool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,13 @@ using Quillborne::Framework::Fsm::IFsm;
 
 struct BenchOwner {};
 
+// Declared before the managers, so it runs after them: the machines they gave back to the
+// reference pool are freed, and the next benchmark finds the heap as a fresh process has it
+// instead of strewn with 100,000 pooled machines.
+struct PoolEmptiedAtEnd {
+    ~PoolEmptiedAtEnd() { Quillborne::Framework::ReferencePool::ClearAll(); }
+};
+
 class Counting final : public FsmState<BenchOwner> {
 public:
     int count = 0;
@@ -31,6 +39,7 @@ protected:
 void BM_FsmManagerUpdate(benchmark::State& state)
 {
     const auto machines = state.range(0);
+    const PoolEmptiedAtEnd emptied;
     BenchOwner owner;
     FsmManager manager;
     // Counted with the benchmark's own state object: what a caller's CreateFsm costs the heap.
@@ -63,6 +72,7 @@ void BM_FsmManagerUpdateLargeVsSmall(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     constexpr int kSmall = 1000, kLarge = 100000;
+    const PoolEmptiedAtEnd emptied;
     BenchOwner owner;
     FsmManager small, large;
     Fill(small, owner, kSmall);
