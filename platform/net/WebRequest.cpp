@@ -29,7 +29,7 @@ class Pump;
 struct Arrival {
     enum class Kind { Headers, Data, End };
     Kind kind = Kind::Data;
-    // Data: the bytes, in a buffer that goes back to the transfer's spares once taken. The
+    // Data: the bytes, in a buffer that goes back to the pump's spares once taken. The
     // first chunk of a response also carries the body length the response announced.
     std::vector<std::uint8_t> bytes;
     std::int64_t length = -1;
@@ -141,9 +141,8 @@ struct Transfer {
     bool netPaused = false;
     std::vector<std::uint8_t> filling;
 
-    // Shared: the queue and the spare buffers under the pump's lock, the rest atomic.
+    // Shared: the queue under the pump's lock, the rest atomic.
     ArrivalQueue queue;
-    std::vector<std::vector<std::uint8_t>> spares;
     std::atomic<std::size_t> queued{0};
     std::atomic<bool> heldByReceiver{false};
     std::atomic<bool> pausedForRoom{false};
@@ -394,9 +393,9 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
-            if (!t.spares.empty()) {
-                t.filling = std::move(t.spares.back());
-                t.spares.pop_back();
+            if (!m_spares.empty()) {
+                t.filling = std::move(m_spares.back());
+                m_spares.pop_back();
             }
         }
         t.filling.clear();
@@ -473,14 +472,15 @@ private:
         if (!accepted) t.handlerRefused = true;
     }
 
-    // Main thread: the buffer goes back to the network thread.
+    // Main thread: the buffer goes back to the network thread, for this transfer or the next
+    // (so that a finished request frees no buffers on the frame that lets go of it).
     void Recycle(Transfer& t, std::vector<std::uint8_t>&& bytes)
     {
         const std::size_t size = bytes.size();
         {
             const std::lock_guard lock(m_mutex);
             t.queued -= size;
-            if (t.spares.size() < t.queueBound / t.chunkSize + 2) t.spares.push_back(std::move(bytes));
+            if (m_spares.size() < kMostSpares) m_spares.push_back(std::move(bytes));
         }
     }
 
@@ -584,6 +584,14 @@ private:
             cancel.clear();
             for (Transfer* t : attach) Attach(*t);
             attach.clear();
+            // Nothing running: the spare buffers are freed here rather than kept for good.
+            if (m_netActive.empty()) {
+                std::vector<std::vector<std::uint8_t>> unused;
+                {
+                    const std::lock_guard lock(m_mutex);
+                    unused.swap(m_spares);
+                }
+            }
             Repause();
             if (!m_netActive.empty()) {
                 int still = 0;
@@ -684,6 +692,10 @@ private:
 
     // Network thread: the transfers on the multi handle.
     std::vector<Transfer*> m_netActive;
+
+    // Buffers that carried chunks, for the next ones of any transfer; under the lock.
+    static constexpr std::size_t kMostSpares = 32;
+    std::vector<std::vector<std::uint8_t>> m_spares;
 
     // Between the two, under the lock.
     std::mutex m_mutex;
