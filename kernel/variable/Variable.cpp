@@ -3,7 +3,7 @@
 #include "kernel/variable/Variable.h"
 
 #include "kernel/utility/Text.h"
-#include "kernel/utility/Utf8.h"
+#include "platform/engine/Utf8.h"
 #include "platform/reflect/TypeName.h"
 
 #include <array>
@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* NullText = "<Null>";
 
-using Utility::AppendUtf8;
+using Engine::AppendUtf8;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

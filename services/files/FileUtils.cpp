@@ -2,8 +2,8 @@
 #include "services/files/FileUtils.h"
 
 #include "kernel/log/Log.h"
-#include "kernel/utility/Utf8.h"
 #include "platform/engine/PathCheck.h"
+#include "platform/engine/Utf8.h"
 #include "services/files/FileError.h"
 
 #include <atomic>
@@ -25,7 +25,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-using Utility::AppendUtf8;
+using Engine::AppendUtf8;
 
 // Valid sequences are copied; each maximal invalid part becomes one U+FFFD.
 std::string FromUtf8(std::string_view in)

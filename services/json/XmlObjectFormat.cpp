@@ -2,7 +2,7 @@
 #include "services/json/XmlObjectFormat.h"
 
 #include "kernel/base/QuillborneFrameworkException.h"
-#include "kernel/utility/Utf8.h"
+#include "platform/engine/Utf8.h"
 #include "platform/json/JsonDocument.h"
 #include "services/json/JsonWriter.h"
 
@@ -165,7 +165,7 @@ bool IsNameChar(char c)
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-using Utility::AppendUtf8;
+using Engine::AppendUtf8;
 
 bool IsXmlChar(char32_t code)
 {

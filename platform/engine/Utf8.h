@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace Quillborne::Framework::Utility {
+namespace Engine {
 
 // Appends one code point (at most U+10FFFF; callers replace surrogates first).
 inline void AppendUtf8(std::string& out, char32_t code)
@@ -25,4 +25,4 @@ inline void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
-}  // namespace Quillborne::Framework::Utility
+}  // namespace Engine
