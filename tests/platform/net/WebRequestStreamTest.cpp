@@ -105,6 +105,26 @@ TEST_F(WebRequestStreamThreads, ASlowReceiverGetsTheWholeStreamInOrderInChunksNo
     EXPECT_EQ(WebRequest::RunningCount(), 0);
 }
 
+TEST_F(WebRequestStreamThreads, ASpentTimeBudgetLeavesTheRestForTheNextPumpYetEveryPumpTakesAChunk)
+{
+    // A budget far shorter than handing over one chunk: each pump takes exactly one, and the
+    // transfer still arrives whole.
+    const std::string body = Pattern(2 << 20);
+    server.AddFile("/big.bin", body);
+    HandlerLog log;
+    auto request = Start("/big.bin", log, 0, nullptr);
+    request->SetPumpTime(std::chrono::microseconds(1));
+    std::size_t before = 0, most = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        most = std::max(most, log.chunks.size() - before);
+        before = log.chunks.size();
+        return request->isDone();
+    }));
+    EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+    EXPECT_TRUE(log.body == body);
+    EXPECT_EQ(most, 1u);
+}
+
 TEST_F(WebRequestStreamThreads, AbortOrDestroyingTheRequestMidStreamStopsEveryCallAndThePumpGoesOn)
 {
     const std::string body = Pattern(32 << 20);
