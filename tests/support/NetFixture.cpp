@@ -21,3 +21,10 @@ void NetTest::StepNetFrames(int frames, std::chrono::milliseconds wait, float dt
         Engine::WebRequest::WaitForActivity(wait);
     }
 }
+
+std::string LoopbackTest::Pattern(std::size_t size)
+{
+    std::string out(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    return out;
+}

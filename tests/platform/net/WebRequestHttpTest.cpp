@@ -22,25 +22,12 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string Pattern(std::size_t size)
-{
-    std::string out(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
-    return out;
-}
-
-class WebRequestHttpThreads : public NetTest {
+class WebRequestHttpThreads : public LoopbackTest {
 protected:
     void SetUp() override
     {
-        NetTest::SetUp();
-        ASSERT_TRUE(server.Start());
+        LoopbackTest::SetUp();
         server.AddFile("/ten.bin", "0123456789");
-    }
-    void TearDown() override
-    {
-        server.Stop();
-        NetTest::TearDown();
     }
 
     std::unique_ptr<WebRequest> Fetch(const std::string& path, HandlerLog& log, const std::string& range = {},
@@ -54,8 +41,6 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return request->isDone(); })) << path;
         return request;
     }
-
-    LoopbackServer server;
 };
 
 TEST_F(WebRequestHttpThreads, APumpBudgetSpreadsAFastBodyOverFramesAndLosesNothing)

@@ -19,19 +19,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class WebRequestMethodThreads : public NetTest {
+class WebRequestMethodThreads : public LoopbackTest {
 protected:
-    void SetUp() override
-    {
-        NetTest::SetUp();
-        ASSERT_TRUE(server.Start());
-    }
-    void TearDown() override
-    {
-        server.Stop();
-        NetTest::TearDown();
-    }
-
     // Sends the request with a buffer for its body and steps until it is done.
     void Run(WebRequest& request)
     {
@@ -47,7 +36,6 @@ protected:
 
     std::string EchoUrl() const { return server.Url(LoopbackServer::EchoPath); }
 
-    LoopbackServer server;
 };
 
 TEST_F(WebRequestMethodThreads, EachMethodArrivesWithItsBodyTypeAndHeaders)

@@ -20,26 +20,8 @@ using Quillborne::Testing::LoopbackServer;
 
 namespace {
 
-std::string Pattern(std::size_t size)
-{
-    std::string out(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
-    return out;
-}
-
-class WebRequestStreamThreads : public NetTest {
+class WebRequestStreamThreads : public LoopbackTest {
 protected:
-    void SetUp() override
-    {
-        NetTest::SetUp();
-        ASSERT_TRUE(server.Start());
-    }
-    void TearDown() override
-    {
-        server.Stop();
-        NetTest::TearDown();
-    }
-
     std::unique_ptr<WebRequest> Start(const std::string& path, HandlerLog& log, std::size_t budget, int* completions)
     {
         auto request = WebRequest::Get(server.Url(path));
@@ -52,7 +34,6 @@ protected:
         return request;
     }
 
-    LoopbackServer server;
 };
 
 TEST_F(WebRequestStreamThreads, AHeldTransferTakesNothingOutlastsItsStallTimeoutAndThenArrivesWhole)
@@ -107,13 +88,21 @@ TEST_F(WebRequestStreamThreads, ASlowReceiverGetsTheWholeStreamInOrderInChunksNo
 
 TEST_F(WebRequestStreamThreads, ASpentTimeBudgetLeavesTheRestForTheNextPumpYetEveryPumpTakesAChunk)
 {
-    // A budget far shorter than handing over one chunk: each pump takes exactly one, and the
-    // transfer still arrives whole.
+    // A handler slower than the budget: each pump takes exactly one chunk, and the transfer
+    // still arrives whole.
     const std::string body = Pattern(2 << 20);
     server.AddFile("/big.bin", body);
     HandlerLog log;
-    auto request = Start("/big.bin", log, 0, nullptr);
-    request->SetPumpTime(std::chrono::microseconds(1));
+    auto handler = std::make_unique<RecordingHandler>(log);
+    handler->onChunk = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    };
+    auto request = WebRequest::Get(server.Url("/big.bin"));
+    request->SetBufferSize(64 * 1024);
+    request->SetPumpTime(std::chrono::microseconds(200));
+    request->SetDownloadHandler(std::move(handler));
+    request->SendWebRequest();
     std::size_t before = 0, most = 0;
     ASSERT_TRUE(StepUntil([&] {
         most = std::max(most, log.chunks.size() - before);
