@@ -60,6 +60,12 @@ public:
         std::memcpy(m_bytes.data() + m_used, text, N - 1);
         m_used += N - 1;
     }
+    // One character, with the room for it.
+    void PutChar(char c)
+    {
+        Reserve(1);
+        m_bytes[m_used++] = c;
+    }
     void PutInt(int value)
     {
         const auto result = std::to_chars(m_bytes.data() + m_used, m_bytes.data() + m_bytes.size(), value);
@@ -164,8 +170,7 @@ void AppendArray(EntryBuffer& buffer, std::string_view name, const std::vector<F
         }
         out += '}';
     }
-    buffer.Reserve(1);
-    buffer.Put("]");
+    buffer.PutChar(']');
 }
 
 }  // namespace
@@ -232,20 +237,15 @@ void FileBasedPrefsSaveFileModel::AppendJson(std::string& out) const
 {
     // The member names and their order are JsonFields'.
     EntryBuffer buffer(out);
-    buffer.Reserve(1);
-    buffer.Put("{");
+    buffer.PutChar('{');
     AppendArray(buffer, "StringData", m_stringData);
-    buffer.Reserve(1);
-    buffer.Put(",");
+    buffer.PutChar(',');
     AppendArray(buffer, "IntData", m_intData);
-    buffer.Reserve(1);
-    buffer.Put(",");
+    buffer.PutChar(',');
     AppendArray(buffer, "FloatData", m_floatData);
-    buffer.Reserve(1);
-    buffer.Put(",");
+    buffer.PutChar(',');
     AppendArray(buffer, "BoolData", m_boolData);
-    buffer.Reserve(1);
-    buffer.Put("}");
+    buffer.PutChar('}');
 }
 
 void FileBasedPrefsSaveFileModel::EndInit()
