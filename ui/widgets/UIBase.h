@@ -15,6 +15,13 @@
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/assets/Asset.h"
+#include "ui/input/InputEventHandle.h"
+#include "ui/input/InputEventRegisterInfo.h"
+#include "ui/input/InputUILongPressEvent.h"
+#include "ui/input/InputUIOnBeginDragEvent.h"
+#include "ui/input/InputUIOnClickEvent.h"
+#include "ui/input/InputUIOnDragEvent.h"
+#include "ui/input/InputUIOnEndDragEvent.h"
 #include "ui/widgets/AssetCachedState.h"
 #include "ui/widgets/UIModelShowData.h"
 
@@ -62,21 +69,19 @@ namespace Quillborne::Framework::UI {
 
 class DragAcceptor;
 class GuideHeightLightComponent;
-class InputEventRegisterInfo;
-class InputUILongPressEvent;
-class InputUIOnBeginDragEvent;
-class InputUIOnClickEvent;
-class InputUIOnEndDragEvent;
 class LongPressAcceptor;
 class UILifeCycleInterface;
 
 class UIBase : public Engine::Component {
 public:
     // The typed input handlers of the listener operations.
-    using ClickHandle = Delegate<void(InputUIOnClickEvent&)>;
-    using LongPressHandle = Delegate<void(InputUILongPressEvent&)>;
-    using BeginDragHandle = Delegate<void(InputUIOnBeginDragEvent&)>;
-    using EndDragHandle = Delegate<void(InputUIOnEndDragEvent&)>;
+    using ClickHandle = InputEventHandle<InputUIOnClickEvent>;
+    using LongPressHandle = InputEventHandle<InputUILongPressEvent>;
+    using BeginDragHandle = InputEventHandle<InputUIOnBeginDragEvent>;
+    using EndDragHandle = InputEventHandle<InputUIOnEndDragEvent>;
+    // The registrations of one kind, in the order they were added.
+    template <class E>
+    using RegisterList = std::vector<RegisterInfoHandle<InputEventRegisterInfo<E>>>;
     // (full name, loaded) of CacheOneAsset.
     using LoadDoneCallBack = std::function<void(const std::string& fullName, bool success)>;
     // Optional settings of a model preview; an absent one takes the preview tool's default.
@@ -156,11 +161,18 @@ public:
     void AddEndDragListener(std::string_view compName, const EndDragHandle& callback,
                             const std::optional<std::string>& parm = std::nullopt);
     // True when no record of the list has that event key.
-    static bool GetRegister(const std::vector<InputEventRegisterInfo*>& list, std::string_view eventKey);
-    InputEventRegisterInfo* GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
-                                                 const std::optional<std::string>& parm = std::nullopt);
-    InputEventRegisterInfo* GetLongPressRegisterInfo(std::string_view compName, const LongPressHandle& callback,
-                                                     const std::optional<std::string>& parm = std::nullopt);
+    template <class E>
+    static bool GetRegister(const RegisterList<E>& list, std::string_view eventKey)
+    {
+        for (const auto& record : list)
+            if (record && record->eventKey == eventKey) return false;
+        return true;
+    }
+    InputEventRegisterInfo<InputUIOnClickEvent>* GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
+                                                                      const std::optional<std::string>& parm = std::nullopt);
+    InputEventRegisterInfo<InputUILongPressEvent>* GetLongPressRegisterInfo(std::string_view compName,
+                                                                            const LongPressHandle& callback,
+                                                                            const std::optional<std::string>& parm = std::nullopt);
     void RemoveOnClickListener(std::string_view buttonName, const ClickHandle& callback,
                                const std::optional<std::string>& parm = std::nullopt);
     void RemoveLongPressListener(std::string_view compName, const LongPressHandle& callback,
@@ -293,11 +305,11 @@ protected:
     // App-event ids on which a window refreshes (filled by the window base).
     std::vector<int> m_EventNames;
     std::map<int, std::list<EventHandler<AppEventArgs>>> m_EventListeners;
-    std::vector<InputEventRegisterInfo*> m_OnClickEvents;
-    std::vector<InputEventRegisterInfo*> m_LongPressEvents;
-    std::vector<InputEventRegisterInfo*> m_DragEvents;
-    std::vector<InputEventRegisterInfo*> m_BeginDragEvents;
-    std::vector<InputEventRegisterInfo*> m_EndDragEvents;
+    RegisterList<InputUIOnClickEvent> m_OnClickEvents;
+    RegisterList<InputUILongPressEvent> m_LongPressEvents;
+    RegisterList<InputUIOnDragEvent> m_DragEvents;
+    RegisterList<InputUIOnBeginDragEvent> m_BeginDragEvents;
+    RegisterList<InputUIOnEndDragEvent> m_EndDragEvents;
     std::vector<Engine::ObjectHandle<UIBase>> m_ChildList;
     int m_childUIIndex = 0;
     std::unordered_map<std::string, std::shared_ptr<Assets::AssetRequest>> cachedAssets;
