@@ -4,21 +4,23 @@ namespace Quillborne::Framework::UI {
 
 void InputBeginDragRegisterInfo::AddListener()
 {
-    if (m_registered) return;
-    InputEventRegisterInfo<InputUIOnBeginDragEvent>::AddListener();
+    if (registered() || pooled()) return;
+    InputEventRegisterInfoOf<InputUIOnBeginDragEvent>::AddListener();
     if (DragAcceptor* acceptor = m_acceptor.Get()) acceptor->m_OnBeginDrag.Add(m_OnBeginDrag);
 }
 
 void InputBeginDragRegisterInfo::RemoveListener()
 {
-    if (!m_registered) return;
-    InputEventRegisterInfo<InputUIOnBeginDragEvent>::RemoveListener();
-    if (DragAcceptor* acceptor = m_acceptor.Get()) acceptor->m_OnBeginDrag.Remove(m_OnBeginDrag);
+    if (pooled()) return;
+    const bool hooked = registered();
+    Unregister();
+    if (DragAcceptor* acceptor = m_acceptor.Get(); hooked && acceptor) acceptor->m_OnBeginDrag.Remove(m_OnBeginDrag);
+    Release();
 }
 
 void InputBeginDragRegisterInfo::Clear()
 {
-    InputEventRegisterInfo<InputUIOnBeginDragEvent>::Clear();
+    InputEventRegisterInfoOf<InputUIOnBeginDragEvent>::Clear();
     m_acceptor = {};
     m_OnBeginDrag = nullptr;
 }

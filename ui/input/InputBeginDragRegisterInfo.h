@@ -9,7 +9,7 @@
 
 namespace Quillborne::Framework::UI {
 
-class InputBeginDragRegisterInfo final : public InputEventRegisterInfo<InputUIOnBeginDragEvent> {
+class InputBeginDragRegisterInfo final : public InputEventRegisterInfoOf<InputUIOnBeginDragEvent> {
 public:
     Engine::ObjectHandle<DragAcceptor> m_acceptor;
     InputUIEventDragCallBack m_OnBeginDrag;
@@ -18,7 +18,7 @@ public:
     void RemoveListener() override;
 
 private:
-    void Recycle() override { RecycleAs(this); }
+    void Release() override { ReleaseAs(this); }
     void Clear() override;
 };
 

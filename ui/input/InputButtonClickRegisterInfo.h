@@ -11,7 +11,7 @@
 
 namespace Quillborne::Framework::UI {
 
-class InputButtonClickRegisterInfo final : public InputEventRegisterInfo<InputUIOnClickEvent> {
+class InputButtonClickRegisterInfo final : public InputEventRegisterInfoOf<InputUIOnClickEvent> {
 public:
     Engine::ObjectHandle<Engine::Button> m_button;
     std::function<void()> m_OnClick;
@@ -20,7 +20,7 @@ public:
     void RemoveListener() override;
 
 private:
-    void Recycle() override { RecycleAs(this); }
+    void Release() override { ReleaseAs(this); }
     void Clear() override;
 
     Engine::Signal<>::Token m_clickToken = 0;

@@ -4,21 +4,23 @@ namespace Quillborne::Framework::UI {
 
 void InputDragRegisterInfo::AddListener()
 {
-    if (m_registered) return;
-    InputEventRegisterInfo<InputUIOnDragEvent>::AddListener();
+    if (registered() || pooled()) return;
+    InputEventRegisterInfoOf<InputUIOnDragEvent>::AddListener();
     if (DragAcceptor* acceptor = m_acceptor.Get()) acceptor->m_OnDrag.Add(m_OnDrag);
 }
 
 void InputDragRegisterInfo::RemoveListener()
 {
-    if (!m_registered) return;
-    InputEventRegisterInfo<InputUIOnDragEvent>::RemoveListener();
-    if (DragAcceptor* acceptor = m_acceptor.Get()) acceptor->m_OnDrag.Remove(m_OnDrag);
+    if (pooled()) return;
+    const bool hooked = registered();
+    Unregister();
+    if (DragAcceptor* acceptor = m_acceptor.Get(); hooked && acceptor) acceptor->m_OnDrag.Remove(m_OnDrag);
+    Release();
 }
 
 void InputDragRegisterInfo::Clear()
 {
-    InputEventRegisterInfo<InputUIOnDragEvent>::Clear();
+    InputEventRegisterInfoOf<InputUIOnDragEvent>::Clear();
     m_acceptor = {};
     m_OnDrag = nullptr;
 }

@@ -9,7 +9,7 @@
 
 namespace Quillborne::Framework::UI {
 
-class InputDragRegisterInfo final : public InputEventRegisterInfo<InputUIOnDragEvent> {
+class InputDragRegisterInfo final : public InputEventRegisterInfoOf<InputUIOnDragEvent> {
 public:
     Engine::ObjectHandle<DragAcceptor> m_acceptor;
     InputUIEventDragCallBack m_OnDrag;
@@ -18,7 +18,7 @@ public:
     void RemoveListener() override;
 
 private:
-    void Recycle() override { RecycleAs(this); }
+    void Release() override { ReleaseAs(this); }
     void Clear() override;
 };
 

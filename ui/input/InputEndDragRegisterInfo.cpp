@@ -4,21 +4,23 @@ namespace Quillborne::Framework::UI {
 
 void InputEndDragRegisterInfo::AddListener()
 {
-    if (m_registered) return;
-    InputEventRegisterInfo<InputUIOnEndDragEvent>::AddListener();
+    if (registered() || pooled()) return;
+    InputEventRegisterInfoOf<InputUIOnEndDragEvent>::AddListener();
     if (DragAcceptor* acceptor = m_acceptor.Get()) acceptor->m_OnEndDrag.Add(m_OnEndDrag);
 }
 
 void InputEndDragRegisterInfo::RemoveListener()
 {
-    if (!m_registered) return;
-    InputEventRegisterInfo<InputUIOnEndDragEvent>::RemoveListener();
-    if (DragAcceptor* acceptor = m_acceptor.Get()) acceptor->m_OnEndDrag.Remove(m_OnEndDrag);
+    if (pooled()) return;
+    const bool hooked = registered();
+    Unregister();
+    if (DragAcceptor* acceptor = m_acceptor.Get(); hooked && acceptor) acceptor->m_OnEndDrag.Remove(m_OnEndDrag);
+    Release();
 }
 
 void InputEndDragRegisterInfo::Clear()
 {
-    InputEventRegisterInfo<InputUIOnEndDragEvent>::Clear();
+    InputEventRegisterInfoOf<InputUIOnEndDragEvent>::Clear();
     m_acceptor = {};
     m_OnEndDrag = nullptr;
 }

@@ -9,7 +9,7 @@
 
 namespace Quillborne::Framework::UI {
 
-class InputEndDragRegisterInfo final : public InputEventRegisterInfo<InputUIOnEndDragEvent> {
+class InputEndDragRegisterInfo final : public InputEventRegisterInfoOf<InputUIOnEndDragEvent> {
 public:
     Engine::ObjectHandle<DragAcceptor> m_acceptor;
     InputUIEventDragCallBack m_OnEndDrag;
@@ -18,7 +18,7 @@ public:
     void RemoveListener() override;
 
 private:
-    void Recycle() override { RecycleAs(this); }
+    void Release() override { ReleaseAs(this); }
     void Clear() override;
 };
 

@@ -5,7 +5,7 @@
 
 namespace Quillborne::Framework::UI {
 
-void InputEventRegisterInfo<>::Recycler::operator()(InputEventRegisterInfo<>* record) const noexcept
+void InputEventRegisterInfo::Recycler::operator()(InputEventRegisterInfo* record) const noexcept
 {
     if (record == nullptr) return;
     try {
@@ -13,7 +13,6 @@ void InputEventRegisterInfo<>::Recycler::operator()(InputEventRegisterInfo<>* re
     } catch (...) {
         Log::Error("InputEventRegisterInfo RemoveListener Exception: key: " + record->eventKey + " " + ExceptionText(std::current_exception()));
     }
-    record->Recycle();
 }
 
 }  // namespace Quillborne::Framework::UI

@@ -1,10 +1,14 @@
-// Registration records: one listener under one event key, made by InputUIEventProxy, kept by
-// the widget that registered it. They are pooled: a record is held through a
-// RegisterInfoHandle, and dropping the handle unregisters the record (when it still is) and
-// gives it back to its pool, so a record is never pooled twice nor used after it went back.
-// RemoveListener() unregisters and may be called any number of times.
+// Registration records: one listener under one event key, made by InputUIEventProxy and kept
+// by whoever registered it (a widget). They are pooled: RemoveListener() unregisters the
+// record and gives it back to its pool; a second call finds it pooled and does nothing, so a
+// record is never pooled twice. After RemoveListener() the record belongs to the pool again:
+// its holder lets go of it.
 //
-// InputEventRegisterInfo<> is the base (the key alone); InputEventRegisterInfo<T> adds the
+// The makers return the record in a RegisterInfoHandle, which calls RemoveListener() when it
+// is dropped: a holder that keeps the handle can never leak a record or leave a listener
+// behind. A holder that keeps the plain pointer (handle.release()) calls RemoveListener() itself.
+//
+// InputEventRegisterInfo is the base (the key alone); InputEventRegisterInfoOf<T> adds the
 // typed handler of event class T and registers it with InputManager.
 #pragma once
 
@@ -18,88 +22,106 @@
 
 namespace Quillborne::Framework::UI {
 
-template <typename T = void>
-class InputEventRegisterInfo;
-
-template <>
-class InputEventRegisterInfo<void> : public IHeapObjectInterface {
+class InputEventRegisterInfo : public IHeapObjectInterface {
 public:
     ~InputEventRegisterInfo() override = default;
 
     std::string eventKey;
 
     virtual void AddListener() {}
-    virtual void RemoveListener() {}
+    // Unregisters (when registered) and gives the record back to its pool, once.
+    virtual void RemoveListener() { Release(); }
+
     // True from AddListener() to RemoveListener().
     bool registered() const { return m_registered; }
+    // True while the record lies in its pool.
+    bool pooled() const { return m_pooled; }
 
     void OnInit() override {}
     void OnPop() override {}
     void OnPush() override {}
 
-    // The deleter of RegisterInfoHandle.
+    // The deleter of RegisterInfoHandle: RemoveListener(), its failures logged.
     struct Recycler {
-        void operator()(InputEventRegisterInfo<>* record) const noexcept;
+        void operator()(InputEventRegisterInfo* record) const noexcept;
     };
 
 protected:
     InputEventRegisterInfo() = default;
 
-    // Clears the record and puts it back in the pool of its own class.
-    virtual void Recycle() = 0;
-
-    template <typename R>
-    static void RecycleAs(R* record)
-    {
-        static_cast<InputEventRegisterInfo<>*>(record)->Clear();
-        HeapObjectPool<R>::PutObject(std::unique_ptr<R>(record));
-    }
-
-    // Back to the state of a new record (no callbacks are kept alive in the pool).
+    // Back to the state of a new record, so the pool keeps no callback alive.
     virtual void Clear()
     {
         eventKey.clear();
         m_registered = false;
     }
+    // Clears the record and puts it in the pool of its own class, once.
+    virtual void Release() = 0;
+
+    template <typename R>
+    static void ReleaseAs(R* record)
+    {
+        InputEventRegisterInfo& base = *record;
+        if (base.m_pooled) return;
+        base.Clear();
+        base.m_pooled = true;
+        HeapObjectPool<R>::PutObject(std::unique_ptr<R>(record));
+    }
 
     bool m_registered = false;
+
+private:
+    template <typename R>
+    friend std::unique_ptr<R, InputEventRegisterInfo::Recycler> TakeRegisterInfo();
+
+    bool m_pooled = false;
 };
 
 template <typename R>
-using RegisterInfoHandle = std::unique_ptr<R, InputEventRegisterInfo<>::Recycler>;
+using RegisterInfoHandle = std::unique_ptr<R, InputEventRegisterInfo::Recycler>;
 
 // A record of class R from its pool.
 template <typename R>
 RegisterInfoHandle<R> TakeRegisterInfo()
 {
-    return RegisterInfoHandle<R>(HeapObjectPool<R>::GetObject().release());
+    std::unique_ptr<R> record = HeapObjectPool<R>::GetObject();
+    static_cast<InputEventRegisterInfo&>(*record).m_pooled = false;
+    return RegisterInfoHandle<R>(record.release());
 }
 
 template <typename T>
-class InputEventRegisterInfo : public InputEventRegisterInfo<> {
+class InputEventRegisterInfoOf : public InputEventRegisterInfo {
 public:
-    InputEventRegisterInfo() = default;
+    InputEventRegisterInfoOf() = default;
 
     InputEventHandle<T> callBack;
 
+    // Registers callBack under eventKey; a registered record stays registered once.
     void AddListener() override
     {
-        if (m_registered) return;
+        if (m_registered || pooled()) return;
         InputManager::AddListener<T>(eventKey, callBack);
         m_registered = true;
     }
     void RemoveListener() override
     {
+        if (pooled()) return;
+        Unregister();
+        Release();
+    }
+
+protected:
+    // The base step of RemoveListener(): InputManager's listener goes.
+    void Unregister()
+    {
         if (!m_registered) return;
         m_registered = false;
         InputManager::RemoveListener<T>(eventKey, callBack);
     }
-
-protected:
-    void Recycle() override { RecycleAs(this); }
+    void Release() override { ReleaseAs(this); }
     void Clear() override
     {
-        InputEventRegisterInfo<>::Clear();
+        InputEventRegisterInfo::Clear();
         callBack = nullptr;
     }
 };

@@ -47,9 +47,9 @@ RegisterInfoHandle<R> MakeRecord(std::string eventKey, InputEventHandle<T> callb
 }
 
 template <typename T>
-RegisterInfoHandle<InputEventRegisterInfo<T>> Register(std::string eventKey, InputEventHandle<T> callback)
+RegisterInfoHandle<InputEventRegisterInfoOf<T>> Register(std::string eventKey, InputEventHandle<T> callback)
 {
-    auto record = MakeRecord<InputEventRegisterInfo<T>>(std::move(eventKey), std::move(callback));
+    auto record = MakeRecord<InputEventRegisterInfoOf<T>>(std::move(eventKey), std::move(callback));
     record->AddListener();
     return record;
 }
@@ -129,13 +129,13 @@ RegisterInfoHandle<InputEndDragRegisterInfo> InputUIEventProxy::GetOnEndDragList
 
 // ---- Direct registrations ----
 
-RegisterInfoHandle<InputEventRegisterInfo<InputUIOnBeginDragEvent>> InputUIEventProxy::GetOnBeginDragListener(
+RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnBeginDragEvent>> InputUIEventProxy::GetOnBeginDragListener(
     std::string_view /*m_UIEventKey*/, std::string_view UIName, std::string_view ComponentName, InputEventHandle<InputUIOnBeginDragEvent> callback)
 {
     return Register(InputUIOnBeginDragEvent::GetEventKey(UIName, ComponentName, ""), std::move(callback));
 }
 
-RegisterInfoHandle<InputEventRegisterInfo<InputUIOnDragEvent>> InputUIEventProxy::GetOnDragListener(std::string_view /*m_UIEventKey*/,
+RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnDragEvent>> InputUIEventProxy::GetOnDragListener(std::string_view /*m_UIEventKey*/,
                                                                                                     std::string_view UIName,
                                                                                                     std::string_view ComponentName,
                                                                                                     InputEventHandle<InputUIOnDragEvent> callback)
@@ -143,13 +143,13 @@ RegisterInfoHandle<InputEventRegisterInfo<InputUIOnDragEvent>> InputUIEventProxy
     return Register(InputUIOnDragEvent::GetEventKey(UIName, ComponentName, ""), std::move(callback));
 }
 
-RegisterInfoHandle<InputEventRegisterInfo<InputUIOnEndDragEvent>> InputUIEventProxy::GetOnEndDragListener(
+RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnEndDragEvent>> InputUIEventProxy::GetOnEndDragListener(
     std::string_view /*m_UIEventKey*/, std::string_view UIName, std::string_view ComponentName, InputEventHandle<InputUIOnEndDragEvent> callback)
 {
     return Register(InputUIOnEndDragEvent::GetEventKey(UIName, ComponentName, ""), std::move(callback));
 }
 
-RegisterInfoHandle<InputEventRegisterInfo<InputUIOnMouseEvent>> InputUIEventProxy::GetOnMouseListener(std::string_view /*m_UIEventKey*/,
+RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnMouseEvent>> InputUIEventProxy::GetOnMouseListener(std::string_view /*m_UIEventKey*/,
                                                                                                       std::string_view UIName,
                                                                                                       std::string_view ComponentName, bool isDown,
                                                                                                       InputEventHandle<InputUIOnMouseEvent> callback)
@@ -157,7 +157,7 @@ RegisterInfoHandle<InputEventRegisterInfo<InputUIOnMouseEvent>> InputUIEventProx
     return Register(InputUIOnMouseEvent::GetEventKey(UIName, ComponentName, isDown, ""), std::move(callback));
 }
 
-RegisterInfoHandle<InputEventRegisterInfo<InputUIOnScrollEvent>> InputUIEventProxy::GetOnScrollListener(std::string_view UIName,
+RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnScrollEvent>> InputUIEventProxy::GetOnScrollListener(std::string_view UIName,
                                                                                                         std::string_view ComponentName,
                                                                                                         InputEventHandle<InputUIOnScrollEvent> callback)
 {

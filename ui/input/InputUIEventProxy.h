@@ -58,17 +58,17 @@ public:
 
     // ---- Direct registrations: registered at once, under the key with an empty parameter;
     // m_UIEventKey is not part of the key ----
-    static RegisterInfoHandle<InputEventRegisterInfo<InputUIOnBeginDragEvent>> GetOnBeginDragListener(
+    static RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnBeginDragEvent>> GetOnBeginDragListener(
         std::string_view m_UIEventKey, std::string_view UIName, std::string_view ComponentName, InputEventHandle<InputUIOnBeginDragEvent> callback);
-    static RegisterInfoHandle<InputEventRegisterInfo<InputUIOnDragEvent>> GetOnDragListener(std::string_view m_UIEventKey, std::string_view UIName,
+    static RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnDragEvent>> GetOnDragListener(std::string_view m_UIEventKey, std::string_view UIName,
                                                                                             std::string_view ComponentName,
                                                                                             InputEventHandle<InputUIOnDragEvent> callback);
-    static RegisterInfoHandle<InputEventRegisterInfo<InputUIOnEndDragEvent>> GetOnEndDragListener(
+    static RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnEndDragEvent>> GetOnEndDragListener(
         std::string_view m_UIEventKey, std::string_view UIName, std::string_view ComponentName, InputEventHandle<InputUIOnEndDragEvent> callback);
-    static RegisterInfoHandle<InputEventRegisterInfo<InputUIOnMouseEvent>> GetOnMouseListener(std::string_view m_UIEventKey, std::string_view UIName,
+    static RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnMouseEvent>> GetOnMouseListener(std::string_view m_UIEventKey, std::string_view UIName,
                                                                                               std::string_view ComponentName, bool isDown,
                                                                                               InputEventHandle<InputUIOnMouseEvent> callback);
-    static RegisterInfoHandle<InputEventRegisterInfo<InputUIOnScrollEvent>> GetOnScrollListener(std::string_view UIName,
+    static RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnScrollEvent>> GetOnScrollListener(std::string_view UIName,
                                                                                                 std::string_view ComponentName,
                                                                                                 InputEventHandle<InputUIOnScrollEvent> callback);
 

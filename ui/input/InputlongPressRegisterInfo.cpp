@@ -4,21 +4,23 @@ namespace Quillborne::Framework::UI {
 
 void InputlongPressRegisterInfo::AddListener()
 {
-    if (m_registered) return;
-    InputEventRegisterInfo<InputUILongPressEvent>::AddListener();
+    if (registered() || pooled()) return;
+    InputEventRegisterInfoOf<InputUILongPressEvent>::AddListener();
     if (LongPressAcceptor* acceptor = m_acceptor.Get()) acceptor->OnLongPress.Add(m_OnLongPress);
 }
 
 void InputlongPressRegisterInfo::RemoveListener()
 {
-    if (!m_registered) return;
-    InputEventRegisterInfo<InputUILongPressEvent>::RemoveListener();
-    if (LongPressAcceptor* acceptor = m_acceptor.Get()) acceptor->OnLongPress.Remove(m_OnLongPress);
+    if (pooled()) return;
+    const bool hooked = registered();
+    Unregister();
+    if (LongPressAcceptor* acceptor = m_acceptor.Get(); hooked && acceptor) acceptor->OnLongPress.Remove(m_OnLongPress);
+    Release();
 }
 
 void InputlongPressRegisterInfo::Clear()
 {
-    InputEventRegisterInfo<InputUILongPressEvent>::Clear();
+    InputEventRegisterInfoOf<InputUILongPressEvent>::Clear();
     m_acceptor = {};
     m_OnLongPress = nullptr;
 }

@@ -9,7 +9,7 @@
 
 namespace Quillborne::Framework::UI {
 
-class InputlongPressRegisterInfo final : public InputEventRegisterInfo<InputUILongPressEvent> {
+class InputlongPressRegisterInfo final : public InputEventRegisterInfoOf<InputUILongPressEvent> {
 public:
     Engine::ObjectHandle<LongPressAcceptor> m_acceptor;
     InputUIEventLongPressCallBack m_OnLongPress;
@@ -18,7 +18,7 @@ public:
     void RemoveListener() override;
 
 private:
-    void Recycle() override { RecycleAs(this); }
+    void Release() override { ReleaseAs(this); }
     void Clear() override;
 };
 
