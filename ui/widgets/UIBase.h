@@ -81,7 +81,7 @@ public:
     using EndDragHandle = InputEventHandle<InputUIOnEndDragEvent>;
     // The registrations of one kind, in the order they were added.
     template <class E>
-    using RegisterList = std::vector<RegisterInfoHandle<InputEventRegisterInfo<E>>>;
+    using RegisterList = std::vector<RegisterInfoHandle<InputEventRegisterInfoOf<E>>>;
     // (full name, loaded) of CacheOneAsset.
     using LoadDoneCallBack = std::function<void(const std::string& fullName, bool success)>;
     // Optional settings of a model preview; an absent one takes the preview tool's default.
@@ -168,9 +168,9 @@ public:
             if (record && record->eventKey == eventKey) return false;
         return true;
     }
-    InputEventRegisterInfo<InputUIOnClickEvent>* GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
+    InputEventRegisterInfoOf<InputUIOnClickEvent>* GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
                                                                       const std::optional<std::string>& parm = std::nullopt);
-    InputEventRegisterInfo<InputUILongPressEvent>* GetLongPressRegisterInfo(std::string_view compName,
+    InputEventRegisterInfoOf<InputUILongPressEvent>* GetLongPressRegisterInfo(std::string_view compName,
                                                                             const LongPressHandle& callback,
                                                                             const std::optional<std::string>& parm = std::nullopt);
     void RemoveOnClickListener(std::string_view buttonName, const ClickHandle& callback,

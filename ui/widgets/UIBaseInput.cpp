@@ -23,7 +23,7 @@ InputUIEventProxy::Parm ToParm(const std::optional<std::string>& parm)
 std::string ParmText(const std::optional<std::string>& parm) { return parm.value_or(std::string()); }
 
 template <class E>
-InputEventRegisterInfo<E>* FindRecord(const UIBase::RegisterList<E>& list, const std::string& eventKey,
+InputEventRegisterInfoOf<E>* FindRecord(const UIBase::RegisterList<E>& list, const std::string& eventKey,
                                       const InputEventHandle<E>& callback)
 {
     for (const auto& record : list)
@@ -32,14 +32,12 @@ InputEventRegisterInfo<E>* FindRecord(const UIBase::RegisterList<E>& list, const
 }
 
 template <class E>
-void RemoveRecord(UIBase::RegisterList<E>& list, InputEventRegisterInfo<E>* record)
+void RemoveRecord(UIBase::RegisterList<E>& list, const InputEventRegisterInfoOf<E>* record)
 {
     auto found = std::find_if(list.begin(), list.end(), [record](const auto& held) { return held.get() == record; });
     if (found == list.end()) return;
-    auto taken = std::move(*found);
+    // Dropping the handle unregisters the record and gives it back to its pool.
     list.erase(found);
-    taken->RemoveListener();
-    // Dropping the handle gives the record back to its pool.
 }
 
 template <class E>
@@ -47,8 +45,8 @@ void RemoveAll(UIBase::RegisterList<E>& list)
 {
     auto records = std::move(list);
     list.clear();
-    for (auto& record : records)
-        if (record) record->RemoveListener();
+    // In list order: each handle unregisters its record and gives it back as it goes.
+    for (auto& record : records) record.reset();
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ void UIBase::AddEndDragListener(std::string_view compName, const EndDragHandle& 
     m_EndDragEvents.emplace_back(std::move(record));
 }
 
-InputEventRegisterInfo<InputUIOnClickEvent>* UIBase::GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
+InputEventRegisterInfoOf<InputUIOnClickEvent>* UIBase::GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
                                                                           const std::optional<std::string>& parm)
 {
     const std::string key = InputUIOnClickEvent::GetEventKey(UIEventKey(), buttonName, ToParm(parm));
@@ -100,7 +98,7 @@ InputEventRegisterInfo<InputUIOnClickEvent>* UIBase::GetClickRegisterInfo(std::s
                                        " parm " + ParmText(parm));
 }
 
-InputEventRegisterInfo<InputUILongPressEvent>* UIBase::GetLongPressRegisterInfo(std::string_view compName,
+InputEventRegisterInfoOf<InputUILongPressEvent>* UIBase::GetLongPressRegisterInfo(std::string_view compName,
                                                                                 const LongPressHandle& callback,
                                                                                 const std::optional<std::string>& parm)
 {
