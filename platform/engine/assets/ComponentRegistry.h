@@ -76,6 +76,7 @@ public:
         return Register<T>(Reflect::FullName<T>());
     }
 
+    // The engine's UI components are registered before the first lookup answers.
     static const Entry* Find(std::string_view fullName);
 
 private:
