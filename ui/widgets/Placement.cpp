@@ -5,10 +5,10 @@
 
 namespace Quillborne::Framework::UI::Placement {
 
-Engine::Vector3 WorldPosition(const Engine::Transform& transform) { return transform.localPosition(); }
+Engine::Vector3 WorldPosition(const Engine::Transform& transform) { return transform.position(); }
 
-void SetWorldPosition(Engine::Transform& transform, const Engine::Vector3& position) { transform.SetLocalPosition(position); }
+void SetWorldPosition(Engine::Transform& transform, const Engine::Vector3& position) { transform.SetPosition(position); }
 
-void SetParentKeepingWorld(Engine::SceneObject& object, Engine::SceneObject* parent) { object.SetParent(parent); }
+void SetParentKeepingWorld(Engine::SceneObject& object, Engine::SceneObject* parent) { object.SetParent(parent, true); }
 
 }  // namespace Quillborne::Framework::UI::Placement
