@@ -82,6 +82,8 @@ void ReportOpenError(const std::string& name, const char* what)
 
 }  // namespace
 
+std::string UIManager::WindowName(UIWindowBase* window) { return window->sceneObject().name(); }
+
 // ---- Initialisation ----
 
 bool UIManager::IsInitialised() { return isInit && s_UIManagerGo.IsAlive(); }

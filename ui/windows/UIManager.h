@@ -154,6 +154,7 @@ protected:
 private:
     template <class T>
     static T* CastWindow(UIWindowBase* window);
+    static std::string WindowName(UIWindowBase* window);
     static bool IsInitialised();
     static void ForgetRoot();
     static int Limit(std::string_view UIName);
@@ -182,7 +183,7 @@ T* UIManager::CastWindow(UIWindowBase* window)
     if (window == nullptr) return nullptr;
     T* typed = dynamic_cast<T*>(window);
     if (typed == nullptr)
-        throw QuillborneFrameworkException("UIManager: the window " + window->sceneObject().name() + " is not a " +
+        throw QuillborneFrameworkException("UIManager: the window " + WindowName(window) + " is not a " +
                                            std::string(Engine::Reflect::ShortName<T>()));
     return typed;
 }
