@@ -7,6 +7,7 @@
 
 #include "assets/requests/AssetRequest.h"
 #include "kernel/base/Delegate.h"
+#include "kernel/base/QuillborneFrameworkException.h"
 #include "kernel/event/EventArgs.h"
 #include "kernel/utility/FormatArg.h"
 #include "platform/engine/Component.h"
@@ -28,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -182,7 +184,8 @@ public:
     UIBase* GetItemByIndex(std::string_view itemName, int index);
     UIBase* GetItemByKey(std::string_view uiEventKey);
     bool GetItemIsExist(std::string_view itemName) const;
-    const std::vector<UIBase*>& ChildList() const { return m_ChildList; }
+    // The live child items, in creation order.
+    std::vector<UIBase*> ChildList() const;
 
     // ---- Setters ----
     void SetText(std::string_view TextID, std::string_view content);
@@ -295,24 +298,51 @@ protected:
     std::vector<InputEventRegisterInfo*> m_DragEvents;
     std::vector<InputEventRegisterInfo*> m_BeginDragEvents;
     std::vector<InputEventRegisterInfo*> m_EndDragEvents;
-    std::vector<UIBase*> m_ChildList;
+    std::vector<Engine::ObjectHandle<UIBase>> m_ChildList;
     int m_childUIIndex = 0;
     std::unordered_map<std::string, std::shared_ptr<Assets::AssetRequest>> cachedAssets;
     std::unordered_map<std::string, AssetCachedState> cachedAssetSuccessChecker;
     std::unordered_map<std::string, Engine::AssetType> cachedAssetsType;
     std::vector<std::shared_ptr<UIModelShowData>> modelList;
-    std::vector<UILifeCycleInterface*> m_lifeComponent;
+    // A life-cycle child that is a component is watched, so that one destroyed meanwhile is skipped.
+    struct LifeComponent {
+        UILifeCycleInterface* comp = nullptr;
+        Engine::ObjectHandle<Engine::Component> handle;
+        bool watched = false;
+    };
+    std::vector<LifeComponent> m_lifeComponent;
     std::map<Engine::SceneObject*, Engine::ObjectHandle<GuideHeightLightComponent>> m_CreateCanvasDict;
 
 private:
     struct AsyncState;
 
+    void SetImageSpriteFrom(std::vector<Engine::Image*> images, const std::string& assetFullPath, bool async);
     void ReleaseSpriteRequests();
-    Engine::SceneObject* FindDynamicItem(std::string_view path, std::string_view& rest, bool& more);
+    // The live children, dead ones dropped from the list.
+    std::vector<UIBase*> LiveChildren();
 
     // Outlives the widget, so that a load completing after Dispose or destruction finds out
     // that it is too late instead of touching the widget.
     std::shared_ptr<AsyncState> m_async;
 };
+
+template <class T>
+T* UIBase::GetCachedComponent(Cache<T>& cache, std::string_view name, std::string_view tag)
+{
+    if (auto found = cache.find(name); found != cache.end()) {
+        if (T* cached = found->second.Get()) return cached;
+        cache.erase(found);
+    }
+    Engine::SceneObject* object = GetSceneObject(name);
+    T* component = nullptr;
+    if constexpr (std::is_same_v<T, Engine::Transform>)
+        component = &object->transform();
+    else
+        component = object->GetComponent<T>();
+    if (component == nullptr)
+        throw QuillborneFrameworkException(UIName() + std::string(tag) + std::string(name) + "<- is Null !");
+    cache.emplace(std::string(name), Engine::ObjectHandle<T>(component));
+    return component;
+}
 
 }  // namespace Quillborne::Framework::UI
