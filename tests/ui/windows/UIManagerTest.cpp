@@ -6,6 +6,7 @@
 #include "platform/engine/assets/ComponentRegistry.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "platform/engine/pool/PoolGroup.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "tests/support/ThrownMessage.h"
 #include "tests/ui/windows/WindowsFixture.h"
 #include "ui/windows/UIAnimManager.h"
