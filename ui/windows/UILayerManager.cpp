@@ -11,12 +11,13 @@
 namespace Quillborne::Framework::UI {
 namespace {
 
-const nlohmann::json* CameraList(const nlohmann::json& fields)
+// Bad data is logged once, by the fields pass.
+const nlohmann::json* CameraList(const nlohmann::json& fields, bool report)
 {
     auto list = fields.find("UICameraList");
     if (list == fields.end()) return nullptr;
     if (!list->is_array()) {
-        Log::Error(std::string("UILayerManager: UICameraList is not a list"));
+        if (report) Log::Error(std::string("UILayerManager: UICameraList is not a list"));
         return nullptr;
     }
     return &*list;
@@ -60,7 +61,7 @@ Engine::Transform* LayerNode(const UICameraData& data, UIType type)
 
 void UILayerManager::ApplyFields(const nlohmann::json& fields)
 {
-    const nlohmann::json* list = CameraList(fields);
+    const nlohmann::json* list = CameraList(fields, true);
     if (list == nullptr) return;
     UICameraList.clear();
     for (const nlohmann::json& entry : *list) {
@@ -77,7 +78,7 @@ void UILayerManager::ApplyFields(const nlohmann::json& fields)
 
 void UILayerManager::ApplyReferences(const nlohmann::json& fields, const Engine::TemplateReferences& refs)
 {
-    const nlohmann::json* list = CameraList(fields);
+    const nlohmann::json* list = CameraList(fields, false);
     if (list == nullptr) return;
     std::size_t i = 0;
     for (const nlohmann::json& entry : *list) {

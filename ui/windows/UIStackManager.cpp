@@ -1,6 +1,7 @@
 #include "ui/windows/UIStackManager.h"
 
 #include "kernel/base/QuillborneFrameworkException.h"
+#include "kernel/log/Log.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIWindowBase.h"
@@ -28,7 +29,9 @@ void UIStackManager::OnUIOpen(UIWindowBase* ui)
     if (_timer != 0 && timers != nullptr) (void)timers->Cancel(_timer);
     _timer = 0;
     UIManager::IsEscapeWork(false);
-    if (timers != nullptr) {
+    if (timers == nullptr) {
+        Log::Error(std::string("UIStackManager: no timer module, Escape stays off after the open"));
+    } else {
         Engine::ObjectHandle<UIStackManager> self(this);
         _timer = timers->Post2Scale(
             [self](int) {
