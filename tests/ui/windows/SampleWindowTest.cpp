@@ -89,7 +89,7 @@ TEST_F(SampleWindowTest, TheSampleWindowOpensTakesAClickAndClosesThroughItsLifec
     EXPECT_THAT(journal, ElementsAre("OnCompleteEnterAnim SampleWindow", "hook OnCompleteEnterAnim", "open callback"));
 
     std::vector<std::string> clicks;
-    window->AddOnClickListener("Btn_Ok", [&](InputUIOnClickEvent& e) { clicks.push_back(e.EventKey()); });
+    window->AddOnClickListener("Btn_Ok", [&](const InputUIOnClickEvent& e) { clicks.push_back(e.EventKey()); });
     Engine::EventSystem* events = Engine::EventSystem::current();
     ASSERT_EQ(events, UIManager::EventSystem());
     events->Click(ScreenPointOf(*window->GetSceneObject("Btn_Ok")));

@@ -2,7 +2,6 @@
 // instance limits and ids, and the close sequence.
 #include "ui/windows/UIManager.h"
 
-#include "kernel/singleton/SingletonHolder.h"
 #include "platform/engine/assets/ComponentRegistry.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "platform/engine/pool/PoolGroup.h"
@@ -55,8 +54,12 @@ TEST_F(UIManagerTest, InitBuildsTheRootFromTheBuiltInResourcesOnceAndKeepsItAcro
     EXPECT_EQ(UIManager::UIStackManager(), root->GetComponent<UIStackManager>());
     EXPECT_EQ(UIManager::UIAnimManager(), root->GetComponent<UIAnimManager>());
     EXPECT_EQ(UIManager::EventSystem(), root->Find("EventSystem")->GetComponent<Engine::EventSystem>());
-    EXPECT_EQ(SingletonHolder::FindSceneObjectOfExist("[QUILL BORNE]/UIManager", false, false),
-              &UIManager::Instance()->sceneObject());
+    // The manager itself sits on its own holder of the same name.
+    Engine::SceneObject& holder = UIManager::Instance()->sceneObject();
+    EXPECT_NE(&holder, root);
+    EXPECT_EQ(holder.name(), "UIManager");
+    ASSERT_NE(holder.Parent(), nullptr);
+    EXPECT_EQ(holder.Parent()->name(), "[QUILL BORNE]");
     Engine::PoolGroup* group = UIManager::UIPoolGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->name(), "UIGroup");

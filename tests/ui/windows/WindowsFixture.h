@@ -17,17 +17,14 @@
 
 namespace Quillborne::Framework::UI::Testing {
 
-// A window that writes its hooks into a journal shared by the test.
+// A window that writes its closing, refresh and Escape hooks into a journal shared by the test.
 class JournalWindow : public UIWindowBase {
 public:
     std::vector<std::string>* journal = nullptr;
     bool escapeCloses = false;
     bool escapeAnswer = false;
 
-    void OnInit() override { Note("hook OnInit"); }
-    void OnOpen() override { Note("hook OnOpen"); }
     void OnClose() override { Note("hook OnClose"); }
-    void OnCompleteEnterAnim() override { Note("hook OnCompleteEnterAnim"); }
     void OnCompleteExitAnim() override { Note("hook OnCompleteExitAnim"); }
     void OnRefresh() override { Note("hook OnRefresh"); }
     bool Escape2CloseWindow() const override { return escapeCloses; }
