@@ -94,6 +94,22 @@ TEST_F(UIComponentsTest, TemplatesNameTheToolkitsComponentsWithTheirFieldsAndRef
     EXPECT_NE(Engine::ComponentRegistry::Find("Engine.EventSystem"), nullptr) << "registering again is harmless";
 }
 
+TEST_F(UIComponentsTest, AWindowCanvasMadeUnderAnotherCanvasKeepsItsOwnPlace)
+{
+    SceneObject* layer = MakeCanvas("Layer");
+    auto window = Make(R"({"name": "Popup", "position": [5, 6, 0], "scale": [1, 1, 1],
+        "components": [{"type": "Engine.RectTransform", "sizeDelta": [200, 100]},
+                       {"type": "Engine.Canvas", "overrideSorting": true, "sortingOrder": 3}]})");
+    SceneObject* popup = window->Instantiate(layer);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->transform().localPosition(), (Engine::Vector3{5, 6, 0}));
+    EXPECT_EQ(popup->GetComponent<RectTransform>()->rect().size(), (Vector2{200, 100}));
+    SceneObject* alone = window->Instantiate();
+    EXPECT_EQ(alone->GetComponent<RectTransform>()->rect().size(), (Vector2{1080, 1920}))
+        << "a root canvas covers the screen";
+    EXPECT_EQ(alone->transform().position(), (Engine::Vector3{540, 960, 0}));
+}
+
 TEST_F(UIComponentsTest, AFieldOfTheWrongFormIsLoggedAndSkippedAndTheRestApply)
 {
     SceneObject* made = Make(R"({"components": [
