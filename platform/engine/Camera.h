@@ -1,5 +1,8 @@
 // A camera: how world space maps to the screen. The stand-in renders nothing; its maps are
-// affine (orthographic, or the fixed UI projection of a perspective camera at its plane).
+// affine. The camera looks along its local +z; the view is 2 * orthographicSize world units
+// high and as wide as the screen's aspect makes it, centred on the camera. A perspective
+// camera uses the same map (its picture at the plane its UI lies in), so what the UI code
+// converts to the screen and back always meets again.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -26,7 +29,8 @@ public:
     float depth() const { return m_depth; }
     void SetDepth(float value) { m_depth = value; }
 
-    // Screen points are pixels from the bottom left with z the distance from the camera.
+    // Screen points are pixels from the bottom left (Screen's size) with z the distance from
+    // the camera along its view.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 

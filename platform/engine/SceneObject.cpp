@@ -69,6 +69,24 @@ void SceneObject::SetParent(SceneObject* parent)
     if (was != activeInHierarchy()) RefreshSubtree();
 }
 
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
+{
+    if (!worldPositionStays) {
+        SetParent(parent);
+        return;
+    }
+    const Vector3 position = m_transform.position();
+    const Quaternion rotation = m_transform.rotation();
+    const Vector3 scale = m_transform.lossyScale();
+    SetParent(parent);
+    if (m_parent != parent) return;  // refused
+    m_transform.SetPosition(position);
+    m_transform.SetRotation(rotation);
+    const Vector3 above = parent ? parent->transform().lossyScale() : Vector3{1, 1, 1};
+    const auto unscale = [](float value, float by) { return by == 0 ? value : value / by; };
+    m_transform.SetLocalScale({unscale(scale.x, above.x), unscale(scale.y, above.y), unscale(scale.z, above.z)});
+}
+
 SceneObject& SceneObject::Root()
 {
     SceneObject* at = this;

@@ -48,7 +48,11 @@ public:
 
     // nullptr makes the object top-level. Refused for a parent below the object itself,
     // of another world, or while either is being destroyed.
+    // This form keeps the local position, rotation and scale.
     void SetParent(SceneObject* parent);
+    // With worldPositionStays the object keeps its world position, rotation and (as far as the
+    // new parent's scale allows) its scale; without, it is the one-argument form.
+    void SetParent(SceneObject* parent, bool worldPositionStays);
     SceneObject* Parent() const { return m_parent; }
     SceneObject& Root();
     int ChildCount() const { return m_children.Count(); }

@@ -28,6 +28,18 @@ public:
     const Vector3& localScale() const { return m_localScale; }
     void SetLocalScale(const Vector3& scale) { m_localScale = scale; }
 
+    // World space, through the parent chain. The lossy scale is the product of the local
+    // scales, exact while no rotated parent scales unevenly.
+    Vector3 position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 lossyScale() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(rotation()) * world; }
+
     // Null for a top-level object.
     Transform* parent() const;
     int childCount() const;

@@ -3,8 +3,10 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -48,6 +50,8 @@ World::World(WorldOptions options) : m_options(std::move(options))
     m_app.platform = m_options.platform;
     m_app.version = m_options.version;
     Time::Reset(m_options.fixedDeltaTime);
+    Screen::Reset();
+    Input::Reset();
     Debug::SetMainThread(std::this_thread::get_id());
     g_current = this;
 }
@@ -334,6 +338,8 @@ void World::Step(float scaledDelta, float unscaledDelta)
     m_routines.RunEndOfFramePass();
     DestroyPending();
     Debug::DispatchQueued();
+    // Last: keys pressed for this frame stay down through every pass of it.
+    Input::EndFrame();
 }
 
 void World::RunFixedSteps(float scaledDelta, float unscaledDelta)

@@ -103,7 +103,7 @@ public:
     }
 
     // One frame: clocks, fixed steps, Start, Update, routines, LateUpdate, OnGUI,
-    // end-of-frame routines, pending destroys, queued log messages.
+    // end-of-frame routines, pending destroys, queued log messages, the keys of the frame let go.
     // Components added after the Start pass start in the next frame.
     void Step(float unscaledDelta);
     void Step(float scaledDelta, float unscaledDelta);

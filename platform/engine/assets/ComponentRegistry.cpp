@@ -2,6 +2,7 @@
 #include "platform/engine/assets/ComponentRegistry.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/ui/UIComponents.h"
 
 #include <map>
 #include <mutex>
@@ -44,6 +45,10 @@ bool ComponentRegistry::Add(Entry entry)
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view fullName)
 {
+    // The engine's own components are there before the first template is built. Outside the
+    // table's lock: registering takes it.
+    static std::once_flag builtIn;
+    std::call_once(builtIn, RegisterUIComponents);
     Table& table = Registry();
     std::lock_guard lock(table.mutex);
     auto found = table.byName.find(fullName);

@@ -97,6 +97,21 @@ class Builder {
 public:
     Builder(World& world, const std::string& rootName) : m_world(world), m_rootName(rootName) {}
 
+    // Once the whole tree is filled: every component that keeps references resolves them
+    // against this copy, in the order the components were made.
+    void ApplyReferences(SceneObject& root)
+    {
+        if (m_pendingRefs.empty()) return;
+        const TemplateReferences refs(root, m_rootName);
+        for (const PendingRefs& pending : m_pendingRefs) {
+            Component* component = pending.component.Get();
+            if (!component) continue;
+            InvokeGuarded("References of " + pending.entry->type,
+                          [&] { pending.registered->applyRefs(*component, pending.entry->fields, refs); });
+        }
+        m_pendingRefs.clear();
+    }
+
     // `object` is inactive in the hierarchy while it is filled.
     void Fill(SceneObject& object, const TemplateNode& node)
     {
@@ -126,11 +141,21 @@ private:
         // A constructor that throws costs its component, not the tree.
         Component* component = nullptr;
         InvokeGuarded("Creating " + entry.type, [&] { component = registered->create(object); });
-        if (component && registered->apply)
+        if (!component) return;
+        const ObjectHandle<Component> handle(component);
+        if (registered->apply)
             InvokeGuarded("Fields of " + entry.type, [&] { registered->apply(*component, entry.fields); });
+        if (registered->applyRefs && handle.IsAlive()) m_pendingRefs.push_back({handle, registered, &entry});
     }
 
+    struct PendingRefs {
+        ObjectHandle<Component> component;
+        const ComponentRegistry::Entry* registered;  // registry entries never move
+        const TemplateNode::ComponentEntry* entry;   // the tree outlives the build
+    };
+
     World& m_world;
+    std::vector<PendingRefs> m_pendingRefs;
     const std::string& m_rootName;
     std::set<std::string, std::less<>> m_unknown;
 };
@@ -168,7 +193,11 @@ SceneObject* TemplateNode::Build(World& world, SceneObject* parent, const std::s
 {
     SceneObject* root = world.CreateObject(rootName);
     root->SetActive(false);
-    Builder(world, rootName).Fill(*root, *this);
+    const ObjectHandle<SceneObject> made(root);
+    Builder builder(world, rootName);
+    builder.Fill(*root, *this);
+    builder.ApplyReferences(*root);
+    if (!made.IsAlive()) return nullptr;
     if (parent) {
         root->SetParent(parent);
         if (root->Parent() != parent) {
@@ -181,6 +210,45 @@ SceneObject* TemplateNode::Build(World& world, SceneObject* parent, const std::s
     const ObjectHandle<SceneObject> handle(root);
     root->SetActive(active);
     return handle.Get();
+}
+
+TemplateReferences::TemplateReferences(SceneObject& root, std::string templateName)
+    : m_root(&root), m_templateName(std::move(templateName))
+{
+}
+
+SceneObject* TemplateReferences::Object(const nlohmann::json& value) const
+{
+    if (value.is_null()) return nullptr;
+    if (!value.is_string()) {
+        LogOnce(value.dump(), "\"" + m_templateName + "\" refers to " + value.dump() +
+                                  ", which is not a path in the template; the reference is empty.");
+        return nullptr;
+    }
+    const std::string& path = value.get_ref<const std::string&>();
+    SceneObject* found = Find(path);
+    if (!found)
+        LogOnce(path, "\"" + m_templateName + "\" refers to \"" + path +
+                          "\", which names no object of the template; the reference is empty.");
+    return found;
+}
+
+SceneObject* TemplateReferences::Find(std::string_view path) const
+{
+    SceneObject* root = m_root.Get();
+    if (!root) return nullptr;
+    return path.empty() ? root : root->Find(path);
+}
+
+void TemplateReferences::LogOnce(const std::string& key, const std::string& message) const
+{
+    if (m_logged.insert(key).second) Debug::LogError(message);
+}
+
+void TemplateReferences::LogMissingComponent(const std::string& path, const std::string& type) const
+{
+    LogOnce(path + "\n" + type, "\"" + m_templateName + "\" refers to \"" + path + "\" for a " + type +
+                                   ", which that object does not have; the reference is empty.");
 }
 
 SceneObjectTemplate::SceneObjectTemplate(std::string name, TemplateNode root)

@@ -1,6 +1,10 @@
 // A scroll view: a content rectangle moved inside a viewport by drags, scrolls or code. The
 // normalized position (0 to 1 per axis, 0 = left and bottom) and the content position are
-// one state seen two ways.
+// one state seen two ways. A content smaller than the viewport counts as the viewport's size,
+// grown around its pivot. Clamped and elastic movement keep the content over the viewport
+// (the stand-in has no inertia or spring: elastic is clamped); unrestricted lets it go.
+// onValueChanged reports the normalized position whenever the content moved: at once for
+// moves the scroll view makes, at the frame's late update for moves made by other code.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -13,6 +17,7 @@
 namespace Engine {
 
 class RectTransform;
+class TemplateReferences;
 
 class ScrollRect : public Component,
                    public IBeginDragHandler,
@@ -40,6 +45,8 @@ public:
     void SetHorizontalNormalizedPosition(float value);
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     void SetVerticalNormalizedPosition(float value);
+    float scrollSensitivity() const { return m_scrollSensitivity; }
+    void SetScrollSensitivity(float value) { m_scrollSensitivity = value; }
     // Stops inertia (the stand-in has none; kept for callers).
     void StopMovement() {}
 
@@ -51,14 +58,36 @@ public:
     void OnScroll(const PointerEventData& data) override;
 
     void ApplyFields(const nlohmann::json& fields);
+    // "content" and "viewport": paths of objects of the template with a rectangle.
+    void ApplyReferences(const nlohmann::json& fields, const TemplateReferences& refs);
+
+protected:
+    void LateUpdate() override;
 
 private:
+    struct Bounds {
+        Vector2 min, max;
+    };
+    // In the viewport's own space.
+    Bounds ContentBounds() const;
+    Vector2 ClampOffset(const Bounds& content, const Bounds& view) const;
+    // Moves the content by a vector of the viewport's space, clamped as the movement type says.
+    void MoveContent(Vector2 delta);
+    void SetAxis(int axis, float value);
+    void ReportIfMoved();
+    bool LocalPointer(const PointerEventData& data, Vector2& local) const;
+
     ObjectHandle<RectTransform> m_content;
     ObjectHandle<RectTransform> m_viewport;
     bool m_horizontal = false;
     bool m_vertical = true;
     MovementType m_movementType = MovementType::Clamped;
+    float m_scrollSensitivity = 1;
     Signal<Vector2> m_onValueChanged;
+    Vector3 m_reportedAt;  // the content's local position last reported
+    bool m_dragging = false;
+    Vector2 m_dragStart;        // the pointer in viewport space
+    Vector3 m_dragContentStart;  // the content's world position
 };
 
 }  // namespace Engine

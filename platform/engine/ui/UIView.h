@@ -1,7 +1,10 @@
 // The show/hide animation of a UI element: an animated show or hide over a settable duration
-// reports its visibility (0 hidden .. 1 shown) on frame steps only, never inside Show or
-// Hide; an instant hide jumps to 0 at once; the hide-finished action runs once, when the
-// next hide completes.
+// (on unscaled time) reports its visibility (0 hidden .. 1 shown) on frame steps only, never
+// inside Show or Hide, and always reports its end value: a zero duration, or a Show on a view
+// already shown, reports 1 at the next step. An instant hide or show sets the value at once
+// and reports it at the next step, unless an animation started meanwhile reports instead.
+// The hide-finished action runs once, when the next animated hide completes (an instant hide
+// leaves it in place), and is cleared before it runs.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -42,6 +45,7 @@ private:
     float m_visibility = 1;
     Signal<float> m_onVisibility;
     std::function<void()> m_onHideFinished;
+    bool m_reportPending = false;  // an instant change waits for the next step
 };
 
 }  // namespace Engine
