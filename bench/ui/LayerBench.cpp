@@ -1,10 +1,10 @@
 // UILayerManager::SetLayer on a window whose tree holds 1,000, 2,000 and 4,000 objects, moved
 // between the Normal nodes of two UI cameras at every call, against the same reparenting and
 // rectangle resets done directly on the engine objects with the nodes already at hand
-// (setlayer_vs_direct; target: at most 1.5). Both sides alternate in batches of one run, the
-// one going first changing every round. The sweep over the three sizes in one run shows how
-// the cost grows with the tree (target: the cost at 4,000 objects at most 4x the cost at 1,000,
-// so no worse than linear).
+// (setlayer_vs_direct; target: at most 1.5), alone and with the frame that follows the move.
+// Both sides alternate in batches of one run, the one going first changing every round. The
+// sweep over the three sizes in one run shows how SetLayer's cost grows with the tree (target:
+// the cost at 4,000 objects at most 4x the cost at 1,000, so no worse than linear).
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -80,6 +80,8 @@ public:
     }
 
     void Ours(int call) { m_layers->SetLayer(m_window, call % 2 == 0 ? "B" : "A"); }
+    // A frame after the move: the engine rebuilds its pass order over the moved tree.
+    void Frame() { m_world->Step(1.0f / 64); }
 
     void Direct(int call)
     {
@@ -153,7 +155,53 @@ void BM_SetLayerVsDirect(benchmark::State& state)
     std::printf("SetLayer, window tree of %d objects: ours %.4f us, direct %.4f us, ratio %.2f (target <= 1.5, %s)\n",
                 objects, oursUs, directUs, oursUs / directUs, oursUs / directUs <= 1.5 ? "met" : "NOT MET");
 }
-BENCHMARK(BM_SetLayerVsDirect)->Arg(1000)->Arg(2000)->Arg(4000);
+BENCHMARK(BM_SetLayerVsDirect)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(4000);
+
+// The same with the frame that follows each move, where the engine's cost of the moved tree
+// shows: both sides pay it.
+void BM_SetLayerAndFrameVsDirect(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    LayerStage stage(objects);
+    Clock::duration ours{}, direct{};
+    std::size_t round = 0;
+    constexpr int kMoves = 8;
+    auto ourSide = [&] {
+        const auto start = Clock::now();
+        for (int i = 0; i < kMoves; ++i) {
+            stage.Ours(i);
+            stage.Frame();
+        }
+        ours += Clock::now() - start;
+    };
+    auto directSide = [&] {
+        const auto start = Clock::now();
+        for (int i = 0; i < kMoves; ++i) {
+            stage.Direct(i);
+            stage.Frame();
+        }
+        direct += Clock::now() - start;
+    };
+    for (auto _ : state) {
+        if (round++ % 2 == 0) {
+            ourSide();
+            directSide();
+        } else {
+            directSide();
+            ourSide();
+        }
+    }
+    const double calls = static_cast<double>(state.iterations()) * kMoves;
+    const double oursUs = Microseconds(ours, calls), directUs = Microseconds(direct, calls);
+    state.counters["setlayer_frame_us"] = oursUs;
+    state.counters["direct_frame_us"] = directUs;
+    state.counters["setlayer_vs_direct"] = oursUs / directUs;
+    std::printf("SetLayer and the next frame, window tree of %d objects: ours %.2f us, direct %.2f us, ratio %.2f "
+                "(target <= 1.5, %s); %.2f us per 1,000 objects\n",
+                objects, oursUs, directUs, oursUs / directUs, oursUs / directUs <= 1.5 ? "met" : "NOT MET",
+                oursUs * 1000 / objects);
+}
+BENCHMARK(BM_SetLayerAndFrameVsDirect)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(200);
 
 // The three tree sizes in turn within one run.
 void BM_SetLayerGrowth(benchmark::State& state)
@@ -182,6 +230,6 @@ void BM_SetLayerGrowth(benchmark::State& state)
                 "(target <= 4, linear or better: %s)\n",
                 us[0], us[1], us[2], growth, growth <= 4 ? "met" : "NOT MET");
 }
-BENCHMARK(BM_SetLayerGrowth);
+BENCHMARK(BM_SetLayerGrowth)->Iterations(2000);
 
 }  // namespace
