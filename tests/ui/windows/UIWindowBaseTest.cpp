@@ -107,20 +107,32 @@ TEST_F(UIWindowBaseTest, AViewWindowWhoseViewNeverReportsFullyShownStaysOpening)
 
 TEST_F(UIWindowBaseTest, AViewWindowOpensAndClosesAtTheEndOfTheFrameItsViewReachesItsEnd)
 {
-    auto* window = MakeViewWindow<UIViewWindowBase>("Shop", 0.25f);
-    UIManager::OpenUIWindow("Shop", Done("opened"));
-    Frame();
-    EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::OpenAnim);
-    Frames(2);
-    EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::Open);
-    EXPECT_EQ(window->m_AnimTime, 1);
+    struct Case {
+        float seconds;
+        int framesToEnd;  // frames of 0.125 s until the view has reported its end
+    };
+    for (const Case c : {Case{0.25f, 2}, Case{0.0f, 1}}) {
+        SCOPED_TRACE(c.seconds);
+        journal.clear();
+        const std::string name = "Shop" + std::to_string(c.framesToEnd);
+        auto* window = MakeViewWindow<UIViewWindowBase>(name, c.seconds);
+        UIManager::OpenUIWindow(name, Done("opened"));
+        EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::OpenAnim);
+        Frames(c.framesToEnd - 1);
+        EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::OpenAnim);
+        Frame();
+        EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::Open);
+        EXPECT_EQ(window->m_AnimTime, 1);
 
-    UIManager::CloseUIWindow(window, true, Done("closed"));
-    EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::CloseAnim);
-    Frames(3);
-    EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::Close);
-    EXPECT_THAT(journal, ElementsAre("opened", "closed"));
-    EXPECT_TRUE(UIManager::GetIsExitsHide(window));
+        UIManager::CloseUIWindow(window, true, Done("closed"));
+        EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::CloseAnim);
+        Frames(c.framesToEnd - 1);
+        EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::CloseAnim);
+        Frame();
+        EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::Close);
+        EXPECT_THAT(journal, ElementsAre("opened", "closed"));
+        EXPECT_TRUE(UIManager::GetIsExitsHide(window));
+    }
 }
 
 TEST_F(UIWindowBaseTest, AViewThatIsAtItsEndAtOnceCompletesTheOpenAndTheClose)
