@@ -119,6 +119,13 @@ public:
     // The last open window of the name; none is logged.
     static void CloseUIWindow(const std::string& UIName, bool isPlayAnim = true, const UICallBack& callback = nullptr,
                               const UIParams& objs = {});
+    // The last open window of the type's name.
+    template <class T>
+    static void CloseUIWindow(bool isPlayAnim = true, const UICallBack& callback = nullptr, const UIParams& objs = {})
+    {
+        CloseUIWindow(std::string(Engine::Reflect::ShortName<T>()), isPlayAnim, callback, objs);
+    }
+    // Every open window of every name, over a copy of the names.
     static void CloseAllUI(bool isPlayerAnim = true);
     static void CloseLastUI(UIType uiType);
 
@@ -129,6 +136,16 @@ public:
     static void RemoveHideUI(UIWindowBase* UI);
     static UIWindowBase* GetUI(std::string_view UIName);
     static UIWindowBase* GetHideUI(std::string_view UIName);
+    template <class T>
+    static T* GetUI()
+    {
+        return CastWindow<T>(GetUI(Engine::Reflect::ShortName<T>()));
+    }
+    template <class T>
+    static T* GetHideUI()
+    {
+        return CastWindow<T>(GetHideUI(Engine::Reflect::ShortName<T>()));
+    }
     static bool GetIsExits(UIWindowBase* UI);
     static bool GetIsExitsHide(UIWindowBase* UI);
     static bool GetIsExits(std::string_view UIName);

@@ -160,6 +160,29 @@ TEST_F(UIManagerTest, IdsCountTheOpenWindowsOfTheNameAndSkipTheOnesTheyHold)
     EXPECT_EQ(UIManager::GetUI("Card"), nullptr);
 }
 
+TEST_F(UIManagerTest, CloseAllClosesEveryOpenWindowOfEveryName)
+{
+    AddTemplate("JournalWindow");
+    AddTemplate("Card");
+    UIWindowBase* typed = UIManager::OpenUIWindow<JournalWindow>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(UIManager::GetUI<JournalWindow>(), typed);
+    UIWindowBase* a = UIManager::OpenUIWindow("Card");
+    UIWindowBase* b = UIManager::OpenUIWindow("Card");
+
+    UIManager::CloseAllUI(false);
+
+    for (UIWindowBase* window : {typed, a, b}) {
+        EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::Close);
+        EXPECT_TRUE(UIManager::GetIsExitsHide(window));
+    }
+    EXPECT_EQ(UIManager::GetUI("Card"), nullptr);
+    EXPECT_EQ(UIManager::GetHideUI<JournalWindow>(), typed);
+    UIManager::OpenUIWindow<JournalWindow>();
+    UIManager::CloseUIWindow<JournalWindow>(false);
+    EXPECT_EQ(UIManager::GetUI<JournalWindow>(), nullptr);
+}
+
 TEST_F(UIManagerTest, AnAnimatedCloseRunsTheCallerThenTheCloseCompletionAfterTheExitAnimation)
 {
     JournalWindow* window = MakeWindow("Shop", UIType::PopUp);
