@@ -43,8 +43,12 @@ bool ComponentFields::Read(const char* name, int& out) const
 {
     const nlohmann::json* value = Find(name);
     if (!value) return false;
-    if (!value->is_number_integer() || value->get<std::int64_t>() < std::numeric_limits<int>::min() ||
-        value->get<std::int64_t>() > std::numeric_limits<int>::max()) {
+    // Unsigned texts are read as unsigned: a huge one must not wrap into range.
+    const bool fits = value->is_number_unsigned()
+                          ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value->is_number_integer() && value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
         Refuse(name, "a whole number");
         return false;
     }

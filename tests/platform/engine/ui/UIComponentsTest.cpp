@@ -115,6 +115,7 @@ TEST_F(UIComponentsTest, AFieldOfTheWrongFormIsLoggedAndSkippedAndTheRestApply)
     SceneObject* made = Make(R"({"components": [
         {"type": "Engine.RectTransform", "sizeDelta": "wide", "pivot": [0, 1]},
         {"type": "Engine.Canvas", "renderMode": "Sideways", "scaleFactor": -1, "sortingOrder": 2},
+        {"type": "Engine.Camera", "cullingMask": 18446744073709551614, "depth": 3},
         {"type": "Engine.ScrollRect", "content": "Nowhere"}]})")->Instantiate();
     ASSERT_NE(made, nullptr);
     auto* rect = made->GetComponent<RectTransform>();
@@ -125,9 +126,11 @@ TEST_F(UIComponentsTest, AFieldOfTheWrongFormIsLoggedAndSkippedAndTheRestApply)
     EXPECT_EQ(canvas->scaleFactor(), 1);
     EXPECT_EQ(canvas->sortingOrder(), 2);
     EXPECT_EQ(made->GetComponent<Engine::ScrollRect>()->content(), nullptr);
-    EXPECT_EQ(CountLogged(Engine::LogType::Error), 4);
+    EXPECT_EQ(made->GetComponent<Engine::Camera>()->cullingMask(), -1) << "a number out of range does not wrap";
+    EXPECT_EQ(made->GetComponent<Engine::Camera>()->depth(), 3);
+    EXPECT_EQ(CountLogged(Engine::LogType::Error), 5);
     for (const char* part : {"\"sizeDelta\" is skipped, a list of two numbers", "one of ScreenSpaceOverlay",
-                             "\"scaleFactor\" is skipped", "refers to \"Nowhere\""}) {
+                             "\"scaleFactor\" is skipped", "refers to \"Nowhere\"", "\"cullingMask\" is skipped"}) {
         bool found = false;
         for (const auto& line : Logged()) found = found || line.text.find(part) != std::string::npos;
         EXPECT_TRUE(found) << part;
