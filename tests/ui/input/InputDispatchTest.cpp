@@ -157,6 +157,12 @@ TEST_F(InputDispatch, DispatchersAreMadeFromRegisteredEventClassNamesOnly)
                              "InputUIOnDragEvent", "InputUIOnEndDragEvent"})
         EXPECT_EQ(InputManager::LoadDispatcher(name).EventName(), name);
     EXPECT_EQ(&InputManager::GetDispatcher("InputUIOnDragEvent"), &InputManager::GetDispatcher<InputUIOnDragEvent>());
+
+    // The key of a UI event class by its name, as code that holds only the name builds it.
+    const InputEventClasses::Entry* longPress = InputEventClasses::Find("InputUILongPressEvent");
+    ASSERT_TRUE(longPress && longPress->eventKey);
+    EXPECT_EQ(longPress->eventKey("Bag@1", "Btn_Hold", std::nullopt), "Bag@1.Btn_Hold..LongPress");
+    EXPECT_EQ(InputEventClasses::Find("InputUIOnClickEvent")->eventKey("Bag@1", "Btn", "3"), "Bag@1.Btn.3.Click");
 }
 
 TEST_F(InputDispatch, GameEventClassesAreRegisteredByTypeAndThenFoundByName)

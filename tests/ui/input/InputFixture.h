@@ -5,6 +5,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogRecorder.h"
 #include "ui/input/IInputProxyBase.h"
+#include "ui/input/InputComponents.h"
 #include "ui/input/InputManager.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        Framework::UI::RegisterInputComponents();
         ForgetInputDispatchers();
     }
     void TearDown() override
