@@ -130,6 +130,12 @@ concept Registered = HasMemberFields<T> || HasDescribedFields<T>;
 
 namespace Detail {
 
+// Two lists are one object exactly when these name the same type. Compared as template
+// arguments, not as pointers: g++ does not evaluate a comparison of two addresses as a
+// constant under -fsanitize=undefined.
+template <const auto* List>
+struct ListIdentity {};
+
 // True when T's JsonFields is the very object one of its bases declared: T added no list of
 // its own and would silently be written as its base.
 template <typename T, typename Base>
@@ -137,7 +143,7 @@ consteval bool IsInheritedFrom()
 {
     if constexpr (!std::is_same_v<Base, T> && HasMemberFields<Base>) {
         if constexpr (std::is_same_v<decltype(T::JsonFields), decltype(Base::JsonFields)>)
-            return &T::JsonFields == &Base::JsonFields;
+            return std::is_same_v<ListIdentity<&T::JsonFields>, ListIdentity<&Base::JsonFields>>;
     }
     return false;
 }

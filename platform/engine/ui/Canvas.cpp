@@ -98,7 +98,9 @@ Vector2 Canvas::ScreenRectSize() const
 
 void Canvas::Refresh()
 {
-    if (!DrivesItsRect()) return;
+    // Only a live canvas lays itself out: a template's canvas is still being built (and may
+    // yet be placed under another canvas), and an inactive one does so when it wakes.
+    if (!isActiveAndEnabled() || !DrivesItsRect()) return;
     const Vector2 screen = ScreenSize();
     const Vector2 size = screen / m_scaleFactor;
     RectTransform* rect = sceneObject().GetComponent<RectTransform>();

@@ -50,7 +50,7 @@ public:
     // camera canvas without a camera), else the top canvas's camera.
     Camera* eventCamera() const;
 
-    // Lays a root canvas out again now (the frame does it anyway).
+    // Lays a live root canvas out again now (the frame does it anyway, and so does enabling it).
     void Refresh();
     static void RefreshAll(World& world);
 
