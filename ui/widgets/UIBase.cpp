@@ -17,6 +17,7 @@
 #include "ui/widgets/UIBaseAsync.h"
 #include "ui/widgets/UILifeCycleInterface.h"
 #include "ui/widgets/Placement.h"
+#include "ui/windows/UILayerManager.h"
 #include "ui/windows/UIManager.h"
 
 #include <nlohmann/json.hpp>
@@ -290,6 +291,33 @@ void UIBase::SetPosition(const std::string& TextID, float x, float y, float z, b
 
 void UIBase::SetAnchoredPosition(const std::string& ID, float x, float y) { GetRectTransform(ID)->SetAnchoredPosition({x, y}); }
 void UIBase::SetScale(const std::string& TextID, float x, float y, float z) { GetSceneObject(TextID)->transform().SetLocalScale({x, y, z}); }
+
+// ---- Coordinates ----
+
+namespace {
+
+Engine::Vector3 RootScale(std::string_view cameraKey)
+{
+    UI::UILayerManager* layers = UIManager::UILayerManager();
+    if (layers == nullptr) throw QuillborneFrameworkException("UIManager UILayerManager is invalid.");
+    Engine::SceneObject* root = layers->GetUICameraDataByKey(cameraKey).m_root.Get();
+    if (root == nullptr) throw QuillborneFrameworkException("UICameraData root is null: " + std::string(cameraKey));
+    return root->transform().localScale();
+}
+
+}  // namespace
+
+Engine::Vector3 UIBase::WorldPosToUIPos(const Engine::Vector3& worldPos, std::string_view cameraKey)
+{
+    const Engine::Vector3 scale = RootScale(cameraKey);
+    return {worldPos.x / scale.x, worldPos.y / scale.y, worldPos.z / scale.z};
+}
+
+Engine::Vector3 UIBase::UIPosToWorldPos(const Engine::Vector3& UIPos, std::string_view cameraKey)
+{
+    const Engine::Vector3 scale = RootScale(cameraKey);
+    return {UIPos.x * scale.x, UIPos.y * scale.y, UIPos.z * scale.z};
+}
 
 // ---- Life-cycle components ----
 
