@@ -266,7 +266,7 @@ public:
 protected:
     // A cache of one getter: the component under the child's name, watched so that one
     // destroyed meanwhile is looked up again instead of handed out. Keyed by std::string with
-    // its own hash: the standard map then keeps hash codes and scans a small table directly.
+    // the standard hash, so that the map keeps hash codes and scans a small table directly.
     template <class T>
     using Cache = std::unordered_map<std::string, Engine::ObjectHandle<T>>;
 
@@ -329,8 +329,8 @@ private:
     // The live children, dead ones dropped from the list.
     std::vector<UIBase*> LiveChildren();
 
-    // Outlives the widget, so that a load completing after Dispose or destruction finds out
-    // that it is too late instead of touching the widget.
+    // Held weakly by the completions of the widget's loads, so that one ending after Dispose
+    // or destruction finds out that it is too late instead of touching the widget.
     std::shared_ptr<AsyncState> m_async;
 };
 
