@@ -17,6 +17,7 @@
 #include "ui/widgets/UIBaseAsync.h"
 #include "ui/widgets/UILifeCycleInterface.h"
 #include "ui/widgets/Placement.h"
+#include "ui/windows/UILayerManager.h"
 #include "ui/windows/UIManager.h"
 
 #include <nlohmann/json.hpp>
@@ -156,9 +157,9 @@ void UIBase::AddOneItemToObjectList(const std::string& key, Engine::SceneObject*
     (*m_objects)[key] = Engine::ObjectHandle<Engine::SceneObject>(object);
 }
 
-bool UIBase::HaveObject(std::string_view name) const { return m_objects && m_objects->find(name) != m_objects->end(); }
+bool UIBase::HaveObject(const std::string& name) const { return m_objects && m_objects->find(name) != m_objects->end(); }
 
-Engine::SceneObject* UIBase::GetSceneObject(std::string_view name)
+Engine::SceneObject* UIBase::GetSceneObject(const std::string& name)
 {
     if (!m_objects) CreateObjectTable();
     auto found = m_objects->find(name);
@@ -172,7 +173,7 @@ Engine::SceneObject* UIBase::GetSceneObject(std::string_view name)
     return object;
 }
 
-Engine::Vector3 UIBase::GetPosition(std::string_view name, bool islocal)
+Engine::Vector3 UIBase::GetPosition(const std::string& name, bool islocal)
 {
     Engine::Transform& transform = GetSceneObject(name)->transform();
     return islocal ? transform.localPosition() : Placement::WorldPosition(transform);
@@ -180,41 +181,41 @@ Engine::Vector3 UIBase::GetPosition(std::string_view name, bool islocal)
 
 // ---- Typed getters ----
 
-Engine::Transform* UIBase::GetTransform(std::string_view name) { return GetCachedComponent(m_transforms, name, " GetTransform ->"); }
-Engine::RectTransform* UIBase::GetRectTransform(std::string_view name)
+Engine::Transform* UIBase::GetTransform(const std::string& name) { return GetCachedComponent(m_transforms, name, " GetTransform ->"); }
+Engine::RectTransform* UIBase::GetRectTransform(const std::string& name)
 {
     return GetCachedComponent(m_rectTransforms, name, " GetRectTransform ->");
 }
-UIBase* UIBase::GetUIBase(std::string_view name) { return GetCachedComponent(m_uiBases, name, " GetUIBase ->"); }
-Engine::Text* UIBase::GetText(std::string_view name) { return GetCachedComponent(m_texts, name, " GetText ->"); }
-Engine::TextMesh* UIBase::GetTextMesh(std::string_view name) { return GetCachedComponent(m_textmeshs, name, " GetTextMesh ->"); }
-Engine::Toggle* UIBase::GetToggle(std::string_view name) { return GetCachedComponent(m_Toggle, name, " GetToggle ->"); }
-Engine::Button* UIBase::GetButton(std::string_view name) { return GetCachedComponent(m_buttons, name, " GetButton ->"); }
-Engine::InputField* UIBase::GetInputField(std::string_view name)
+UIBase* UIBase::GetUIBase(const std::string& name) { return GetCachedComponent(m_uiBases, name, " GetUIBase ->"); }
+Engine::Text* UIBase::GetText(const std::string& name) { return GetCachedComponent(m_texts, name, " GetText ->"); }
+Engine::TextMesh* UIBase::GetTextMesh(const std::string& name) { return GetCachedComponent(m_textmeshs, name, " GetTextMesh ->"); }
+Engine::Toggle* UIBase::GetToggle(const std::string& name) { return GetCachedComponent(m_Toggle, name, " GetToggle ->"); }
+Engine::Button* UIBase::GetButton(const std::string& name) { return GetCachedComponent(m_buttons, name, " GetButton ->"); }
+Engine::InputField* UIBase::GetInputField(const std::string& name)
 {
     return GetCachedComponent(m_inputFields, name, " GetInputField ->");
 }
-Engine::ScrollRect* UIBase::GetScrollRect(std::string_view name)
+Engine::ScrollRect* UIBase::GetScrollRect(const std::string& name)
 {
     return GetCachedComponent(m_scrollRects, name, " GetScrollRect ->");
 }
-Engine::Image* UIBase::GetImage(std::string_view name) { return GetCachedComponent(m_images, name, " GetImage ->"); }
-std::shared_ptr<Engine::Sprite> UIBase::GetSprite(std::string_view name)
+Engine::Image* UIBase::GetImage(const std::string& name) { return GetCachedComponent(m_images, name, " GetImage ->"); }
+std::shared_ptr<Engine::Sprite> UIBase::GetSprite(const std::string& name)
 {
     return GetCachedComponent(m_Sprites, name, " GetImage ->")->sprite();
 }
-Engine::RawImage* UIBase::GetRawImage(std::string_view name) { return GetCachedComponent(m_rawImages, name, " GetRawImage ->"); }
-Engine::Slider* UIBase::GetSlider(std::string_view name) { return GetCachedComponent(m_Sliders, name, " GetSlider ->"); }
-Engine::Canvas* UIBase::GetCanvas(std::string_view name) { return GetCachedComponent(m_Canvas, name, " GetCanvas ->"); }
-Engine::CanvasGroup* UIBase::GetCanvasGroup(std::string_view name)
+Engine::RawImage* UIBase::GetRawImage(const std::string& name) { return GetCachedComponent(m_rawImages, name, " GetRawImage ->"); }
+Engine::Slider* UIBase::GetSlider(const std::string& name) { return GetCachedComponent(m_Sliders, name, " GetSlider ->"); }
+Engine::Canvas* UIBase::GetCanvas(const std::string& name) { return GetCachedComponent(m_Canvas, name, " GetCanvas ->"); }
+Engine::CanvasGroup* UIBase::GetCanvasGroup(const std::string& name)
 {
     return GetCachedComponent(m_CanvasGroup, name, " GetCanvasGroup ->");
 }
-Engine::UIView* UIBase::GetUIView(std::string_view name) { return GetCachedComponent(m_uiViews, name, " GetUIView ->"); }
+Engine::UIView* UIBase::GetUIView(const std::string& name) { return GetCachedComponent(m_uiViews, name, " GetUIView ->"); }
 
 // ---- Setters ----
 
-void UIBase::SetText(std::string_view TextID, std::string_view content)
+void UIBase::SetText(const std::string& TextID, std::string_view content)
 {
     std::string text;
     text.reserve(content.size());
@@ -229,9 +230,9 @@ void UIBase::SetText(std::string_view TextID, std::string_view content)
     GetText(TextID)->SetText(std::move(text));
 }
 
-void UIBase::SetTextColor(std::string_view TextID, float r, float g, float b, float a) { GetText(TextID)->SetColor({r, g, b, a}); }
+void UIBase::SetTextColor(const std::string& TextID, float r, float g, float b, float a) { GetText(TextID)->SetColor({r, g, b, a}); }
 
-void UIBase::SetTextByLangeage(std::string_view textID, std::string_view moduleName, std::string_view contentID,
+void UIBase::SetTextByLangeage(const std::string& textID, std::string_view moduleName, std::string_view contentID,
                                std::span<const Utility::FormatArg> objs)
 {
     Engine::Text* text = GetText(textID);
@@ -240,7 +241,7 @@ void UIBase::SetTextByLangeage(std::string_view textID, std::string_view moduleN
     text->SetText(language->PrefixGetFormatValue(moduleName, contentID, objs));
 }
 
-void UIBase::SetTextByLanguagePath(std::string_view textID, std::string_view languagePath,
+void UIBase::SetTextByLanguagePath(const std::string& textID, std::string_view languagePath,
                                    std::span<const Utility::FormatArg> objs)
 {
     Engine::Text* text = GetText(textID);
@@ -249,16 +250,16 @@ void UIBase::SetTextByLanguagePath(std::string_view textID, std::string_view lan
     text->SetText(language->GetFormatValue(languagePath, objs));
 }
 
-void UIBase::SetTextStyle(std::string_view /*textID*/, int /*work*/) {}
+void UIBase::SetTextStyle(const std::string& /*textID*/, int /*work*/) {}
 
-void UIBase::SetMeshText(std::string_view TextID, std::string_view txt) { GetTextMesh(TextID)->SetText(std::string(txt)); }
-void UIBase::SetInputText(std::string_view TextID, std::string_view content)
+void UIBase::SetMeshText(const std::string& TextID, std::string_view txt) { GetTextMesh(TextID)->SetText(std::string(txt)); }
+void UIBase::SetInputText(const std::string& TextID, std::string_view content)
 {
     GetInputField(TextID)->SetText(std::string(content));
 }
-void UIBase::SetImageColor(std::string_view ImageID, float r, float g, float b, float a) { GetImage(ImageID)->SetColor({r, g, b, a}); }
+void UIBase::SetImageColor(const std::string& ImageID, float r, float g, float b, float a) { GetImage(ImageID)->SetColor({r, g, b, a}); }
 
-void UIBase::SetImageAlpha(std::string_view ImageID, float alpha)
+void UIBase::SetImageAlpha(const std::string& ImageID, float alpha)
 {
     Engine::Image* image = GetImage(ImageID);
     Engine::Color color = image->color();
@@ -266,20 +267,20 @@ void UIBase::SetImageAlpha(std::string_view ImageID, float alpha)
     image->SetColor(color);
 }
 
-void UIBase::SetImageFillAmount(std::string_view ImageID, float value) { GetImage(ImageID)->SetFillAmount(value); }
-void UIBase::SetSlider(std::string_view sliderID, float value) { GetSlider(sliderID)->SetValue(value); }
-void UIBase::SetActive(std::string_view name, bool isShow) { GetSceneObject(name)->SetActive(isShow); }
-void UIBase::SetEnabeled(std::string_view ID, bool enable) { GetButton(ID)->SetEnabled(enable); }
-void UIBase::SetButtonInteractable(std::string_view ID, bool enable) { GetButton(ID)->SetInteractable(enable); }
-void UIBase::SetWidth(std::string_view TextID, float width, float height) { GetRectTransform(TextID)->SetSizeDelta({width, height}); }
+void UIBase::SetImageFillAmount(const std::string& ImageID, float value) { GetImage(ImageID)->SetFillAmount(value); }
+void UIBase::SetSlider(const std::string& sliderID, float value) { GetSlider(sliderID)->SetValue(value); }
+void UIBase::SetActive(const std::string& name, bool isShow) { GetSceneObject(name)->SetActive(isShow); }
+void UIBase::SetEnabeled(const std::string& ID, bool enable) { GetButton(ID)->SetEnabled(enable); }
+void UIBase::SetButtonInteractable(const std::string& ID, bool enable) { GetButton(ID)->SetInteractable(enable); }
+void UIBase::SetWidth(const std::string& TextID, float width, float height) { GetRectTransform(TextID)->SetSizeDelta({width, height}); }
 
 // An inset of `value` on each side of a rectangle stretched across its parent.
-void UIBase::SetRectWidth(std::string_view TextID, float value, float height)
+void UIBase::SetRectWidth(const std::string& TextID, float value, float height)
 {
     GetRectTransform(TextID)->SetSizeDelta({-2 * value, height});
 }
 
-void UIBase::SetPosition(std::string_view TextID, float x, float y, float z, bool islocal)
+void UIBase::SetPosition(const std::string& TextID, float x, float y, float z, bool islocal)
 {
     Engine::Transform& transform = GetRectTransform(TextID)->sceneObject().transform();
     if (islocal)
@@ -288,8 +289,35 @@ void UIBase::SetPosition(std::string_view TextID, float x, float y, float z, boo
         Placement::SetWorldPosition(transform, {x, y, z});
 }
 
-void UIBase::SetAnchoredPosition(std::string_view ID, float x, float y) { GetRectTransform(ID)->SetAnchoredPosition({x, y}); }
-void UIBase::SetScale(std::string_view TextID, float x, float y, float z) { GetSceneObject(TextID)->transform().SetLocalScale({x, y, z}); }
+void UIBase::SetAnchoredPosition(const std::string& ID, float x, float y) { GetRectTransform(ID)->SetAnchoredPosition({x, y}); }
+void UIBase::SetScale(const std::string& TextID, float x, float y, float z) { GetSceneObject(TextID)->transform().SetLocalScale({x, y, z}); }
+
+// ---- Coordinates ----
+
+namespace {
+
+Engine::Vector3 RootScale(std::string_view cameraKey)
+{
+    UI::UILayerManager* layers = UIManager::UILayerManager();
+    if (layers == nullptr) throw QuillborneFrameworkException("UIManager UILayerManager is invalid.");
+    Engine::SceneObject* root = layers->GetUICameraDataByKey(cameraKey).m_root.Get();
+    if (root == nullptr) throw QuillborneFrameworkException("UICameraData root is null: " + std::string(cameraKey));
+    return root->transform().localScale();
+}
+
+}  // namespace
+
+Engine::Vector3 UIBase::WorldPosToUIPos(const Engine::Vector3& worldPos, std::string_view cameraKey)
+{
+    const Engine::Vector3 scale = RootScale(cameraKey);
+    return {worldPos.x / scale.x, worldPos.y / scale.y, worldPos.z / scale.z};
+}
+
+Engine::Vector3 UIBase::UIPosToWorldPos(const Engine::Vector3& UIPos, std::string_view cameraKey)
+{
+    const Engine::Vector3 scale = RootScale(cameraKey);
+    return {UIPos.x * scale.x, UIPos.y * scale.y, UIPos.z * scale.z};
+}
 
 // ---- Life-cycle components ----
 

@@ -124,41 +124,41 @@ public:
     // ---- Object table ----
     void CreateObjectTable();
     void AddOneItemToObjectList(const std::string& key, Engine::SceneObject* object);
-    bool HaveObject(std::string_view name) const;
-    Engine::SceneObject* GetSceneObject(std::string_view name);
-    Engine::Vector3 GetPosition(std::string_view name, bool islocal);
+    bool HaveObject(const std::string& name) const;
+    Engine::SceneObject* GetSceneObject(const std::string& name);
+    Engine::Vector3 GetPosition(const std::string& name, bool islocal);
 
     // ---- Typed getters: cached; a child without the component throws ----
-    Engine::Transform* GetTransform(std::string_view name);
-    Engine::RectTransform* GetRectTransform(std::string_view name);
-    UIBase* GetUIBase(std::string_view name);
-    Engine::Text* GetText(std::string_view name);
-    Engine::TextMesh* GetTextMesh(std::string_view name);
-    Engine::Toggle* GetToggle(std::string_view name);
-    Engine::Button* GetButton(std::string_view name);
-    Engine::InputField* GetInputField(std::string_view name);
-    Engine::ScrollRect* GetScrollRect(std::string_view name);
-    Engine::Image* GetImage(std::string_view name);
+    Engine::Transform* GetTransform(const std::string& name);
+    Engine::RectTransform* GetRectTransform(const std::string& name);
+    UIBase* GetUIBase(const std::string& name);
+    Engine::Text* GetText(const std::string& name);
+    Engine::TextMesh* GetTextMesh(const std::string& name);
+    Engine::Toggle* GetToggle(const std::string& name);
+    Engine::Button* GetButton(const std::string& name);
+    Engine::InputField* GetInputField(const std::string& name);
+    Engine::ScrollRect* GetScrollRect(const std::string& name);
+    Engine::Image* GetImage(const std::string& name);
     // The sprite of the child's image.
-    std::shared_ptr<Engine::Sprite> GetSprite(std::string_view name);
-    Engine::RawImage* GetRawImage(std::string_view name);
-    Engine::Slider* GetSlider(std::string_view name);
-    Engine::Canvas* GetCanvas(std::string_view name);
-    Engine::CanvasGroup* GetCanvasGroup(std::string_view name);
-    Engine::UIView* GetUIView(std::string_view name);
-    LongPressAcceptor* GetLongPressComp(std::string_view name);
-    DragAcceptor* GetDragComp(std::string_view name);
+    std::shared_ptr<Engine::Sprite> GetSprite(const std::string& name);
+    Engine::RawImage* GetRawImage(const std::string& name);
+    Engine::Slider* GetSlider(const std::string& name);
+    Engine::Canvas* GetCanvas(const std::string& name);
+    Engine::CanvasGroup* GetCanvasGroup(const std::string& name);
+    Engine::UIView* GetUIView(const std::string& name);
+    LongPressAcceptor* GetLongPressComp(const std::string& name);
+    DragAcceptor* GetDragComp(const std::string& name);
 
     // ---- Input listeners ----
-    void AddOnClickListener(std::string_view buttonName, const ClickHandle& callback,
+    void AddOnClickListener(const std::string& buttonName, const ClickHandle& callback,
                             const std::optional<std::string>& parm = std::nullopt);
-    void AddOnClickListenerByCreate(Engine::Button* button, std::string_view compName, const ClickHandle& callback,
+    void AddOnClickListenerByCreate(Engine::Button* button, const std::string& compName, const ClickHandle& callback,
                                     const std::optional<std::string>& parm = std::nullopt);
-    void AddLongPressListener(std::string_view compName, const LongPressHandle& callback,
+    void AddLongPressListener(const std::string& compName, const LongPressHandle& callback,
                               const std::optional<std::string>& parm = std::nullopt);
-    void AddBeginDragListener(std::string_view compName, const BeginDragHandle& callback,
+    void AddBeginDragListener(const std::string& compName, const BeginDragHandle& callback,
                               const std::optional<std::string>& parm = std::nullopt);
-    void AddEndDragListener(std::string_view compName, const EndDragHandle& callback,
+    void AddEndDragListener(const std::string& compName, const EndDragHandle& callback,
                             const std::optional<std::string>& parm = std::nullopt);
     // True when no record of the list has that event key.
     template <class E>
@@ -168,24 +168,24 @@ public:
             if (record && record->eventKey == eventKey) return false;
         return true;
     }
-    InputEventRegisterInfoOf<InputUIOnClickEvent>* GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
+    InputEventRegisterInfoOf<InputUIOnClickEvent>* GetClickRegisterInfo(const std::string& buttonName, const ClickHandle& callback,
                                                                       const std::optional<std::string>& parm = std::nullopt);
-    InputEventRegisterInfoOf<InputUILongPressEvent>* GetLongPressRegisterInfo(std::string_view compName,
+    InputEventRegisterInfoOf<InputUILongPressEvent>* GetLongPressRegisterInfo(const std::string& compName,
                                                                             const LongPressHandle& callback,
                                                                             const std::optional<std::string>& parm = std::nullopt);
-    void RemoveOnClickListener(std::string_view buttonName, const ClickHandle& callback,
+    void RemoveOnClickListener(const std::string& buttonName, const ClickHandle& callback,
                                const std::optional<std::string>& parm = std::nullopt);
-    void RemoveLongPressListener(std::string_view compName, const LongPressHandle& callback,
+    void RemoveLongPressListener(const std::string& compName, const LongPressHandle& callback,
                                  const std::optional<std::string>& parm = std::nullopt);
     void AddEventListener(int id, const EventHandler<AppEventArgs>& handler);
 
     // ---- Child items from the UI pool group ----
     UIBase* CreateItem(std::string_view itemName, Engine::SceneObject* parent, bool isActive);
-    UIBase* CreateItem(std::string_view itemName, std::string_view parentName, bool isActive);
+    UIBase* CreateItem(std::string_view itemName, const std::string& parentName, bool isActive);
     UIBase* CreateItem(const std::shared_ptr<Engine::SceneObjectTemplate>& itemTemplate, Engine::SceneObject* parent,
                        bool isActive);
     // Null while the item's template is being loaded; a later call creates the item.
-    UIBase* CreateItem(std::string_view itemName, std::string_view parentName);
+    UIBase* CreateItem(std::string_view itemName, const std::string& parentName);
     UIBase* SetItem(Engine::SceneObject* instance);
     void DestroyItem(UIBase* item) { DestroyItem(item, true); }
     void DestroyItem(UIBase* item, bool isActive);
@@ -200,27 +200,27 @@ public:
     std::vector<UIBase*> ChildList() const;
 
     // ---- Setters ----
-    void SetText(std::string_view TextID, std::string_view content);
-    void SetTextColor(std::string_view TextID, float r, float g, float b, float a);
-    void SetTextByLangeage(std::string_view textID, std::string_view moduleName, std::string_view contentID,
+    void SetText(const std::string& TextID, std::string_view content);
+    void SetTextColor(const std::string& TextID, float r, float g, float b, float a);
+    void SetTextByLangeage(const std::string& textID, std::string_view moduleName, std::string_view contentID,
                            std::span<const Utility::FormatArg> objs = {});
-    void SetTextByLanguagePath(std::string_view textID, std::string_view languagePath,
+    void SetTextByLanguagePath(const std::string& textID, std::string_view languagePath,
                                std::span<const Utility::FormatArg> objs = {});
-    void SetTextStyle(std::string_view textID, int work);
-    void SetMeshText(std::string_view TextID, std::string_view txt);
-    void SetInputText(std::string_view TextID, std::string_view content);
-    void SetImageColor(std::string_view ImageID, float r, float g, float b, float a);
-    void SetImageAlpha(std::string_view ImageID, float alpha);
-    void SetImageFillAmount(std::string_view ImageID, float value);
-    void SetSlider(std::string_view sliderID, float value);
-    void SetActive(std::string_view name, bool isShow);
-    void SetEnabeled(std::string_view ID, bool enable);
-    void SetButtonInteractable(std::string_view ID, bool enable);
-    void SetWidth(std::string_view TextID, float width, float height);
-    void SetRectWidth(std::string_view TextID, float value, float height);
-    void SetPosition(std::string_view TextID, float x, float y, float z, bool islocal);
-    void SetAnchoredPosition(std::string_view ID, float x, float y);
-    void SetScale(std::string_view TextID, float x, float y, float z);
+    void SetTextStyle(const std::string& textID, int work);
+    void SetMeshText(const std::string& TextID, std::string_view txt);
+    void SetInputText(const std::string& TextID, std::string_view content);
+    void SetImageColor(const std::string& ImageID, float r, float g, float b, float a);
+    void SetImageAlpha(const std::string& ImageID, float alpha);
+    void SetImageFillAmount(const std::string& ImageID, float value);
+    void SetSlider(const std::string& sliderID, float value);
+    void SetActive(const std::string& name, bool isShow);
+    void SetEnabeled(const std::string& ID, bool enable);
+    void SetButtonInteractable(const std::string& ID, bool enable);
+    void SetWidth(const std::string& TextID, float width, float height);
+    void SetRectWidth(const std::string& TextID, float value, float height);
+    void SetPosition(const std::string& TextID, float x, float y, float z, bool islocal);
+    void SetAnchoredPosition(const std::string& ID, float x, float y);
+    void SetScale(const std::string& TextID, float x, float y, float z);
 
     // ---- Cached assets ----
     std::shared_ptr<Assets::AssetRequest> CacheOneAsset(const std::string& fullName, Engine::AssetType type,
@@ -232,7 +232,7 @@ public:
     void SetImageSpriteSync(std::vector<Engine::Image*> images, const std::string& assetFullPath);
 
     // ---- Model previews ----
-    std::shared_ptr<UIModelShowData> SetRawImageByModelShowCamera(std::string_view rawimageName,
+    std::shared_ptr<UIModelShowData> SetRawImageByModelShowCamera(const std::string& rawimageName,
                                                                   const std::string& modelName,
                                                                   const std::string& layerName,
                                                                   const ModelShowOptions& options = {});
@@ -265,25 +265,21 @@ public:
 
 protected:
     // A cache of one getter: the component under the child's name, watched so that one
-    // destroyed meanwhile is looked up again instead of handed out.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-    };
+    // destroyed meanwhile is looked up again instead of handed out. Keyed by std::string with
+    // the standard hash, so that the map keeps hash codes and scans a small table directly.
     template <class T>
-    using Cache = std::unordered_map<std::string, Engine::ObjectHandle<T>, NameHash, std::equal_to<>>;
+    using Cache = std::unordered_map<std::string, Engine::ObjectHandle<T>>;
 
     // The one getter behind every typed getter.
     template <class T>
-    T* GetCachedComponent(Cache<T>& cache, std::string_view name, std::string_view tag);
+    T* GetCachedComponent(Cache<T>& cache, const std::string& name, std::string_view tag);
 
     Engine::ObjectHandle<Engine::Canvas> m_canvas;
     int m_UIID = -1;
     std::optional<std::string> m_UIName;
     std::vector<Engine::ObjectHandle<Engine::SceneObject>> m_objectList;
     Cache<UIBase> m_uiBases;
-    std::optional<std::unordered_map<std::string, Engine::ObjectHandle<Engine::SceneObject>, NameHash, std::equal_to<>>>
-        m_objects;
+    std::optional<std::unordered_map<std::string, Engine::ObjectHandle<Engine::SceneObject>>> m_objects;
     Cache<Engine::Image> m_images;
     Cache<Engine::Image> m_Sprites;
     Cache<Engine::Text> m_texts;
@@ -333,13 +329,13 @@ private:
     // The live children, dead ones dropped from the list.
     std::vector<UIBase*> LiveChildren();
 
-    // Outlives the widget, so that a load completing after Dispose or destruction finds out
-    // that it is too late instead of touching the widget.
+    // Held weakly by the completions of the widget's loads, so that one ending after Dispose
+    // or destruction finds out that it is too late instead of touching the widget.
     std::shared_ptr<AsyncState> m_async;
 };
 
 template <class T>
-T* UIBase::GetCachedComponent(Cache<T>& cache, std::string_view name, std::string_view tag)
+T* UIBase::GetCachedComponent(Cache<T>& cache, const std::string& name, std::string_view tag)
 {
     if (auto found = cache.find(name); found != cache.end()) {
         if (T* cached = found->second.Get()) return cached;
@@ -352,8 +348,8 @@ T* UIBase::GetCachedComponent(Cache<T>& cache, std::string_view name, std::strin
     else
         component = object->GetComponent<T>();
     if (component == nullptr)
-        throw QuillborneFrameworkException(UIName() + std::string(tag) + std::string(name) + "<- is Null !");
-    cache.emplace(std::string(name), Engine::ObjectHandle<T>(component));
+        throw QuillborneFrameworkException(UIName() + std::string(tag) + name + "<- is Null !");
+    cache.emplace(name, Engine::ObjectHandle<T>(component));
     return component;
 }
 

@@ -164,7 +164,7 @@ void UIBase::ReleaseSpriteRequests()
 
 // ---- Model previews ----
 
-std::shared_ptr<UIModelShowData> UIBase::SetRawImageByModelShowCamera(std::string_view rawimageName,
+std::shared_ptr<UIModelShowData> UIBase::SetRawImageByModelShowCamera(const std::string& rawimageName,
                                                                       const std::string& modelName,
                                                                       const std::string& layerName,
                                                                       const ModelShowOptions& options)

@@ -12,13 +12,13 @@ namespace Quillborne::Framework::UI {
 
 namespace {
 
-std::vector<std::string_view> SplitAtDots(std::string_view path)
+std::vector<std::string> SplitAtDots(std::string_view path)
 {
-    std::vector<std::string_view> parts;
+    std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = path.find('.', start);
-        parts.push_back(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        parts.emplace_back(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) return parts;
         start = dot + 1;
     }
@@ -97,8 +97,8 @@ std::vector<Engine::SceneObject*> UIBase::GetHeightLightObjects() const
 
 Engine::SceneObject* UIBase::GetGuideFixObject(std::string_view path)
 {
-    if (path.find('.') == std::string_view::npos) return GetSceneObject(path);
-    const std::vector<std::string_view> parts = SplitAtDots(path);
+    if (path.find('.') == std::string_view::npos) return GetSceneObject(std::string(path));
+    const std::vector<std::string> parts = SplitAtDots(path);
     UIBase* current = GetUIBase(parts[0]);
     for (std::size_t i = 1; i + 1 < parts.size(); ++i) current = current->GetUIBase(parts[i]);
     return current->GetSceneObject(parts.back());
@@ -115,8 +115,8 @@ Engine::SceneObject* UIBase::GetGuideDynamicCreateItem(std::string_view path)
         return nullptr;
     };
 
-    const std::vector<std::string_view> parts = SplitAtDots(path);
-    const std::string_view first = parts[0];
+    const std::vector<std::string> parts = SplitAtDots(path);
+    const std::string& first = parts[0];
     // The first part names a created item and its index among the items of that name.
     const std::vector<std::string> indices = SplitExtend(first, "[", "]");
     int k = 0;
@@ -124,7 +124,7 @@ Engine::SceneObject* UIBase::GetGuideDynamicCreateItem(std::string_view path)
     const std::string& digits = indices.front();
     const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), k);
     if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) return fail();
-    const std::string_view itemName = first.substr(0, first.find('['));
+    const std::string itemName = first.substr(0, first.find('['));
 
     UIBase* item = nullptr;
     int count = 0;
@@ -144,7 +144,7 @@ Engine::SceneObject* UIBase::GetGuideDynamicCreateItem(std::string_view path)
     if (parts[1].find('[') != std::string_view::npos) {
         result = item->GetGuideDynamicCreateItem(rest);
     } else {
-        const std::vector<std::string_view> names = SplitAtDots(rest);
+        const std::vector<std::string> names = SplitAtDots(rest);
         UIBase* current = item;
         for (std::size_t i = 0; i + 1 < names.size(); ++i) current = current->GetUIBase(names[i]);
         result = current->GetSceneObject(names.back());

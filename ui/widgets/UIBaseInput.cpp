@@ -51,13 +51,13 @@ void RemoveAll(UIBase::RegisterList<E>& list)
 
 }  // namespace
 
-void UIBase::AddOnClickListener(std::string_view buttonName, const ClickHandle& callback, const std::optional<std::string>& parm)
+void UIBase::AddOnClickListener(const std::string& buttonName, const ClickHandle& callback, const std::optional<std::string>& parm)
 {
     Engine::Button* button = GetButton(buttonName);
     AddOnClickListenerByCreate(button, buttonName, callback, parm);
 }
 
-void UIBase::AddOnClickListenerByCreate(Engine::Button* button, std::string_view compName, const ClickHandle& callback,
+void UIBase::AddOnClickListenerByCreate(Engine::Button* button, const std::string& compName, const ClickHandle& callback,
                                         const std::optional<std::string>& parm)
 {
     auto record = InputUIEventProxy::GetOnClickListener(button, UIEventKey(), compName, ToParm(parm), callback);
@@ -65,7 +65,7 @@ void UIBase::AddOnClickListenerByCreate(Engine::Button* button, std::string_view
     m_OnClickEvents.emplace_back(std::move(record));
 }
 
-void UIBase::AddLongPressListener(std::string_view compName, const LongPressHandle& callback, const std::optional<std::string>& parm)
+void UIBase::AddLongPressListener(const std::string& compName, const LongPressHandle& callback, const std::optional<std::string>& parm)
 {
     LongPressAcceptor* acceptor = GetLongPressComp(compName);
     auto record = InputUIEventProxy::GetLongPressListener(acceptor, UIEventKey(), compName, ToParm(parm), callback);
@@ -73,7 +73,7 @@ void UIBase::AddLongPressListener(std::string_view compName, const LongPressHand
     m_LongPressEvents.emplace_back(std::move(record));
 }
 
-void UIBase::AddBeginDragListener(std::string_view compName, const BeginDragHandle& callback, const std::optional<std::string>& parm)
+void UIBase::AddBeginDragListener(const std::string& compName, const BeginDragHandle& callback, const std::optional<std::string>& parm)
 {
     DragAcceptor* acceptor = GetDragComp(compName);
     auto record = InputUIEventProxy::GetOnBeginDragListener(acceptor, UIEventKey(), compName, ToParm(parm), callback);
@@ -81,7 +81,7 @@ void UIBase::AddBeginDragListener(std::string_view compName, const BeginDragHand
     m_BeginDragEvents.emplace_back(std::move(record));
 }
 
-void UIBase::AddEndDragListener(std::string_view compName, const EndDragHandle& callback, const std::optional<std::string>& parm)
+void UIBase::AddEndDragListener(const std::string& compName, const EndDragHandle& callback, const std::optional<std::string>& parm)
 {
     DragAcceptor* acceptor = GetDragComp(compName);
     auto record = InputUIEventProxy::GetOnEndDragListener(acceptor, UIEventKey(), compName, ToParm(parm), callback);
@@ -89,7 +89,7 @@ void UIBase::AddEndDragListener(std::string_view compName, const EndDragHandle& 
     m_EndDragEvents.emplace_back(std::move(record));
 }
 
-InputEventRegisterInfoOf<InputUIOnClickEvent>* UIBase::GetClickRegisterInfo(std::string_view buttonName, const ClickHandle& callback,
+InputEventRegisterInfoOf<InputUIOnClickEvent>* UIBase::GetClickRegisterInfo(const std::string& buttonName, const ClickHandle& callback,
                                                                           const std::optional<std::string>& parm)
 {
     const std::string key = InputUIOnClickEvent::GetEventKey(UIEventKey(), buttonName, ToParm(parm));
@@ -98,7 +98,7 @@ InputEventRegisterInfoOf<InputUIOnClickEvent>* UIBase::GetClickRegisterInfo(std:
                                        " parm " + ParmText(parm));
 }
 
-InputEventRegisterInfoOf<InputUILongPressEvent>* UIBase::GetLongPressRegisterInfo(std::string_view compName,
+InputEventRegisterInfoOf<InputUILongPressEvent>* UIBase::GetLongPressRegisterInfo(const std::string& compName,
                                                                                 const LongPressHandle& callback,
                                                                                 const std::optional<std::string>& parm)
 {
@@ -108,12 +108,12 @@ InputEventRegisterInfoOf<InputUILongPressEvent>* UIBase::GetLongPressRegisterInf
                                        " parm " + ParmText(parm));
 }
 
-void UIBase::RemoveOnClickListener(std::string_view buttonName, const ClickHandle& callback, const std::optional<std::string>& parm)
+void UIBase::RemoveOnClickListener(const std::string& buttonName, const ClickHandle& callback, const std::optional<std::string>& parm)
 {
     RemoveRecord(m_OnClickEvents, GetClickRegisterInfo(buttonName, callback, parm));
 }
 
-void UIBase::RemoveLongPressListener(std::string_view compName, const LongPressHandle& callback,
+void UIBase::RemoveLongPressListener(const std::string& compName, const LongPressHandle& callback,
                                      const std::optional<std::string>& parm)
 {
     RemoveRecord(m_LongPressEvents, GetLongPressRegisterInfo(compName, callback, parm));
@@ -157,11 +157,11 @@ void UIBase::RemoveAllListener()
     RemoveAll(m_EndDragEvents);
 }
 
-LongPressAcceptor* UIBase::GetLongPressComp(std::string_view name)
+LongPressAcceptor* UIBase::GetLongPressComp(const std::string& name)
 {
     return GetCachedComponent(m_longPressList, name, " GetLongPressComp ->");
 }
 
-DragAcceptor* UIBase::GetDragComp(std::string_view name) { return GetCachedComponent(m_dragList, name, " GetDragComp ->"); }
+DragAcceptor* UIBase::GetDragComp(const std::string& name) { return GetCachedComponent(m_dragList, name, " GetDragComp ->"); }
 
 }  // namespace Quillborne::Framework::UI

@@ -56,7 +56,7 @@ UIBase* UIBase::CreateItem(std::string_view itemName, Engine::SceneObject* paren
     return SetItem(instance);
 }
 
-UIBase* UIBase::CreateItem(std::string_view itemName, std::string_view parentName, bool isActive)
+UIBase* UIBase::CreateItem(std::string_view itemName, const std::string& parentName, bool isActive)
 {
     return CreateItem(itemName, GetSceneObject(parentName), isActive);
 }
@@ -69,7 +69,7 @@ UIBase* UIBase::CreateItem(const std::shared_ptr<Engine::SceneObjectTemplate>& i
     return CreateItem(itemTemplate->name(), parent, isActive);
 }
 
-UIBase* UIBase::CreateItem(std::string_view itemName, std::string_view parentName)
+UIBase* UIBase::CreateItem(std::string_view itemName, const std::string& parentName)
 {
     Engine::PoolGroup* group = UIPoolGroup();
     if (group != nullptr && group->HasPool(itemName)) return CreateItem(itemName, GetSceneObject(parentName), true);

@@ -10,6 +10,7 @@
 #include "platform/engine/pool/PoolGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "tests/ui/widgets/WidgetFixture.h"
+#include "ui/widgets/IUIModelShowTool.h"
 #include "ui/widgets/UITools.h"
 
 #include <gmock/gmock.h>
@@ -187,6 +188,49 @@ TEST_F(UIBaseAssetsTest, CreateUiItemMakesANamedCopyUnderTheParentAndGivesTheLoa
     EXPECT_THAT(log.Errors(), ElementsAre("CreateItem error dont find :Nothing"));
     const std::string path = (dataRoot() / "content" / AssetPath::GetUIItemTemplate("Cell")).string();
     EXPECT_EQ(Assets::Assets::AssetRequests().at(path)->refCount(), 0);
+}
+
+// A preview tool that makes a texture per preview and notes what it is asked.
+class NotingPreviews : public IUIModelShowTool {
+public:
+    NotingPreviews() { SetCurrent(this); }
+    ~NotingPreviews() override { SetCurrent(nullptr); }
+
+    std::shared_ptr<UIModelShowData> CreateModelData(const std::string& templateName, const std::string& layerName,
+                                                     const UIModelShowOptions& options) override
+    {
+        calls.push_back("create " + templateName + " " + layerName + (options.orthographic ? " set" : " default"));
+        auto data = std::make_shared<UIModelShowData>();
+        data->renderTexture = std::make_shared<Engine::Texture2D>(templateName, 8, 8);
+        return data;
+    }
+    void DisposeModelShow(const std::shared_ptr<UIModelShowData>& data) override
+    {
+        calls.push_back("dispose " + data->renderTexture->name());
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(UIBaseAssetsTest, APreviewNeedsItsModelPoolAndGoesWithTheWidget)
+{
+    NotingPreviews previews;
+    auto* raw = widget->GetSceneObject("Img_A")->AddComponent<Engine::RawImage>();
+    Serve(AssetPath::GetUIModelShow("Hero"), CellTemplate("Hero"));
+
+    EXPECT_EQ(widget->SetRawImageByModelShowCamera("Img_A", "Hero", "UI"), nullptr);
+    Frame();
+    EXPECT_TRUE(UIBase::UIPoolGroup()->HasPool("Hero"));
+    UIModelShowOptions options;
+    options.orthographic = false;
+    auto preview = widget->SetRawImageByModelShowCamera("Img_A", "Hero", "UI", options);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(raw->texture(), preview->renderTexture);
+    auto second = widget->CreateModelShow("Hero", "UI");
+    widget->RemoveModelShowCamera(second);
+
+    widget->Dispose();
+    EXPECT_THAT(previews.calls, ElementsAre("create Hero UI set", "create Hero UI default", "dispose Hero", "dispose Hero"));
 }
 
 }  // namespace

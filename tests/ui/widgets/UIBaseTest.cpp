@@ -9,6 +9,9 @@
 #include "tests/support/ThrownMessage.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/widgets/UILifeCycleInterface.h"
+#include "ui/windows/UIAnimManager.h"
+#include "ui/windows/UILayerManager.h"
+#include "ui/windows/UIStackManager.h"
 
 #include <gmock/gmock.h>
 
@@ -157,6 +160,38 @@ TEST_F(UIBaseTest, SettersReachTheirChildComponents)
     EXPECT_FALSE(text->sceneObject().activeSelf());
     widget->SetScale("Img_Icon", 2, 3, 4);
     EXPECT_EQ(image->sceneObject().transform().localScale(), (Engine::Vector3{2, 3, 4}));
+}
+
+TEST_F(UIBaseTest, PositionsConvertByTheScaleOfTheUICamerasRoot)
+{
+    Engine::SceneObject* uiRoot = world().CreateObject("UIManager");
+    auto* layers = uiRoot->AddComponent<UILayerManager>();
+    uiRoot->AddComponent<UIAnimManager>();
+    uiRoot->AddComponent<UIStackManager>();
+    Engine::SceneObject* cameraRoot = world().CreateObject("CameraRoot");
+    cameraRoot->transform().SetLocalScale({2, 4, 0.5f});
+    UICameraData main;
+    main.m_key = "Main";
+    main.m_root = cameraRoot->Handle();
+    layers->UICameraList.push_back(main);
+
+    EXPECT_EQ(UIBase::WorldPosToUIPos({4, 4, 4}, "Main"), (Engine::Vector3{2, 1, 8}));
+    EXPECT_EQ(UIBase::UIPosToWorldPos({2, 1, 8}, "Main"), (Engine::Vector3{4, 4, 4}));
+    EXPECT_EQ(UIBase::WorldPosToUIPos({4, 4, 4}, ""), (Engine::Vector3{2, 1, 8}));
+    EXPECT_EQ(ThrownMessage([] { (void)UIBase::WorldPosToUIPos({}, "Other"); }), "Dont Find UILayerData by Other");
+}
+
+TEST_F(UIBaseTest, PositionsAreLocalOrInTheWorldThroughTheParent)
+{
+    UIBase* widget = MakeWidget("ShopWindow", {"Img_Icon"});
+    widget->sceneObject().transform().SetLocalPosition({10, 0, 0});
+    widget->GetSceneObject("Img_Icon")->AddComponent<Engine::RectTransform>();
+
+    widget->SetPosition("Img_Icon", 15, 2, 0, false);
+    EXPECT_EQ(widget->GetPosition("Img_Icon", true), (Engine::Vector3{5, 2, 0}));
+    EXPECT_EQ(widget->GetPosition("Img_Icon", false), (Engine::Vector3{15, 2, 0}));
+    widget->SetPosition("Img_Icon", 1, 1, 0, true);
+    EXPECT_EQ(widget->GetPosition("Img_Icon", false), (Engine::Vector3{11, 1, 0}));
 }
 
 class Recorded : public UILifeCycleInterface {
