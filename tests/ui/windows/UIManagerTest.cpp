@@ -205,5 +205,25 @@ TEST_F(UIManagerTest, AnAnimatedCloseRunsTheCallerThenTheCloseCompletionAfterThe
     EXPECT_EQ(UIManager::GetHideUI("Shop"), window);
 }
 
+TEST_F(UIManagerTest, ACloseWithoutAnimationRunsTheCallerThenTheCloseEventsBeforeItReturns)
+{
+    JournalWindow* window = MakeWindow("Shop", UIType::Normal);
+    UIManager::OpenUIWindow("Shop");
+    RecordAllEvents();
+    journal.clear();
+
+    UIManager::CloseUIWindow("Shop", false, UICallBack([this](UIWindowBase* w, const UIParams&) {
+                                 journal.push_back("callback");
+                                 EXPECT_FALSE(UIManager::GetIsExits(w));
+                                 EXPECT_FALSE(UIManager::GetIsExitsHide(w));
+                             }));
+
+    EXPECT_THAT(journal, ElementsAre("callback", "OnClose Shop", "hook OnClose", "OnClosed Shop"));
+    EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::Close);
+    EXPECT_FALSE(window->sceneObject().activeSelf());
+    EXPECT_EQ(UIManager::GetHideUI("Shop"), window);
+    EXPECT_EQ(UIManager::UIStackManager()->GetLastUI(UIType::Normal), nullptr);
+}
+
 }  // namespace
 }  // namespace Quillborne::Framework::UI::Testing
