@@ -53,7 +53,12 @@ using Clock = std::chrono::steady_clock;
 class AnsweringWindow final : public UIWindowBase {
 public:
     bool answer = false;
-    bool OnEscapeActive() override { return answer; }
+    long asked = 0;
+    bool OnEscapeActive() override
+    {
+        ++asked;
+        return answer;
+    }
 };
 
 // A world under its own temporary folder with the framework modules the manager uses (pools,
@@ -270,6 +275,7 @@ void BM_EscapeWalkVsPlainVectors(benchmark::State& state)
 {
     ManagerStage stage;
     std::array<std::vector<UIWindowBase*>, 4> plain;  // Fixed, Normal, TopBar, PopUp
+    AnsweringWindow* answering = nullptr;
     struct Layer {
         UIType type;
         int count;
@@ -285,6 +291,7 @@ void BM_EscapeWalkVsPlainVectors(benchmark::State& state)
                 return;
             }
             window->answer = layer.topAnswers;
+            if (layer.topAnswers) answering = window;
             plain[static_cast<int>(layer.type) - 1].push_back(window);
         }
     }
@@ -321,6 +328,9 @@ void BM_EscapeWalkVsPlainVectors(benchmark::State& state)
         [] {});
     benchmark::DoNotOptimize(answered);
     const double calls = static_cast<double>(state.iterations()) * kBatch;
+    // Both sides reached the Normal top every time.
+    if (answering == nullptr || answering->asked != 2 * static_cast<long>(calls))
+        state.SkipWithError("the walk did not reach the answering window every time");
     Report(state, "Escape answered, 50 stacked windows vs the walk over plain vectors", "us",
            Per<std::micro>(ours, calls), Per<std::micro>(base, calls), 5);
 }
