@@ -12,6 +12,7 @@
 #include "platform/engine/pool/PoolGroupTable.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "services/language/ILanguageManager.h"
+#include "services/tables/ITableConfigManager.h"
 #include "services/pool/IScenePoolManager.h"
 #include "services/pool/UIPoolStrategy.h"
 #include "ui/windows/UIAnimManager.h"
@@ -63,21 +64,18 @@ T* FindInTree(Engine::SceneObject& root)
     return nullptr;
 }
 
-// The UI root of the scene: an active object named "UIManager" other than the holder of the
-// manager component itself, which shares the name.
+// The UI root of the scene: the active object that carries the layer manager, one named
+// "UIManager" first. The name alone is not enough: the manager's own singleton holder is
+// named so too, and taking it would leave every manager null.
 Engine::SceneObject* FindExistingRoot(Engine::World& world)
 {
+    Engine::SceneObject* other = nullptr;
     for (Engine::SceneObject* object : world.AllObjects()) {
-        if (object->name() != UIManager::UIRootName || !object->activeInHierarchy()) continue;
-        if (object->GetComponent<UIManager>() != nullptr) continue;
-        return object;
+        if (!object->activeInHierarchy() || object->GetComponent<UILayerManager>() == nullptr) continue;
+        if (object->name() == UIManager::UIRootName) return object;
+        if (other == nullptr) other = object;
     }
-    return nullptr;
-}
-
-void ReportOpenError(const std::string& name, const char* what)
-{
-    Log::Error("UIManager: OpenUIWindow " + name + ": " + what);
+    return other;
 }
 
 }  // namespace
@@ -100,6 +98,9 @@ void UIManager::ForgetRoot()
     s_UIs.clear();
     s_hideUIs.clear();
     m_windowIsCreating.clear();
+    // The requests belong to the asset manager of that world.
+    m_assetsDict.clear();
+    s_closingToDestroy.clear();
 }
 
 void UIManager::Init()
@@ -165,6 +166,19 @@ Event::IEventManager* UIManager::EventMgr() { return FrameworkBoot::Event(); }
 LanguageManager::ILanguageManager* UIManager::LanguageMgr()
 {
     return FrameworkBoot::Cached<LanguageManager::ILanguageManager>();
+}
+
+TableConfig::ITableConfigManager* UIManager::TableConfigMgr()
+{
+    return FrameworkBoot::Cached<TableConfig::ITableConfigManager>();
+}
+
+// Looked up by name as FrameworkBoot does, with the text it logs for a class nobody
+// registered, until the audio module exists.
+Audio::IAudioManager* UIManager::AudioMgr()
+{
+    Log::Error(std::string("Can not find Quillborne Framework module type 'Quillborne.Framework.Audio.AudioManager'."));
+    return nullptr;
 }
 
 Engine::PoolGroup* UIManager::UIPoolGroup()
@@ -293,17 +307,19 @@ bool UIManager::CheckCanCreateAgain(std::string_view name)
     return limit == -1 || LiveCount(s_UIs, name) + LiveCount(s_hideUIs, name) < limit;
 }
 
+// Hidden windows hold their ids too: a hidden window is reopened with the id it has, so an id
+// handed out past the open ones alone could be opened twice.
 int UIManager::GetUIID(std::string_view name)
 {
-    auto found = s_UIs.find(name);
-    if (found == s_UIs.end()) return 0;
     int id = LiveCount(s_UIs, name);
-    auto taken = [&](int candidate) {
-        return std::any_of(found->second.begin(), found->second.end(), [&](const Engine::ObjectHandle<UIWindowBase>& w) {
-            return w.IsAlive() && w->UIID() == candidate;
-        });
+    auto holds = [&](const std::map<std::string, WindowList, std::less<>>& lists, int candidate) {
+        auto found = lists.find(name);
+        return found != lists.end() &&
+               std::any_of(found->second.begin(), found->second.end(), [&](const Engine::ObjectHandle<UIWindowBase>& w) {
+                   return w.IsAlive() && w->UIID() == candidate;
+               });
     };
-    while (taken(id)) ++id;
+    while (holds(s_UIs, id) || holds(s_hideUIs, id)) ++id;
     return id;
 }
 
@@ -354,7 +370,8 @@ UIWindowBase* UIManager::GetUI(std::string_view name) { return LastLive(s_UIs, n
 UIWindowBase* UIManager::GetHideUI(std::string_view name) { return LastLive(s_hideUIs, name); }
 bool UIManager::GetIsExits(UIWindowBase* window) { return Contains(s_UIs, window); }
 bool UIManager::GetIsExitsHide(UIWindowBase* window) { return Contains(s_hideUIs, window); }
-bool UIManager::GetIsExits(std::string_view name) { return s_UIs.find(name) != s_UIs.end(); }
+// From the list as it is: a name whose windows all closed is not open, though its list stays.
+bool UIManager::GetIsExits(std::string_view name) { return LiveCount(s_UIs, name) > 0; }
 
 bool UIManager::GeIsCreating(std::string_view name)
 {
@@ -369,209 +386,6 @@ int UIManager::GetNormalUICount()
     if (stacks == nullptr) return 0;
     return static_cast<int>(std::count_if(stacks->m_normalStack.begin(), stacks->m_normalStack.end(),
                                           [](const Engine::ObjectHandle<UIWindowBase>& w) { return w.IsAlive(); }));
-}
-
-// ---- Creating ----
-
-void UIManager::RegisterUITemplate(std::shared_ptr<Engine::SceneObjectTemplate> templateAsset)
-{
-    Engine::PoolGroup* group = UIPoolGroup();
-    if (group == nullptr) throw QuillborneFrameworkException("UIManager: there is no UI pool group");
-    Engine::TemplatePoolOptions options;
-    options.keepTemplateName = true;
-    options.strategy = &ObjectPool::UIPoolStrategy::Instance();
-    try {
-        if (group->CreatePool(std::move(templateAsset), options) == nullptr)
-            throw QuillborneFrameworkException("UIManager: the template cannot be pooled");
-    } catch (const std::invalid_argument& e) {
-        throw QuillborneFrameworkException(e.what());
-    }
-}
-
-UIWindowBase* UIManager::CreateUIWindowFromPool(const std::string& name)
-{
-    if (!CheckCanCreateAgain(name)) return nullptr;
-    Init();
-    Engine::PoolGroup* group = UIPoolGroup();
-    if (group == nullptr || !group->HasPool(name)) {
-        Log::Error("UIManager: CreateUIWindowFromPool no template pool ->" + name + "<-");
-        return nullptr;
-    }
-    Engine::SceneObject* instance = group->Spawn(name);
-    if (instance == nullptr) return nullptr;
-    if (Engine::SceneObject* root = s_UIManagerGo.Get()) instance->SetParent(root);
-    instance->SetActive(true);
-    auto* window = instance->GetComponent<UIWindowBase>();
-    if (window == nullptr) {
-        Log::Error("UIManager: CreateUIWindowFromPool ->" + name + "<- has no UIWindowBase");
-        (void)group->Despawn(*instance);
-        return nullptr;
-    }
-    UISystemEvent::Dispatch(window, UIEvent::OnInit, {});
-    window->windowStatus = UIWindowBase::WindowStatus::Create;
-    try {
-        window->InitWindow(GetUIID(name));
-    } catch (const std::exception& e) {
-        Log::Error(name + "OnInit Exception: " + e.what());
-    }
-    AddHideUI(window);
-    if (UI::UILayerManager* layers = s_UILayerManager.Get()) layers->SetLayer(window);
-    return window;
-}
-
-// ---- Opening ----
-
-UIWindowBase* UIManager::OpenUIWindow(const std::string& name, const UICallBack& callback, const UIParams& objs)
-{
-    return OpenUIWindow(true, true, name, callback, objs);
-}
-
-UIWindowBase* UIManager::OpenUIWindow(bool /*isFromAssetBundle*/, bool /*isAsync*/, const std::string& name,
-                                      const UICallBack& callback, const UIParams& objs)
-{
-    if (GeIsCreating(name)) return nullptr;
-    Init();
-    UIWindowBase* window = GetHideUI(name);
-    if (window == nullptr) {
-        if (!CheckCanOpenAgain(name)) return nullptr;
-        Engine::PoolGroup* group = UIPoolGroup();
-        if (group == nullptr || !group->HasPool(name)) {
-            // The template's asset load slots in here, with its create and open continuations.
-            ReportOpenError(name, "no template pool for the name");
-            return nullptr;
-        }
-        if (!GeIsCreating(name)) m_windowIsCreating.push_back(name);
-        (void)CreateUIWindowFromPool(name);
-        std::erase(m_windowIsCreating, name);
-        window = GetHideUI(name);
-        if (window == nullptr) return nullptr;
-    }
-    if (!CheckCanOpenAgain(name)) return nullptr;
-    OpenSequence(window, callback, objs);
-    return window;
-}
-
-void UIManager::OpenSequence(UIWindowBase* window, const UICallBack& callback, const UIParams& objs)
-{
-    RemoveHideUI(window);
-    AddUI(window);
-    if (UI::UIStackManager* stacks = s_UIStackManager.Get()) stacks->OnUIOpen(window);
-    if (UI::UILayerManager* layers = s_UILayerManager.Get()) layers->SetLayer(window);
-    window->windowStatus = UIWindowBase::WindowStatus::OpenAnim;
-    UISystemEvent::Dispatch(window, UIEvent::OnOpen, {});
-    window->SetOpenParam(objs);
-    window->OnOpen();
-    UISystemEvent::Dispatch(window, UIEvent::OnOpened, {});
-    UI::UIAnimManager* anims = s_UIAnimManager.Get();
-    if (anims == nullptr) throw QuillborneFrameworkException("UIManager: the UI root has no UIAnimManager");
-    anims->StartEnterAnim(window, callback, objs);
-}
-
-// ---- Closing ----
-
-void UIManager::CloseUIWindow(UIWindowBase* window, bool isPlayAnim, const UICallBack& callback, const UIParams& objs)
-{
-    RemoveUI(window);
-    window->RemoveAllListener();
-    window->SetCloseParam(objs);
-    if (isPlayAnim) {
-        UICallBack completion = callback;
-        completion += UICallBack::Handler(&UIManager::CloseUIWindowCallBack);
-        window->windowStatus = UIWindowBase::WindowStatus::CloseAnim;
-        UI::UIAnimManager* anims = s_UIAnimManager.Get();
-        if (anims == nullptr) throw QuillborneFrameworkException("UIManager: the UI root has no UIAnimManager");
-        anims->StartExitAnim(window, completion, objs);
-        return;
-    }
-    if (callback) callback(window, objs);
-    CloseUIWindowCallBack(window, objs);
-}
-
-void UIManager::CloseUIWindow(const std::string& name, bool isPlayAnim, const UICallBack& callback, const UIParams& objs)
-{
-    UIWindowBase* window = GetUI(name);
-    if (window == nullptr) {
-        Log::Error("CloseUIWindow Error UI ->" + name + "<-  not Exist!");
-        return;
-    }
-    CloseUIWindow(window, isPlayAnim, callback, objs);
-}
-
-void UIManager::CloseUIWindowCallBack(UIWindowBase* window, const UIParams&)
-{
-    window->windowStatus = UIWindowBase::WindowStatus::Close;
-    UISystemEvent::Dispatch(window, UIEvent::OnClose, {});
-    try {
-        window->OnClose();
-    } catch (const std::exception& e) {
-        Log::Error(window->UIName() + " OnClose Exception: " + e.what());
-    }
-    if (UI::UIStackManager* stacks = s_UIStackManager.Get()) stacks->OnUIClose(window);
-    AddHideUI(window);
-    UISystemEvent::Dispatch(window, UIEvent::OnClosed, {});
-}
-
-void UIManager::CloseAllUI(bool isPlayerAnim)
-{
-    std::vector<std::string> names;
-    for (const auto& [name, list] : s_UIs) names.push_back(name);
-    for (const std::string& name : names) {
-        auto found = s_UIs.find(name);
-        if (found == s_UIs.end()) continue;
-        WindowList open = found->second;
-        for (const auto& window : open)
-            if (UIWindowBase* alive = window.Get(); alive != nullptr && GetIsExits(alive))
-                CloseUIWindow(alive, isPlayerAnim, nullptr, {});
-    }
-}
-
-void UIManager::CloseLastUI(UIType uiType)
-{
-    UI::UIStackManager* stacks = UIStackManager();
-    if (stacks == nullptr) return;
-    if (UIWindowBase* last = stacks->GetLastUI(uiType)) CloseUIWindow(last, true, nullptr, {});
-}
-
-// ---- Cameras and input ----
-
-Engine::Camera* UIManager::GetCamera(std::string_view cameraKey)
-{
-    UI::UILayerManager* layers = UILayerManager();
-    return layers == nullptr ? nullptr : layers->GetUICameraDataByKey(cameraKey).m_camera.Get();
-}
-
-Engine::Canvas* UIManager::GetCanvas(std::string_view cameraKey)
-{
-    UI::UILayerManager* layers = UILayerManager();
-    return layers == nullptr ? nullptr : layers->GetUICameraDataByKey(cameraKey).m_canvas.Get();
-}
-
-std::vector<std::string> UIManager::GetCameraNames()
-{
-    std::vector<std::string> names;
-    if (UI::UILayerManager* layers = UILayerManager())
-        for (const UICameraData& data : layers->UICameraList) names.push_back(data.m_key);
-    return names;
-}
-
-void UIManager::ChangeUICamera(UIWindowBase* window, std::string_view cameraKey)
-{
-    if (UI::UILayerManager* layers = UILayerManager()) layers->SetLayer(window, cameraKey);
-}
-
-void UIManager::ResetUICamera(UIWindowBase* window)
-{
-    if (UI::UILayerManager* layers = UILayerManager()) layers->SetLayer(window, window->cameraKey);
-}
-
-void UIManager::SetEventSystemEnable(bool enable)
-{
-    Engine::EventSystem* events = EventSystem();
-    if (events == nullptr) {
-        Log::Error(std::string("EventSystem.current is null !"));
-        return;
-    }
-    events->SetEnabled(enable);
 }
 
 }  // namespace Quillborne::Framework::UI

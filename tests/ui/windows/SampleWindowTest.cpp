@@ -36,7 +36,7 @@ protected:
         // Built before this binary (a dependency of the test target): missing, it is a broken build.
         bundle = Engine::AssetBundle::LoadFromFile((BuiltBundles / "ui" / "main.bundle").string());
         ASSERT_NE(bundle, nullptr) << "the sample bundles are not built under " << BuiltBundles;
-        auto made = bundle->LoadAsset<Engine::SceneObjectTemplate>("Assets/Res/AssetBundle/UI/SampleWindow.vorplat");
+        auto made = bundle->LoadAsset<Engine::SceneObjectTemplate>("Assets/Res/AssetBundle/FolderBundle/UI/SampleWindow/SampleWindow.vorplat");
         ASSERT_NE(made, nullptr);
         UIManager::RegisterUITemplate(made);
     }

@@ -156,7 +156,9 @@ TEST_F(UIManagerTest, IdsCountTheOpenWindowsOfTheNameAndSkipTheOnesTheyHold)
     EXPECT_EQ(UIManager::GetHideUI("Card"), c);
     EXPECT_TRUE(UIManager::GetIsExits(std::string_view("Card")));
     UIManager::CloseUIWindow(b, false);
-    EXPECT_TRUE(UIManager::GetIsExits(std::string_view("Card")));  // the list stays
+    // The list stays, but the answer is the list as it is: no Card is open.
+    EXPECT_FALSE(UIManager::GetIsExits(std::string_view("Card")));
+    EXPECT_FALSE(UIManager::GetUiIsOrTryOpen("Card"));
     EXPECT_EQ(UIManager::GetUI("Card"), nullptr);
 }
 

@@ -41,7 +41,7 @@ private:
     }
 };
 
-// The sample view window of the UI bundle.
+// The sample view window of the UI bundle; Escape closes it.
 class SampleWindow : public UIViewWindowBase {
 public:
     static inline std::vector<std::string>* journal = nullptr;
@@ -57,6 +57,7 @@ public:
         Note("hook OnOpen");
     }
     void OnClose() override { Note("hook OnClose"); }
+    bool Escape2CloseWindow() const override { return true; }
     void OnCompleteEnterAnim() override { Note("hook OnCompleteEnterAnim"); }
     void OnCompleteExitAnim() override { Note("hook OnCompleteExitAnim"); }
 
