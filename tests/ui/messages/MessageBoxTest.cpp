@@ -187,18 +187,25 @@ TEST_F(MessageBoxTest, AReusedBoxIsTheSameObjectWithTheNewCallbackOnly)
     EXPECT_THAT(journal, ElementsAre("a no", "b ok"));
 }
 
-TEST_F(MessageBoxTest, AShowDuringTheLastHideIsNotEndedByThatHide)
+TEST_F(MessageBoxTest, AShowDuringTheLastHideIsNotEndedByThatHidesAction)
 {
     auto box = ShowRecorded("a");
     Frames(3);
-    box->OnClickOk();  // the root view starts hiding
+    box->OnClickOk();  // the root view starts hiding, its end would put the box away
     Frame();
     auto again = ShowRecorded("b");
     ASSERT_EQ(again, box);
-    Frames(6);  // longer than a hide
+    auto* view = box->sceneObject()->Find("root")->GetComponent<Engine::UIView>();
+    Frames(3);
+    EXPECT_EQ(view->state(), Engine::UIView::State::Shown);
+    // Any later hide of the view (its owner's animation, say) must not end the new showing.
+    view->Hide();
+    Frames(3);
+    view->Show();
+    Frames(3);
     EXPECT_TRUE(box->sceneObject()->activeSelf());
     EXPECT_TRUE(box->MoveNext());
-    EXPECT_TRUE(box->sceneObject()->Find("root")->GetComponent<Engine::UIView>()->state() == Engine::UIView::State::Shown);
+    EXPECT_THAT(MessageBox::_showed, ElementsAre(box));
 }
 
 TEST_F(MessageBoxTest, CloseAllAnswersNobodyAndDisposeDestroysReleasesAndGivesEscapeBack)
