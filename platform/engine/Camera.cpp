@@ -38,13 +38,7 @@ void Camera::ApplyFields(const nlohmann::json& fields)
 {
     const ComponentFields read(fields, *this, "Camera");
     read.Read("orthographic", m_orthographic);
-    float size = m_orthographicSize;
-    if (read.Read("orthographicSize", size)) {
-        if (size > 0)
-            m_orthographicSize = size;
-        else
-            read.Refuse("orthographicSize", "a number above 0");
-    }
+    read.Read("orthographicSize", m_orthographicSize, [](float size) { return size > 0; }, "a number above 0");
     read.Read("nearClipPlane", m_near);
     read.Read("farClipPlane", m_far);
     read.Read("backgroundColor", m_background);

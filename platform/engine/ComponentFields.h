@@ -28,6 +28,20 @@ public:
     bool Read(const char* name, Vector2& out) const;
     bool Read(const char* name, Vector3& out) const;
     bool Read(const char* name, Color& out) const;
+    // A number that accept(number) takes; another is refused as not `expected` and `out` keeps
+    // its value.
+    template <class Accept>
+    bool Read(const char* name, float& out, Accept accept, const char* expected) const
+    {
+        float number = out;
+        if (!Read(name, number)) return false;
+        if (!accept(number)) {
+            Refuse(name, expected);
+            return false;
+        }
+        out = number;
+        return true;
+    }
     // A text naming one of the choices.
     template <class E>
     bool Read(const char* name, E& out, std::initializer_list<std::pair<const char*, E>> choices) const

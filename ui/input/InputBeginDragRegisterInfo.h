@@ -2,24 +2,19 @@
 // event of the record's widget, child and parameter.
 #pragma once
 
-#include "platform/engine/ObjectHandle.h"
 #include "ui/input/DragAcceptor.h"
-#include "ui/input/InputEventRegisterInfo.h"
+#include "ui/input/InputAcceptorRegisterInfo.h"
+#include "ui/input/InputEventHandle.h"
 #include "ui/input/InputUIOnBeginDragEvent.h"
 
 namespace Quillborne::Framework::UI {
 
-class InputBeginDragRegisterInfo final : public InputEventRegisterInfoOf<InputUIOnBeginDragEvent> {
+class InputBeginDragRegisterInfo final
+    : public InputAcceptorRegisterInfo<InputBeginDragRegisterInfo, InputUIOnBeginDragEvent, &DragAcceptor::m_OnBeginDrag> {
 public:
-    Engine::ObjectHandle<DragAcceptor> m_acceptor;
     InputUIEventDragCallBack m_OnBeginDrag;
 
-    void AddListener() override;
-    void RemoveListener() override;
-
-private:
-    void Release() override { ReleaseAs(this); }
-    void Clear() override;
+    static constexpr auto CallBack = &InputBeginDragRegisterInfo::m_OnBeginDrag;
 };
 
 }  // namespace Quillborne::Framework::UI

@@ -1,25 +1,20 @@
-// A drag registration: while registered, the acceptor's drag steps dispatches the drag
+// A drag registration: while registered, the acceptor's drag steps dispatch the drag
 // event of the record's widget, child and parameter.
 #pragma once
 
-#include "platform/engine/ObjectHandle.h"
 #include "ui/input/DragAcceptor.h"
-#include "ui/input/InputEventRegisterInfo.h"
+#include "ui/input/InputAcceptorRegisterInfo.h"
+#include "ui/input/InputEventHandle.h"
 #include "ui/input/InputUIOnDragEvent.h"
 
 namespace Quillborne::Framework::UI {
 
-class InputDragRegisterInfo final : public InputEventRegisterInfoOf<InputUIOnDragEvent> {
+class InputDragRegisterInfo final
+    : public InputAcceptorRegisterInfo<InputDragRegisterInfo, InputUIOnDragEvent, &DragAcceptor::m_OnDrag> {
 public:
-    Engine::ObjectHandle<DragAcceptor> m_acceptor;
     InputUIEventDragCallBack m_OnDrag;
 
-    void AddListener() override;
-    void RemoveListener() override;
-
-private:
-    void Release() override { ReleaseAs(this); }
-    void Clear() override;
+    static constexpr auto CallBack = &InputDragRegisterInfo::m_OnDrag;
 };
 
 }  // namespace Quillborne::Framework::UI

@@ -54,11 +54,45 @@ RegisterInfoHandle<InputEventRegisterInfoOf<T>> Register(std::string eventKey, I
     return record;
 }
 
+// A direct registration of class T: under T's key with an empty parameter.
 template <typename T>
-void FillDrag(T& record, const Engine::PointerEventData& eventData)
+RegisterInfoHandle<InputEventRegisterInfoOf<T>> RegisterDirect(std::string_view UIName, std::string_view ComponentName, InputEventHandle<T> callback)
 {
-    record.m_dragPosition = eventData.position;
-    record.m_delta = eventData.delta;
+    return Register(T::GetEventKey(UIName, ComponentName, ""), std::move(callback));
+}
+
+// A record of class R bound to its acceptor, whose callback hands what the acceptor reports to
+// Dispatch with the widget, child and parameter of the record.
+template <typename R, auto Dispatch, typename T>
+RegisterInfoHandle<R> MakeAcceptorRecord(typename R::Acceptor* acceptor, std::string_view UIName, std::string_view ComponentName,
+                                         InputUIEventProxy::Parm parm, InputEventHandle<T> callback)
+{
+    auto record = MakeRecord<R>(T::GetEventKey(UIName, ComponentName, parm), std::move(callback));
+    record->m_acceptor = Engine::ObjectHandle<typename R::Acceptor>(acceptor);
+    (*record).*R::CallBack = [name = std::string(UIName), comp = std::string(ComponentName), kept = Kept(parm)](const auto& reported) {
+        Dispatch(name, comp, View(kept), reported);
+    };
+    return record;
+}
+
+// One delivery of a pooled record of class T, after fill(record) set what the class adds;
+// nothing while the proxies are off.
+template <typename T, typename Fill>
+void Deliver(std::string_view UIName, std::string_view ComponentName, InputUIEventProxy::Parm parm, Fill fill)
+{
+    if (!InputUIEventProxy::IsActive()) return;
+    PooledEvent<T> record(InputUIEventProxy::GetUIEvent<T>(UIName, ComponentName, parm));
+    fill(*record);
+    InputManager::Dispatch<T>(*record);
+}
+
+template <typename T>
+void DeliverDrag(std::string_view UIName, std::string_view ComponentName, InputUIEventProxy::Parm parm, const Engine::PointerEventData& eventData)
+{
+    Deliver<T>(UIName, ComponentName, parm, [&](T& record) {
+        record.m_dragPosition = eventData.position;
+        record.m_delta = eventData.delta;
+    });
 }
 
 }  // namespace
@@ -81,50 +115,28 @@ RegisterInfoHandle<InputlongPressRegisterInfo> InputUIEventProxy::GetLongPressLi
                                                                                        std::string_view ComponentName, Parm parm,
                                                                                        InputEventHandle<InputUILongPressEvent> callback)
 {
-    auto record = MakeRecord<InputlongPressRegisterInfo>(InputUILongPressEvent::GetEventKey(UIName, ComponentName, parm), std::move(callback));
-    record->m_acceptor = Engine::ObjectHandle<LongPressAcceptor>(acceptor);
-    record->m_OnLongPress = [name = std::string(UIName), comp = std::string(ComponentName), kept = Kept(parm)](InputUIEventType type) {
-        DispatchLongPressEvent(name, comp, View(kept), type);
-    };
-    return record;
+    return MakeAcceptorRecord<InputlongPressRegisterInfo, &DispatchLongPressEvent>(acceptor, UIName, ComponentName, parm, std::move(callback));
 }
 
 RegisterInfoHandle<InputBeginDragRegisterInfo> InputUIEventProxy::GetOnBeginDragListener(DragAcceptor* acceptor, std::string_view UIName,
                                                                                          std::string_view ComponentName, Parm parm,
                                                                                          InputEventHandle<InputUIOnBeginDragEvent> callback)
 {
-    auto record = MakeRecord<InputBeginDragRegisterInfo>(InputUIOnBeginDragEvent::GetEventKey(UIName, ComponentName, parm), std::move(callback));
-    record->m_acceptor = Engine::ObjectHandle<DragAcceptor>(acceptor);
-    record->m_OnBeginDrag = [name = std::string(UIName), comp = std::string(ComponentName),
-                             kept = Kept(parm)](const Engine::PointerEventData& eventData) {
-        DispatchBeginDragEvent(name, comp, View(kept), eventData);
-    };
-    return record;
+    return MakeAcceptorRecord<InputBeginDragRegisterInfo, &DispatchBeginDragEvent>(acceptor, UIName, ComponentName, parm, std::move(callback));
 }
 
 RegisterInfoHandle<InputDragRegisterInfo> InputUIEventProxy::GetOnDragListener(DragAcceptor* acceptor, std::string_view UIName,
                                                                                std::string_view ComponentName, Parm parm,
                                                                                InputEventHandle<InputUIOnDragEvent> callback)
 {
-    auto record = MakeRecord<InputDragRegisterInfo>(InputUIOnDragEvent::GetEventKey(UIName, ComponentName, parm), std::move(callback));
-    record->m_acceptor = Engine::ObjectHandle<DragAcceptor>(acceptor);
-    record->m_OnDrag = [name = std::string(UIName), comp = std::string(ComponentName), kept = Kept(parm)](const Engine::PointerEventData& eventData) {
-        DispatchDragEvent(name, comp, View(kept), eventData);
-    };
-    return record;
+    return MakeAcceptorRecord<InputDragRegisterInfo, &DispatchDragEvent>(acceptor, UIName, ComponentName, parm, std::move(callback));
 }
 
 RegisterInfoHandle<InputEndDragRegisterInfo> InputUIEventProxy::GetOnEndDragListener(DragAcceptor* acceptor, std::string_view UIName,
                                                                                      std::string_view ComponentName, Parm parm,
                                                                                      InputEventHandle<InputUIOnEndDragEvent> callback)
 {
-    auto record = MakeRecord<InputEndDragRegisterInfo>(InputUIOnEndDragEvent::GetEventKey(UIName, ComponentName, parm), std::move(callback));
-    record->m_acceptor = Engine::ObjectHandle<DragAcceptor>(acceptor);
-    record->m_OnEndDrag = [name = std::string(UIName), comp = std::string(ComponentName),
-                           kept = Kept(parm)](const Engine::PointerEventData& eventData) {
-        DispatchEndDragEvent(name, comp, View(kept), eventData);
-    };
-    return record;
+    return MakeAcceptorRecord<InputEndDragRegisterInfo, &DispatchEndDragEvent>(acceptor, UIName, ComponentName, parm, std::move(callback));
 }
 
 // ---- Direct registrations ----
@@ -132,7 +144,7 @@ RegisterInfoHandle<InputEndDragRegisterInfo> InputUIEventProxy::GetOnEndDragList
 RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnBeginDragEvent>> InputUIEventProxy::GetOnBeginDragListener(
     std::string_view /*m_UIEventKey*/, std::string_view UIName, std::string_view ComponentName, InputEventHandle<InputUIOnBeginDragEvent> callback)
 {
-    return Register(InputUIOnBeginDragEvent::GetEventKey(UIName, ComponentName, ""), std::move(callback));
+    return RegisterDirect(UIName, ComponentName, std::move(callback));
 }
 
 RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnDragEvent>> InputUIEventProxy::GetOnDragListener(std::string_view /*m_UIEventKey*/,
@@ -140,13 +152,13 @@ RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnDragEvent>> InputUIEventPro
                                                                                                     std::string_view ComponentName,
                                                                                                     InputEventHandle<InputUIOnDragEvent> callback)
 {
-    return Register(InputUIOnDragEvent::GetEventKey(UIName, ComponentName, ""), std::move(callback));
+    return RegisterDirect(UIName, ComponentName, std::move(callback));
 }
 
 RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnEndDragEvent>> InputUIEventProxy::GetOnEndDragListener(
     std::string_view /*m_UIEventKey*/, std::string_view UIName, std::string_view ComponentName, InputEventHandle<InputUIOnEndDragEvent> callback)
 {
-    return Register(InputUIOnEndDragEvent::GetEventKey(UIName, ComponentName, ""), std::move(callback));
+    return RegisterDirect(UIName, ComponentName, std::move(callback));
 }
 
 RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnMouseEvent>> InputUIEventProxy::GetOnMouseListener(std::string_view /*m_UIEventKey*/,
@@ -161,25 +173,22 @@ RegisterInfoHandle<InputEventRegisterInfoOf<InputUIOnScrollEvent>> InputUIEventP
                                                                                                         std::string_view ComponentName,
                                                                                                         InputEventHandle<InputUIOnScrollEvent> callback)
 {
-    return Register(InputUIOnScrollEvent::GetEventKey(UIName, ComponentName, ""), std::move(callback));
+    return RegisterDirect(UIName, ComponentName, std::move(callback));
 }
 
 // ---- Dispatch ----
 
 void InputUIEventProxy::DispatchOnClickEvent(std::string_view UIName, std::string_view ComponentName, Parm parm)
 {
-    if (!IsActive()) return;
-    PooledEvent<InputUIOnClickEvent> record(GetUIEvent<InputUIOnClickEvent>(UIName, ComponentName, parm));
-    InputManager::Dispatch<InputUIOnClickEvent>(*record);
+    Deliver<InputUIOnClickEvent>(UIName, ComponentName, parm, [](InputUIOnClickEvent&) {});
 }
 
 void InputUIEventProxy::DispatchLongPressEvent(std::string_view UIName, std::string_view ComponentName, Parm parm, InputUIEventType type)
 {
-    if (!IsActive()) return;
-    PooledEvent<InputUILongPressEvent> record(GetUIEvent<InputUILongPressEvent>(UIName, ComponentName, parm));
-    record->m_type = type;
-    record->m_eventKey = InputUILongPressEvent::GetEventKey(UIName, ComponentName, parm);
-    InputManager::Dispatch<InputUILongPressEvent>(*record);
+    Deliver<InputUILongPressEvent>(UIName, ComponentName, parm, [&](InputUILongPressEvent& record) {
+        record.m_type = type;
+        record.m_eventKey = InputUILongPressEvent::GetEventKey(UIName, ComponentName, parm);
+    });
 }
 
 std::unique_ptr<InputUIOnScrollEvent> InputUIEventProxy::GetOnScrollEvent(std::string_view UIName, std::string_view ComponentName, Parm parm,
@@ -192,43 +201,29 @@ std::unique_ptr<InputUIOnScrollEvent> InputUIEventProxy::GetOnScrollEvent(std::s
 
 void InputUIEventProxy::DispatchScrollEvent(std::string_view UIName, std::string_view ComponentName, Parm parm, Engine::Vector2 position)
 {
-    if (!IsActive()) return;
-    PooledEvent<InputUIOnScrollEvent> record(GetOnScrollEvent(UIName, ComponentName, parm, position));
-    InputManager::Dispatch<InputUIOnScrollEvent>(*record);
+    Deliver<InputUIOnScrollEvent>(UIName, ComponentName, parm, [&](InputUIOnScrollEvent& record) { record.m_pos = position; });
 }
 
 void InputUIEventProxy::DispatchBeginDragEvent(std::string_view UIName, std::string_view ComponentName, Parm parm,
                                                const Engine::PointerEventData& eventData)
 {
-    if (!IsActive()) return;
-    PooledEvent<InputUIOnBeginDragEvent> record(GetUIEvent<InputUIOnBeginDragEvent>(UIName, ComponentName, parm));
-    FillDrag(*record, eventData);
-    InputManager::Dispatch<InputUIOnBeginDragEvent>(*record);
+    DeliverDrag<InputUIOnBeginDragEvent>(UIName, ComponentName, parm, eventData);
 }
 
 void InputUIEventProxy::DispatchDragEvent(std::string_view UIName, std::string_view ComponentName, Parm parm, const Engine::PointerEventData& eventData)
 {
-    if (!IsActive()) return;
-    PooledEvent<InputUIOnDragEvent> record(GetUIEvent<InputUIOnDragEvent>(UIName, ComponentName, parm));
-    FillDrag(*record, eventData);
-    InputManager::Dispatch<InputUIOnDragEvent>(*record);
+    DeliverDrag<InputUIOnDragEvent>(UIName, ComponentName, parm, eventData);
 }
 
 void InputUIEventProxy::DispatchEndDragEvent(std::string_view UIName, std::string_view ComponentName, Parm parm,
                                              const Engine::PointerEventData& eventData)
 {
-    if (!IsActive()) return;
-    PooledEvent<InputUIOnEndDragEvent> record(GetUIEvent<InputUIOnEndDragEvent>(UIName, ComponentName, parm));
-    FillDrag(*record, eventData);
-    InputManager::Dispatch<InputUIOnEndDragEvent>(*record);
+    DeliverDrag<InputUIOnEndDragEvent>(UIName, ComponentName, parm, eventData);
 }
 
 void InputUIEventProxy::DispatchMouseEvent(std::string_view UIName, std::string_view ComponentName, bool isDown, Parm parm)
 {
-    if (!IsActive()) return;
-    PooledEvent<InputUIOnMouseEvent> record(GetUIEvent<InputUIOnMouseEvent>(UIName, ComponentName, parm));
-    record->SetDown(isDown);
-    InputManager::Dispatch<InputUIOnMouseEvent>(*record);
+    Deliver<InputUIOnMouseEvent>(UIName, ComponentName, parm, [&](InputUIOnMouseEvent& record) { record.SetDown(isDown); });
 }
 
 }  // namespace Quillborne::Framework::UI

@@ -1,24 +1,17 @@
 // A click on a button child of a widget.
 #pragma once
 
-#include "ui/input/InputUIEventBase.h"
+#include "ui/input/InputUIEventOf.h"
 
 namespace Quillborne::Framework::UI {
 
-class InputUIOnClickEvent : public InputUIEventBase {
+class InputUIOnClickEvent : public InputUIEventOf<InputUIOnClickEvent, InputUIEventType::Click> {
 public:
-    InputUIOnClickEvent() { m_type = InputUIEventType::Click; }
+    InputUIOnClickEvent() = default;
     InputUIOnClickEvent(std::string_view UIName, std::string_view ComponentName, std::optional<std::string_view> pram)
-        : InputUIEventBase(UIName, ComponentName, InputUIEventType::Click, pram)
+        : InputUIEventOf(UIName, ComponentName, pram)
     {
     }
-
-    using InputUIEventBase::GetEventKey;
-    static std::string GetEventKey(std::string_view UIName, std::string_view ComponentName, std::optional<std::string_view> pram = std::nullopt)
-    {
-        return InputUIEventBase::GetEventKey(UIName, ComponentName, InputUIEventType::Click, pram);
-    }
-    std::string Serialize() const override { return JsonHelper::ToJson(*this); }
 
     static constexpr auto JsonFields = Json::Fields(InputUIEventBase::JsonFields);
 };

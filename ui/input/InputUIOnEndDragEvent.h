@@ -1,32 +1,16 @@
-// The end of a drag on a child: the pointer's screen position and its movement since the previous pointer event.
+// The end of a drag on a child.
 #pragma once
 
-#include "platform/engine/Math.h"
-#include "ui/input/InputUIEventBase.h"
+#include "ui/input/InputUIDragEvent.h"
 
 namespace Quillborne::Framework::UI {
 
-class InputUIOnEndDragEvent : public InputUIEventBase {
+class InputUIOnEndDragEvent : public InputUIDragEvent<InputUIOnEndDragEvent, InputUIEventType::EndDrag> {
 public:
-    InputUIOnEndDragEvent() { m_type = InputUIEventType::EndDrag; }
-    InputUIOnEndDragEvent(std::string_view UIName, std::string_view ComponentName)
-        : InputUIEventBase(UIName, ComponentName, InputUIEventType::EndDrag, std::nullopt)
-    {
-    }
+    InputUIOnEndDragEvent() = default;
+    InputUIOnEndDragEvent(std::string_view UIName, std::string_view ComponentName) : InputUIDragEvent(UIName, ComponentName) {}
 
-    Engine::Vector2 m_dragPosition;
-    Engine::Vector2 m_delta;
-
-    using InputUIEventBase::GetEventKey;
-    static std::string GetEventKey(std::string_view UIName, std::string_view ComponentName, std::optional<std::string_view> pram = std::nullopt)
-    {
-        return InputUIEventBase::GetEventKey(UIName, ComponentName, InputUIEventType::EndDrag, pram);
-    }
-    std::string Serialize() const override { return JsonHelper::ToJson(*this); }
-
-    static constexpr auto JsonFields = Json::Fields(InputUIEventBase::JsonFields,
-                                                    Json::Field("m_dragPosition", &InputUIOnEndDragEvent::m_dragPosition),
-                                                    Json::Field("m_delta", &InputUIOnEndDragEvent::m_delta));
+    static constexpr auto JsonFields = Json::Fields(InputUIDragEvent::JsonFields);
 };
 
 }  // namespace Quillborne::Framework::UI

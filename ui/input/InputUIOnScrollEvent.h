@@ -2,26 +2,19 @@
 #pragma once
 
 #include "platform/engine/Math.h"
-#include "ui/input/InputUIEventBase.h"
+#include "ui/input/InputUIEventOf.h"
 
 namespace Quillborne::Framework::UI {
 
-class InputUIOnScrollEvent : public InputUIEventBase {
+class InputUIOnScrollEvent : public InputUIEventOf<InputUIOnScrollEvent, InputUIEventType::Scroll> {
 public:
-    InputUIOnScrollEvent() { m_type = InputUIEventType::Scroll; }
+    InputUIOnScrollEvent() = default;
     InputUIOnScrollEvent(std::string_view UIName, std::string_view ComponentName, Engine::Vector2 position)
-        : InputUIEventBase(UIName, ComponentName, InputUIEventType::Scroll, std::nullopt), m_pos(position)
+        : InputUIEventOf(UIName, ComponentName, std::nullopt), m_pos(position)
     {
     }
 
     Engine::Vector2 m_pos;
-
-    using InputUIEventBase::GetEventKey;
-    static std::string GetEventKey(std::string_view UIName, std::string_view ComponentName, std::optional<std::string_view> pram = std::nullopt)
-    {
-        return InputUIEventBase::GetEventKey(UIName, ComponentName, InputUIEventType::Scroll, pram);
-    }
-    std::string Serialize() const override { return JsonHelper::ToJson(*this); }
 
     static constexpr auto JsonFields = Json::Fields(InputUIEventBase::JsonFields, Json::Field("m_pos", &InputUIOnScrollEvent::m_pos));
 };

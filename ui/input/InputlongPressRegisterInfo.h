@@ -2,24 +2,19 @@
 // long-press events of the record's widget, child and parameter.
 #pragma once
 
-#include "platform/engine/ObjectHandle.h"
-#include "ui/input/InputEventRegisterInfo.h"
+#include "ui/input/InputAcceptorRegisterInfo.h"
+#include "ui/input/InputEventHandle.h"
 #include "ui/input/InputUILongPressEvent.h"
 #include "ui/input/LongPressAcceptor.h"
 
 namespace Quillborne::Framework::UI {
 
-class InputlongPressRegisterInfo final : public InputEventRegisterInfoOf<InputUILongPressEvent> {
+class InputlongPressRegisterInfo final
+    : public InputAcceptorRegisterInfo<InputlongPressRegisterInfo, InputUILongPressEvent, &LongPressAcceptor::OnLongPress> {
 public:
-    Engine::ObjectHandle<LongPressAcceptor> m_acceptor;
     InputUIEventLongPressCallBack m_OnLongPress;
 
-    void AddListener() override;
-    void RemoveListener() override;
-
-private:
-    void Release() override { ReleaseAs(this); }
-    void Clear() override;
+    static constexpr auto CallBack = &InputlongPressRegisterInfo::m_OnLongPress;
 };
 
 }  // namespace Quillborne::Framework::UI

@@ -147,13 +147,7 @@ void Canvas::ApplyFields(const nlohmann::json& fields)
               {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
                {"WorldSpace", RenderMode::WorldSpace}});
-    float scale = m_scaleFactor;
-    if (read.Read("scaleFactor", scale)) {
-        if (scale > 0)
-            m_scaleFactor = scale;
-        else
-            read.Refuse("scaleFactor", "a number above 0");
-    }
+    read.Read("scaleFactor", m_scaleFactor, [](float scale) { return scale > 0; }, "a number above 0");
     read.Read("planeDistance", m_planeDistance);
     read.Read("overrideSorting", m_overrideSorting);
     read.Read("sortingOrder", m_sortingOrder);

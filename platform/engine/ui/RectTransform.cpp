@@ -118,33 +118,20 @@ void RectTransform::ReshapeForCanvas(const std::function<void()>& change)
     PutBack(kept);
 }
 
-void RectTransform::SetAnchorMin(Vector2 value)
+void RectTransform::ReshapePart(Vector2 Layout::*part, Vector2 value)
 {
     Layout layout = CurrentLayout();
-    layout.anchorMin = value;
+    layout.*part = value;
     Reshape(layout);
 }
 
-void RectTransform::SetAnchorMax(Vector2 value)
-{
-    Layout layout = CurrentLayout();
-    layout.anchorMax = value;
-    Reshape(layout);
-}
+void RectTransform::SetAnchorMin(Vector2 value) { ReshapePart(&Layout::anchorMin, value); }
 
-void RectTransform::SetPivot(Vector2 value)
-{
-    Layout layout = CurrentLayout();
-    layout.pivot = value;
-    Reshape(layout);
-}
+void RectTransform::SetAnchorMax(Vector2 value) { ReshapePart(&Layout::anchorMax, value); }
 
-void RectTransform::SetSizeDelta(Vector2 value)
-{
-    Layout layout = CurrentLayout();
-    layout.sizeDelta = value;
-    Reshape(layout);
-}
+void RectTransform::SetPivot(Vector2 value) { ReshapePart(&Layout::pivot, value); }
+
+void RectTransform::SetSizeDelta(Vector2 value) { ReshapePart(&Layout::sizeDelta, value); }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const
 {

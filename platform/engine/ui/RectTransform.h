@@ -71,6 +71,8 @@ private:
     // Takes the new layout, keeping this rectangle's anchored position and those of every
     // rectangle below whose parent's rectangle changes with it.
     void Reshape(const Layout& layout);
+    // Reshape with one part of the current layout set to value.
+    void ReshapePart(Vector2 Layout::*part, Vector2 value);
     // The same around a change made by a root canvas to the screen size it lays out.
     void ReshapeForCanvas(const std::function<void()>& change);
 

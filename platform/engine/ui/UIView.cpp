@@ -60,13 +60,7 @@ void UIView::Update()
 void UIView::ApplyFields(const nlohmann::json& fields)
 {
     const ComponentFields read(fields, *this, "UIView");
-    float duration = m_duration;
-    if (read.Read("duration", duration)) {
-        if (duration >= 0)
-            m_duration = duration;
-        else
-            read.Refuse("duration", "a number of seconds, 0 or more");
-    }
+    read.Read("duration", m_duration, [](float duration) { return duration >= 0; }, "a number of seconds, 0 or more");
     bool shown = true;
     if (read.Read("shown", shown)) {
         m_state = shown ? State::Shown : State::Hidden;

@@ -101,6 +101,45 @@ TEST(InputEventJson, ARecordReadsBackFromItsTextWithItsParameterNullOrNot)
     EXPECT_EQ(downBack->m_type, InputUIEventType::PressDown);
 }
 
+// Each class writes its own kind and the fields it adds, and reads back to the same text.
+template <typename T>
+std::string RoundTrip(const T& record)
+{
+    const std::string text = record.Serialize();
+    const std::optional<T> back = IInputEventBase::Analysis<T>(text);
+    return back ? back->Serialize() : "(no record from " + text + ")";
+}
+
+TEST(InputEventJson, EveryPointerEventClassWritesItsKindAndItsOwnFields)
+{
+    const std::string head = R"({"EventKey":"W@1.Pad..)";
+    InputUIOnBeginDragEvent begin("W@1", "Pad");
+    begin.m_dragPosition = {3, 4};
+    InputUIOnEndDragEvent end("W@1", "Pad");
+    end.m_delta = {-1, 0.5f};
+    struct Case {
+        std::string text;
+        std::string roundTrip;
+        std::string expected;
+    };
+    for (const Case& c : {
+             Case{begin.Serialize(), RoundTrip(begin),
+                  head + R"(BeginDrag","m_t":0.0,"m_eventKey":"W@1.Pad..BeginDrag","m_name":"W@1","m_compName":"Pad","m_type":5,"m_pram":null,)"
+                         R"("m_dragPosition":{"x":3.0,"y":4.0},"m_delta":{"x":0.0,"y":0.0}})"},
+             Case{end.Serialize(), RoundTrip(end),
+                  head + R"(EndDrag","m_t":0.0,"m_eventKey":"W@1.Pad..EndDrag","m_name":"W@1","m_compName":"Pad","m_type":7,"m_pram":null,)"
+                         R"("m_dragPosition":{"x":0.0,"y":0.0},"m_delta":{"x":-1.0,"y":0.5}})"},
+             Case{InputUIOnScrollEvent("W@1", "Pad", {7, 8}).Serialize(), RoundTrip(InputUIOnScrollEvent("W@1", "Pad", {7, 8})),
+                  head + R"(Scroll","m_t":0.0,"m_eventKey":"W@1.Pad..Scroll","m_name":"W@1","m_compName":"Pad","m_type":1,"m_pram":null,)"
+                         R"("m_pos":{"x":7.0,"y":8.0}})"},
+             Case{InputUIOnClickEvent("W@1", "Pad", std::nullopt).Serialize(), RoundTrip(InputUIOnClickEvent("W@1", "Pad", std::nullopt)),
+                  head + R"(Click","m_t":0.0,"m_eventKey":"W@1.Pad..Click","m_name":"W@1","m_compName":"Pad","m_type":0,"m_pram":null})"},
+         }) {
+        EXPECT_EQ(c.text, c.expected);
+        EXPECT_EQ(c.roundTrip, c.expected);
+    }
+}
+
 TEST(InputEventJson, TextThatIsNoRecordIsRefusedWithAnErrorAndEmptyTextGivesNone)
 {
     EXPECT_FALSE(IInputEventBase::Analysis<InputUIOnClickEvent>(""));

@@ -137,6 +137,36 @@ TEST_F(UIComponentsTest, AFieldOfTheWrongFormIsLoggedAndSkippedAndTheRestApply)
     }
 }
 
+TEST_F(UIComponentsTest, ANumberOutsideItsRangeIsRefusedByNameAndTheValueBeforeItStays)
+{
+    struct Case {
+        const char* component;
+        const char* field;
+        const char* number;
+        float expected;  // what the component holds after the fields
+        bool refused;
+    };
+    const auto held = [](SceneObject* made, const std::string& component) {
+        if (component == "Engine.Camera") return made->GetComponent<Engine::Camera>()->orthographicSize();
+        if (component == "Engine.Canvas") return made->GetComponent<Engine::Canvas>()->scaleFactor();
+        return made->GetComponent<Engine::UIView>()->duration();
+    };
+    for (const Case& c : {Case{"Engine.Camera", "orthographicSize", "0", 5, true}, Case{"Engine.Camera", "orthographicSize", "0.5", 0.5f, false},
+                          Case{"Engine.Canvas", "scaleFactor", "0", 1, true}, Case{"Engine.Canvas", "scaleFactor", "2", 2, false},
+                          Case{"Engine.UIView", "duration", "-0.5", 0.25f, true}, Case{"Engine.UIView", "duration", "0", 0, false},
+                          Case{"Engine.UIView", "duration", "\"long\"", 0.25f, true}}) {
+        const int before = CountLogged(Engine::LogType::Error);
+        const std::string json = std::string(R"({"components": [{"type": ")") + c.component + R"(", ")" + c.field + "\": " + c.number + "}]}";
+        SceneObject* made = Make(json)->Instantiate();
+        ASSERT_NE(made, nullptr) << json;
+        EXPECT_EQ(held(made, c.component), c.expected) << json;
+        EXPECT_EQ(CountLogged(Engine::LogType::Error) - before, c.refused ? 1 : 0) << json;
+        if (c.refused) {
+            EXPECT_NE(Logged().back().text.find("\"" + std::string(c.field) + "\" is skipped"), std::string::npos) << Logged().back().text;
+        }
+    }
+}
+
 TEST_F(UIComponentsTest, ControlsReportChangesOnly)
 {
     SceneObject* object = world().CreateObject("Controls");
