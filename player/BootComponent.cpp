@@ -11,7 +11,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 #include "player/PlayerProcedures.h"
+#include "player/ProcedureUIDemo.h"
 #include "services/records/FileBasedPrefs.h"
+#include "ui/messages/FloatMessage.h"
+#include "ui/messages/MessageBox.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -71,7 +74,8 @@ void BootComponent::Start()
     auto* procedures = FrameworkBoot::GetModule<Procedure::IProcedureManager>();
     StartAssets();
     procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
-                           std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureRunning>());
+                           std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureUIDemo>(),
+                           std::make_unique<ProcedureRunning>());
     procedures->StartProcedure<ProcedureStartup>();
 }
 
@@ -134,6 +138,9 @@ void BootComponent::OnDestroy()
 {
     Report(Utility::Text::Format("shutting down {0} modules, lowest priority first", FrameworkBoot::Modules().size()));
     Updater->OnAppPause -= m_onPause;
+    // The boxes and toasts go before the modules they use.
+    UI::MessageBox::Dispose();
+    UI::FloatMessage::Dispose();
     FrameworkBoot::Shutdown();
     EndAssets();
     // The next world starts as a new process would: the settings come from the save file.

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Asset.h"
 #include "player/BootComponent.h"
+#include "player/ProcedureUIDemo.h"
 #include "player/SampleTables.h"
 #include "services/language/ILanguageManager.h"
 #include "services/language/LanguageHelper.h"
@@ -90,7 +91,7 @@ void ProcedureSampleContent::OnUpdate(Procedure::ProcedureOwner* owner, float el
     PreReadTables();
     ReadLanguageTexts();
     KeepSetting();
-    ChangeState<ProcedureRunning>(owner);
+    ChangeState<ProcedureUIDemo>(owner);
 }
 
 void ProcedureSampleContent::PreReadTables()

@@ -1,22 +1,24 @@
 // The headless player: makes the engine on a fresh data root, loads the first scene with the
-// boot object, steps a few seconds of frames at 30 per second and quits; then restarts the
+// boot object, steps five seconds of frames at 30 per second and quits; then restarts the
 // world on the same data root, as the next start of the application, and quits again.
 #include "player/BootComponent.h"
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
-constexpr int kFrames = 96;          // three seconds
+constexpr int kFrames = 160;         // five seconds
 
 // A folder of this run alone: players started at the same time never share their files.
 std::filesystem::path MakeDataRoot()
@@ -44,6 +46,8 @@ void RunWorld(const Engine::WorldOptions& options)
             world.Focus(true);
         }
         world.Step(kFrame);
+        // A moment of real time for the network thread, which copies the built-in manifest.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     world.Quit();
     world.Step(kFrame);

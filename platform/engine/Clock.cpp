@@ -12,6 +12,7 @@ namespace {
 struct Override {
     std::mutex lock;
     std::optional<LocalDateTime> now;
+    std::optional<std::int64_t> utcMilliseconds;
 };
 
 Override& GetOverride()
@@ -52,6 +53,24 @@ void Clock::SetNowForTesting(std::optional<LocalDateTime> now)
     Override& o = GetOverride();
     std::lock_guard lock(o.lock);
     o.now = now;
+}
+
+std::int64_t Clock::UtcNowMilliseconds()
+{
+    {
+        Override& o = GetOverride();
+        std::lock_guard lock(o.lock);
+        if (o.utcMilliseconds) return *o.utcMilliseconds;
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void Clock::SetUtcNowForTesting(std::optional<std::int64_t> milliseconds)
+{
+    Override& o = GetOverride();
+    std::lock_guard lock(o.lock);
+    o.utcMilliseconds = milliseconds;
 }
 
 }  // namespace Engine

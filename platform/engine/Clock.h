@@ -2,6 +2,7 @@
 // names); tests can fix it to a chosen moment.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace Engine {
@@ -23,6 +24,10 @@ public:
     static LocalDateTime LocalNow();
     // Safe from any thread; std::nullopt goes back to the system clock.
     static void SetNowForTesting(std::optional<LocalDateTime> now);
+    // Milliseconds since 1970-01-01 00:00 UTC: the fixed value while one is set, else the
+    // system clock. Safe from any thread.
+    static std::int64_t UtcNowMilliseconds();
+    static void SetUtcNowForTesting(std::optional<std::int64_t> milliseconds);
 };
 
 }  // namespace Engine

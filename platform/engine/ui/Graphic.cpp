@@ -43,6 +43,7 @@ void Text::ApplyFields(const nlohmann::json& fields)
     const ComponentFields read(fields, *this, "Text");
     read.Read("text", m_text);
     read.Read("fontSize", m_fontSize);
+    read.Read("supportRichText", m_richText);
 }
 
 }  // namespace Engine

@@ -68,11 +68,16 @@ public:
     void SetText(std::string value) { m_text = std::move(value); }
     int fontSize() const { return m_fontSize; }
     void SetFontSize(int value) { m_fontSize = value; }
+    // Whether markup tags in the text are read as styling; off, they show as written, so a
+    // text from outside cannot restyle or hide what is around it.
+    bool supportRichText() const { return m_richText; }
+    void SetSupportRichText(bool value) { m_richText = value; }
     void ApplyFields(const nlohmann::json& fields);
 
 private:
     std::string m_text;
     int m_fontSize = 14;
+    bool m_richText = true;
 };
 
 // A 3D text mesh (world-space text).

@@ -75,3 +75,16 @@ TEST(ClockTest, TheSystemClockIsReadInTheLocalTimeZone)
     EXPECT_GE(AsUtc(local) - 5 * 3600, from);
     EXPECT_LE(AsUtc(local) - 5 * 3600, to);
 }
+
+TEST(ClockTest, TheUtcMillisecondsFollowTheSystemClockOrAFixedValue)
+{
+    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr)) * 1000;
+    const std::int64_t now = Clock::UtcNowMilliseconds();
+    const std::int64_t after = (static_cast<std::int64_t>(std::time(nullptr)) + 1) * 1000;
+    EXPECT_GE(now, before);
+    EXPECT_LT(now, after);
+    Clock::SetUtcNowForTesting(1'700'000'000'123);
+    EXPECT_EQ(Clock::UtcNowMilliseconds(), 1'700'000'000'123);
+    Clock::SetUtcNowForTesting(std::nullopt);
+    EXPECT_GE(Clock::UtcNowMilliseconds(), before);
+}

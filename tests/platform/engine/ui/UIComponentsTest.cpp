@@ -44,7 +44,7 @@ constexpr const char* kWindow = R"({
          "children": [{"name": "Viewport", "components": [{"type": "Engine.RectTransform"}],
                        "children": [{"name": "Content", "components": [{"type": "Engine.RectTransform"}]}]}]},
         {"name": "Ok", "components": [{"type": "Engine.Button", "interactable": false},
-                                      {"type": "Engine.Text", "text": "OK", "fontSize": 30},
+                                      {"type": "Engine.Text", "text": "OK", "fontSize": 30, "supportRichText": false},
                                       {"type": "Engine.UIView", "duration": 0.5, "shown": false}]}
     ]})";
 
@@ -86,6 +86,8 @@ TEST_F(UIComponentsTest, TemplatesNameTheToolkitsComponentsWithTheirFieldsAndRef
         EXPECT_FALSE(ok->GetComponent<Engine::Button>()->interactable());
         EXPECT_EQ(ok->GetComponent<Engine::Text>()->text(), "OK");
         EXPECT_EQ(ok->GetComponent<Engine::Text>()->fontSize(), 30);
+        EXPECT_FALSE(ok->GetComponent<Engine::Text>()->supportRichText());
+        EXPECT_TRUE(Engine::Text().supportRichText());  // on unless switched off
         EXPECT_EQ(ok->GetComponent<Engine::UIView>()->duration(), 0.5f);
         EXPECT_EQ(ok->GetComponent<Engine::UIView>()->state(), Engine::UIView::State::Hidden);
     }
