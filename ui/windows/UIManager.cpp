@@ -101,6 +101,7 @@ void UIManager::ForgetRoot()
     // The requests belong to the asset manager of that world.
     m_assetsDict.clear();
     s_closingToDestroy.clear();
+    s_exitAnimating.clear();
 }
 
 void UIManager::Init()

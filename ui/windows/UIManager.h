@@ -307,6 +307,8 @@ private:
     static int LiveCount(const std::map<std::string, WindowList, std::less<>>& lists, std::string_view UIName);
     static void OpenSequence(UIWindowBase* window, const UICallBack& callback, const UIParams& objs);
     static void CloseUIWindowCallBack(UIWindowBase* UI, const UIParams& objs);
+    // The end of an animated close: nothing when the window was destroyed while it animated.
+    static void CloseAnimatedUIWindowCallBack(UIWindowBase* UI, const UIParams& objs);
     static std::shared_ptr<Assets::AssetRequest> CreateUIWindow(const std::string& UIName, bool isFromAseetBundle,
                                                                 bool isAsync, bool forOpen);
     static void DisposeWindow(UIWindowBase* UI);
@@ -326,6 +328,8 @@ private:
     static inline Engine::ObjectHandle<Engine::PoolGroup> m_uiPoolGroup;
     // Windows that close-and-destroy closes, destroyed when their close completes.
     static inline std::vector<Engine::ObjectHandle<UIWindowBase>> s_closingToDestroy;
+    // Windows in their animated close, until it ends or they are destroyed.
+    static inline std::vector<Engine::ObjectHandle<UIWindowBase>> s_exitAnimating;
     bool m_subscribed = false;
 };
 

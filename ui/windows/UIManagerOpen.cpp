@@ -283,8 +283,9 @@ void UIManager::CloseUIWindow(UIWindowBase* window, bool isPlayAnim, const UICal
     window->SetCloseParam(objs);
     if (isPlayAnim) {
         UICallBack completion = callback;
-        completion += UICallBack::Handler(&UIManager::CloseUIWindowCallBack);
+        completion += UICallBack::Handler(&UIManager::CloseAnimatedUIWindowCallBack);
         window->windowStatus = UIWindowBase::WindowStatus::CloseAnim;
+        s_exitAnimating.emplace_back(window);
         UI::UIAnimManager* anims = s_UIAnimManager.Get();
         if (anims == nullptr) throw QuillborneFrameworkException("UIManager: the UI root has no UIAnimManager");
         anims->StartExitAnim(window, completion, objs);
@@ -316,6 +317,16 @@ void UIManager::CloseUIWindowCallBack(UIWindowBase* window, const UIParams&)
     if (UI::UIStackManager* stacks = s_UIStackManager.Get()) stacks->OnUIClose(window);
     AddHideUI(window);
     UISystemEvent::Dispatch(window, UIEvent::OnClosed, {});
+}
+
+void UIManager::CloseAnimatedUIWindowCallBack(UIWindowBase* window, const UIParams& objs)
+{
+    // A window destroyed during its exit animation is back in its pool: it must not enter the
+    // hidden list, where the next open would take an object another window may now use.
+    auto at = std::find(s_exitAnimating.begin(), s_exitAnimating.end(), Engine::ObjectHandle<UIWindowBase>(window));
+    if (at == s_exitAnimating.end()) return;
+    s_exitAnimating.erase(at);
+    CloseUIWindowCallBack(window, objs);
 }
 
 void UIManager::CloseAllUI(bool isPlayerAnim)
@@ -460,6 +471,7 @@ void UIManager::DisposeWindow(UIWindowBase* window)
     }
     if (UI::UIStackManager* stacks = s_UIStackManager.Get()) stacks->OnUIClose(window);
     std::erase(s_closingToDestroy, Engine::ObjectHandle<UIWindowBase>(window));
+    std::erase(s_exitAnimating, Engine::ObjectHandle<UIWindowBase>(window));
     if (Engine::PoolGroup* group = UIPoolGroup()) (void)group->Despawn(window->sceneObject());
 }
 

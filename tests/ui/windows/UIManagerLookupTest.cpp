@@ -183,6 +183,35 @@ TEST_F(UIManagerLookupTest, AWindowDestroyedWhileOpenLeavesItsStackSoEscapeNoLon
     EXPECT_THAT(journal, ElementsAre("hook OnEscapeActive Base"));
 }
 
+// A window whose exit animation takes two frames.
+class SlowExitWindow : public JournalWindow {
+public:
+    Engine::Routine ExitAnim(UIAnimCallBack animComplete, UICallBack callBack, UIParams objs) override
+    {
+        co_await Engine::NextFrame{};
+        co_await Engine::NextFrame{};
+        animComplete(this, callBack, objs);
+    }
+};
+
+TEST_F(UIManagerLookupTest, AWindowDestroyedDuringItsExitAnimationNeverEntersTheHiddenList)
+{
+    auto* window = MakeWindow<SlowExitWindow>("Slow", UIType::Normal);
+    ASSERT_EQ(UIManager::OpenUIWindow("Slow"), window);
+    Frames(3);
+
+    UIManager::CloseUIWindow(window, true, nullptr, {});
+    EXPECT_EQ(window->windowStatus, UIWindowBase::WindowStatus::CloseAnim);
+    UIManager::DestroyUI(window);
+    journal.clear();
+    Frames(3);  // the exit animation ends after the window went back to its pool
+
+    EXPECT_FALSE(UIManager::GetIsExitsHide(window));
+    EXPECT_FALSE(UIManager::GetIsExits(window));
+    EXPECT_EQ(UIManager::GetHideUI("Slow"), nullptr);
+    EXPECT_THAT(journal, ElementsAre("hook OnCompleteExitAnim"));
+}
+
 TEST_F(UIManagerLookupTest, TheDestroyAllOperationsWalkCopiesAndEmptyTheirLists)
 {
     Open("A");
