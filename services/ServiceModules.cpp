@@ -2,6 +2,7 @@
 #include "services/ServiceModules.h"
 
 #include "kernel/module/FrameworkBoot.h"
+#include "services/audio/AudioManager.h"
 #include "services/datanode/DataNodeManager.h"
 #include "services/pool/ScenePoolManager.h"
 #include "services/language/LanguageManager.h"
@@ -14,6 +15,7 @@ namespace Quillborne::Framework {
 
 void RegisterServiceModules()
 {
+    FrameworkBoot::RegisterModuleType<Audio::AudioManager>();
     FrameworkBoot::RegisterModuleType<DataNode::DataNodeManager>();
     FrameworkBoot::RegisterModuleType<DataRecordManager>();
     FrameworkBoot::RegisterModuleType<LanguageManager::LanguageManager>();
