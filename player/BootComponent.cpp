@@ -11,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 #include "player/PlayerProcedures.h"
+#include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureUIDemo.h"
 #include "services/records/FileBasedPrefs.h"
 #include "ui/messages/FloatMessage.h"
@@ -75,6 +76,7 @@ void BootComponent::Start()
     StartAssets();
     procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
                            std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureUIDemo>(),
+                           std::make_unique<ProcedureAudioDemo>(),
                            std::make_unique<ProcedureRunning>());
     procedures->StartProcedure<ProcedureStartup>();
 }

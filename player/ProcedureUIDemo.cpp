@@ -8,6 +8,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "player/BootComponent.h"
+#include "player/ProcedureAudioDemo.h"
 #include "player/PlayerProcedures.h"
 #include "player/SampleWindow.h"
 #include "services/pool/IScenePoolManager.h"
@@ -86,7 +87,7 @@ void ProcedureUIDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSec
         break;
     case Stage::Done:
         UIManager::CloseUIWindow(kWindow, false);
-        ChangeState<ProcedureRunning>(owner);
+        ChangeState<ProcedureAudioDemo>(owner);
         break;
     }
 }

@@ -36,6 +36,13 @@ AudioManager::AudioManager() : m_self(std::make_shared<AudioManager*>(this)) {}
 AudioManager::~AudioManager()
 {
     m_self.reset();
+    ReleaseAll();
+    for (auto& [name, held] : m_preloads)
+        for (const Preload& preload : held) preload.loader->ReleaseClip(preload.request);
+}
+
+void AudioManager::ReleaseAll()
+{
     std::vector<AudioUnit*> units;
     for (const auto& [id, unit] : m_DicAudio) units.push_back(unit);
     m_DicAudio.clear();
@@ -43,23 +50,23 @@ AudioManager::~AudioManager()
     m_LstUsedCacheAudioUnit.clear();
     m_MainUnit = nullptr;
     for (AudioUnit* unit : units) ReferencePool::Release(unit);
-    for (auto& [name, held] : m_preloads)
-        for (const Preload& preload : held) preload.loader->ReleaseClip(preload.request);
 }
 
 void AudioManager::Init(Engine::Transform& root)
 {
-    if (m_AudioRoot != nullptr) {
+    if (m_AudioRoot) {
         Log::Write(LogLevel::Warning, "AudioManager is already initialized.");
         return;
     }
+    // A root that has gone (its world ended) took the players' sources: start afresh.
+    ReleaseAll();
     Engine::World& world = root.sceneObject().GetWorld();
-    m_AudioRoot = world.CreateObject("AudioRoot");
+    m_AudioRoot = Engine::ObjectHandle<Engine::SceneObject>(world.CreateObject("AudioRoot"));
     Engine::Transform* parent = root.parent();
     if (parent != nullptr)
         m_AudioRoot->SetParent(&parent->sceneObject());
     else
-        world.DontDestroyOnLoad(m_AudioRoot);  // the module lives for the process, as its players do
+        world.DontDestroyOnLoad(m_AudioRoot.Get());  // the module lives for the process, as its players do
     m_NextAudioId = 0;
     m_maxCacheCount = 6;
     m_initCacheCount = 3;
@@ -75,7 +82,7 @@ void AudioManager::MakePreloadedUnit()
     m_LstUsedCacheAudioUnit.push_back(unit);
     unit->Id = ++m_NextAudioId;
     m_DicAudio[unit->Id] = unit;
-    unit->GiveSource(*m_AudioRoot);
+    unit->GiveSource(*m_AudioRoot.Get());
     unit->NeedDestory = true;
     ++m_preloadMade;
 }
@@ -182,12 +189,12 @@ void AudioManager::OnClipLoaded(int audioId, std::uint64_t serial, const std::st
         FailPlay(*unit, soundName);
         return;
     }
-    if (m_AudioRoot == nullptr) {
+    if (!m_AudioRoot) {
         Log::Error("AudioManager is not initialized: " + soundName + " cannot play.");
         FailPlay(*unit, soundName);
         return;
     }
-    unit->Begin(std::move(clip), *m_AudioRoot);
+    unit->Begin(std::move(clip), *m_AudioRoot.Get());
 }
 
 void AudioManager::FailPlay(AudioUnit& unit, const std::string&)
@@ -208,7 +215,7 @@ void AudioManager::FailPlay(AudioUnit& unit, const std::string&)
 void AudioManager::Update(float elapseSeconds, float realElapseSeconds)
 {
     m_LstRecyleAudio.clear();
-    if (m_AudioRoot != nullptr && m_preloadMade < m_initCacheCount) {
+    if (m_AudioRoot && m_preloadMade < m_initCacheCount) {
         m_preloadClock += realElapseSeconds;
         while (m_preloadMade < m_initCacheCount && m_preloadClock >= PreloadDue(m_preloadMade)) MakePreloadedUnit();
     }

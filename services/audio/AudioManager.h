@@ -4,6 +4,8 @@
 #pragma once
 
 #include "kernel/module/QuillborneFrameworkModule.h"
+#include "platform/engine/ObjectHandle.h"
+#include "platform/engine/SceneObject.h"
 #include "services/audio/AudioUnit.h"
 #include "services/audio/IAudioClipLoader.h"
 #include "services/audio/IAudioManager.h"
@@ -14,10 +16,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-namespace Engine {
-class SceneObject;
-}
 
 namespace Quillborne::Framework::Audio {
 
@@ -89,8 +87,10 @@ private:
     void MakePreloadedUnit();
     // Back to the reference pool, out of the map and every list.
     void ReleaseUnit(AudioUnit* unit);
+    // Every unit back to the pool, every list emptied.
+    void ReleaseAll();
 
-    Engine::SceneObject* m_AudioRoot = nullptr;
+    Engine::ObjectHandle<Engine::SceneObject> m_AudioRoot;
     int m_NextAudioId = 0;
     AudioUnit* m_MainUnit = nullptr;
     std::map<int, AudioUnit*> m_DicAudio;
