@@ -374,6 +374,35 @@ TEST_F(AudioManagerTest, PauseFreezesThePlayAndSwitchesAndVolumesFollowTheKindOf
     EXPECT_EQ(audio->GetAudioSource(99), nullptr);
 }
 
+TEST_F(AudioManagerTest, TheRootGoesBesideTheBootObjectAndAGoneRootIsMadeAgainOnTheNextInit)
+{
+    Warm();
+    Engine::SceneObject* app = world().CreateObject("App");
+    Engine::SceneObject* boot = world().CreateObject("NestedBoot");
+    boot->SetParent(app);
+    AudioManager nested;
+    nested.SetClipLoader(loader);
+    nested.Init(boot->transform());
+    ASSERT_NE(app->Find("AudioRoot"), nullptr);
+
+    // A second Init while the root lives changes nothing.
+    const int id = audio->PlaySound("song");
+    audio->Init(boot->transform());
+    EXPECT_THAT(Ids(), ElementsAre(1, 2, 3));
+    EXPECT_EQ(audio->Unit(id)->PlayTime(), 0.0f);
+
+    // The root destroyed (its world ended): the next Init starts from id 1 with no stale player.
+    Engine::SceneObject* root = world().Find("AudioRoot");
+    ASSERT_NE(root, nullptr);
+    world().DestroyImmediate(root);
+    audio->Init(boot->transform());
+    EXPECT_THAT(Ids(), ElementsAre(1));
+    EXPECT_EQ(audio->PlaySound("click"), 2);
+    Step();
+    EXPECT_TRUE(audio->GetAudioSource(2)->isPlaying());
+    EXPECT_EQ(loader->Releases(1), 1);  // the play that lost its source
+}
+
 TEST(AudioModuleTest, TheServicesLayerRegistersTheModule)
 {
     RegisterServiceModules();
