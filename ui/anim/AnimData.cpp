@@ -16,6 +16,16 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
+// Whole powers by multiplication: std::pow takes its general path for these and costs
+// several times more.
+template <int N>
+constexpr double Power(double x)
+{
+    double result = x;
+    for (int i = 1; i < N; ++i) result *= x;
+    return result;
+}
+
 // The bounce shape of the unit interval; breakpoints compared in double.
 double Bounce(double x)
 {
@@ -112,20 +122,20 @@ float AnimData::InoutQuad(float b, float to, float t, float d)
 float AnimData::InCubic(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * std::pow(u, 3));
+    return static_cast<float>(b + c * Power<3>(u));
 }
 
 float AnimData::OutCubic(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * (std::pow(u - 1, 3) + 1));
+    return static_cast<float>(b + c * (Power<3>(u - 1) + 1));
 }
 
 float AnimData::InoutCubic(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
-    if (w < 1) return static_cast<float>(b + c / 2 * std::pow(w, 3));
-    return static_cast<float>(b + c / 2 * (std::pow(w - 2, 3) + 2));
+    if (w < 1) return static_cast<float>(b + c / 2 * Power<3>(w));
+    return static_cast<float>(b + c / 2 * (Power<3>(w - 2) + 2));
 }
 
 float AnimData::OutInCubic(float b, float to, float t, float d) { return OutIn(b, to, t, d, OutCubic, InCubic); }
@@ -133,20 +143,20 @@ float AnimData::OutInCubic(float b, float to, float t, float d) { return OutIn(b
 float AnimData::InQuart(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * std::pow(u, 4));
+    return static_cast<float>(b + c * Power<4>(u));
 }
 
 float AnimData::OutQuart(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b - c * (std::pow(u - 1, 4) - 1));
+    return static_cast<float>(b - c * (Power<4>(u - 1) - 1));
 }
 
 float AnimData::InOutQuart(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
-    if (w < 1) return static_cast<float>(b + c / 2 * std::pow(w, 4));
-    return static_cast<float>(b - c / 2 * (std::pow(w - 2, 4) - 2));
+    if (w < 1) return static_cast<float>(b + c / 2 * Power<4>(w));
+    return static_cast<float>(b - c / 2 * (Power<4>(w - 2) - 2));
 }
 
 float AnimData::OutInQuart(float b, float to, float t, float d) { return OutIn(b, to, t, d, OutQuart, InQuart); }
@@ -154,20 +164,20 @@ float AnimData::OutInQuart(float b, float to, float t, float d) { return OutIn(b
 float AnimData::InQuint(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * std::pow(u, 5));
+    return static_cast<float>(b + c * Power<5>(u));
 }
 
 float AnimData::OutQuint(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * (std::pow(u - 1, 5) + 1));
+    return static_cast<float>(b + c * (Power<5>(u - 1) + 1));
 }
 
 float AnimData::InOutQuint(float b, float to, float t, float d)
 {
     const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
-    if (w < 1) return static_cast<float>(b + c / 2 * std::pow(w, 5));
-    return static_cast<float>(b + c / 2 * (std::pow(w - 2, 5) + 2));
+    if (w < 1) return static_cast<float>(b + c / 2 * Power<5>(w));
+    return static_cast<float>(b + c / 2 * (Power<5>(w - 2) + 2));
 }
 
 float AnimData::OutInQuint(float b, float to, float t, float d) { return OutIn(b, to, t, d, OutQuint, InQuint); }
@@ -196,14 +206,14 @@ float AnimData::InExpo(float b, float to, float t, float d)
 {
     if (t == 0) return b;
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * std::pow(2.0, 10 * (u - 1)) - c * 0.001);
+    return static_cast<float>(b + c * std::exp2(10 * (u - 1)) - c * 0.001);
 }
 
 float AnimData::OutExpo(float b, float to, float t, float d)
 {
     if (t == d) return to;
     const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * 1.001 * (1 - std::pow(2.0, -10 * u)));
+    return static_cast<float>(b + c * 1.001 * (1 - std::exp2(-10 * u)));
 }
 
 float AnimData::InOutExpo(float b, float to, float t, float d)
@@ -211,8 +221,8 @@ float AnimData::InOutExpo(float b, float to, float t, float d)
     if (t == 0) return b;
     if (t == d) return to;
     const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
-    if (w < 1) return static_cast<float>(b + c / 2 * std::pow(2.0, 10 * (w - 1)) - c * 0.0005);
-    return static_cast<float>(b + c / 2 * 1.0005 * (2 - std::pow(2.0, -10 * (w - 1))));
+    if (w < 1) return static_cast<float>(b + c / 2 * std::exp2(10 * (w - 1)) - c * 0.0005);
+    return static_cast<float>(b + c / 2 * 1.0005 * (2 - std::exp2(-10 * (w - 1))));
 }
 
 float AnimData::OutInExpo(float b, float to, float t, float d) { return OutIn(b, to, t, d, OutExpo, InExpo); }
