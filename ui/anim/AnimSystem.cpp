@@ -1,7 +1,6 @@
 #include "ui/anim/AnimSystem.h"
 
 #include "kernel/log/Log.h"
-#include "kernel/pool/HeapObjectPool.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Graphic.h"
@@ -41,9 +40,13 @@ struct Common {
     int repeatCount;
 };
 
-void Fill(AnimData& data, SceneObject* object, AnimType kind, const Common& common, AnimCallBack callBack,
-          std::vector<std::any> parameter)
+// A new record filled with what every starter sets. Records are shared with the callers that
+// keep them and are never reused for another tween, so they are plain shared objects.
+AnimRecord MakeRecord(SceneObject* object, AnimType kind, const Common& common, AnimCallBack callBack,
+                      std::vector<std::any> parameter)
 {
+    AnimRecord record = std::make_shared<AnimData>();
+    AnimData& data = *record;
     data.m_animSceneObject = HandleOf(object);
     data.m_animType = kind;
     data.m_totalTime = common.time;
@@ -54,6 +57,7 @@ void Fill(AnimData& data, SceneObject* object, AnimType kind, const Common& comm
     data.m_repeatCount = common.repeatCount;
     data.m_callBack = std::move(callBack);
     data.m_parameter = std::move(parameter);
+    return record;
 }
 
 template <class T>
@@ -109,13 +113,6 @@ void AnimSystem::SweepIfIdle()
     if (!m_inPass) Sweep();
 }
 
-AnimRecord AnimSystem::NewRecord()
-{
-    // Records come from the object pool and are never given back: a record a caller keeps
-    // is never reused for another tween.
-    return AnimRecord(HeapObjectPool<AnimData>::GetObject());
-}
-
 AnimRecord AnimSystem::Start(AnimRecord record)
 {
     AnimSystem* system = GetInstance();
@@ -134,8 +131,7 @@ AnimRecord AnimSystem::UIColor(SceneObject* animObject, std::optional<Engine::Co
                                float delayTime, InterpType interp, bool isChild, bool IsIgnoreTimeScale,
                                RepeatType repeatType, int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::UI_Color, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(animObject, AnimType::UI_Color, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     Engine::Graphic* first = FirstGraphic(animObject);
     data->m_fromColor = from ? *from : (first != nullptr ? first->color() : Engine::Color{1, 1, 1, 1});
@@ -148,8 +144,7 @@ AnimRecord AnimSystem::UIAlpha(SceneObject* animObject, std::optional<float> fro
                                InterpType interp, bool isChild, bool IsIgnoreTimeScale, RepeatType repeatType,
                                int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::UI_Alpha, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(animObject, AnimType::UI_Alpha, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     Engine::Graphic* first = FirstGraphic(animObject);
     data->m_fromFloat = from ? *from : (first != nullptr ? first->color().a : 1.0f);
@@ -162,8 +157,7 @@ AnimRecord AnimSystem::UIMove(SceneObject* animObject, std::optional<Engine::Vec
                               float time, float delayTime, InterpType interp, bool IsIgnoreTimeScale,
                               RepeatType repeatType, int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::UI_AnchoredPosition,
+    AnimRecord data = MakeRecord(animObject, AnimType::UI_AnchoredPosition,
          {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount}, std::move(callBack), std::move(parameter));
     if (from) {
         data->m_fromV3 = *from;
@@ -179,8 +173,7 @@ AnimRecord AnimSystem::UISizeDelta(SceneObject* animObject, std::optional<Engine
                                    float time, float delayTime, InterpType interp, bool IsIgnoreTimeScale,
                                    RepeatType repeatType, int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::UI_SizeDetal, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(animObject, AnimType::UI_SizeDetal, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     if (from) {
         data->m_fromV2 = *from;
@@ -195,8 +188,7 @@ AnimRecord AnimSystem::ColorTo(SceneObject* animObject, Engine::Color from, Engi
                                InterpType interp, bool isChild, bool IsIgnoreTimeScale, RepeatType repeatType,
                                int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::Color, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(animObject, AnimType::Color, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     data->m_fromColor = from;
     data->m_toColor = to;
@@ -208,8 +200,7 @@ AnimRecord AnimSystem::AlphaTo(SceneObject* animObject, float from, float to, fl
                                InterpType interp, bool IsIgnoreTimeScale, RepeatType repeatType, int repeatCount,
                                bool isChild, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::Alpha, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(animObject, AnimType::Alpha, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     data->m_fromFloat = from;
     data->m_toFloat = to;
@@ -222,8 +213,7 @@ AnimRecord AnimSystem::Move(SceneObject* animObject, std::optional<Engine::Vecto
                             RepeatType repeatType, int repeatCount, Engine::Transform* toTransform,
                             AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, isLocal ? AnimType::LocalPosition : AnimType::Position,
+    AnimRecord data = MakeRecord(animObject, isLocal ? AnimType::LocalPosition : AnimType::Position,
          {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount}, std::move(callBack), std::move(parameter));
     data->m_fromV3 = from ? *from : CurrentPosition(animObject, isLocal);
     data->m_toV3 = to;
@@ -236,8 +226,7 @@ AnimRecord AnimSystem::Rotate(SceneObject* animObject, std::optional<Engine::Vec
                               float time, float delayTime, bool isLocal, InterpType interp, bool IsIgnoreTimeScale,
                               RepeatType repeatType, int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, isLocal ? AnimType::LocalRotate : AnimType::Rotate,
+    AnimRecord data = MakeRecord(animObject, isLocal ? AnimType::LocalRotate : AnimType::Rotate,
          {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount}, std::move(callBack), std::move(parameter));
     if (from) {
         data->m_fromV3 = *from;
@@ -254,8 +243,7 @@ AnimRecord AnimSystem::Rotation(SceneObject* animObject, std::optional<Engine::Q
                                 float time, float delayTime, bool isLocal, InterpType interp, bool IsIgnoreTimeScale,
                                 RepeatType repeatType, int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, isLocal ? AnimType::LocalRotation : AnimType::Rotation,
+    AnimRecord data = MakeRecord(animObject, isLocal ? AnimType::LocalRotation : AnimType::Rotation,
          {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount}, std::move(callBack), std::move(parameter));
     if (from) {
         data->m_fromQ4 = *from;
@@ -282,8 +270,7 @@ AnimRecord AnimSystem::Scale(SceneObject* animObject, std::optional<Engine::Vect
                              InterpType interp, bool IsIgnoreTimeScale, RepeatType repeatType, int repeatCount,
                              float delayTime, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::LocalScale, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(animObject, AnimType::LocalScale, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     data->m_fromV3 = from ? *from : (animObject != nullptr ? animObject->transform().localScale() : Engine::Vector3{});
     data->m_toV3 = to;
@@ -295,8 +282,7 @@ AnimRecord AnimSystem::CustomMethodToFloat(AnimCustomMethodFloat method, float f
                                            RepeatType repeatType, int repeatCount, AnimCallBack callBack,
                                            Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, nullptr, AnimType::Custom_Float, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(nullptr, AnimType::Custom_Float, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     data->m_customMethodFloat = std::move(method);
     data->m_fromFloat = from;
@@ -309,8 +295,7 @@ AnimRecord AnimSystem::CustomMethodToVector2(AnimCustomMethodVector2 method, Eng
                                              RepeatType repeatType, int repeatCount, AnimCallBack callBack,
                                              Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, nullptr, AnimType::Custom_Vector2, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(nullptr, AnimType::Custom_Vector2, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     data->m_customMethodV2 = std::move(method);
     data->m_fromV2 = from;
@@ -323,8 +308,7 @@ AnimRecord AnimSystem::CustomMethodToVector3(AnimCustomMethodVector3 method, Eng
                                              RepeatType repeatType, int repeatCount, AnimCallBack callBack,
                                              Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, nullptr, AnimType::Custom_Vector3, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(nullptr, AnimType::Custom_Vector3, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     data->m_customMethodV3 = std::move(method);
     data->m_fromV3 = from;
@@ -337,8 +321,7 @@ AnimRecord AnimSystem::CustomMethodToVector4(AnimCustomMethodVector4 method, Eng
                                              RepeatType repeatType, int repeatCount, AnimCallBack callBack,
                                              Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, nullptr, AnimType::Custom_Vector4, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
+    AnimRecord data = MakeRecord(nullptr, AnimType::Custom_Vector4, {time, delayTime, interp, IsIgnoreTimeScale, repeatType, repeatCount},
          std::move(callBack), std::move(parameter));
     data->m_customMethodV4 = std::move(method);
     data->m_fromV4 = from;
@@ -349,8 +332,7 @@ AnimRecord AnimSystem::CustomMethodToVector4(AnimCustomMethodVector4 method, Eng
 AnimRecord AnimSystem::Blink(SceneObject* animObject, float space, float time, float delayTime, bool IsIgnoreTimeScale,
                              RepeatType repeatType, int repeatCount, AnimCallBack callBack, Params parameter)
 {
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, AnimType::Blink,
+    AnimRecord data = MakeRecord(animObject, AnimType::Blink,
          {time, delayTime, InterpType::Default, IsIgnoreTimeScale, repeatType, repeatCount}, std::move(callBack),
          std::move(parameter));
     data->m_space = space;
@@ -374,8 +356,7 @@ AnimRecord AnimSystem::BezierMove(SceneObject* animObject, std::optional<Engine:
         Log::Error("BezierMove: a Bezier3 path needs two control points.");
         return nullptr;
     }
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, isLocal ? AnimType::LocalPosition : AnimType::Position,
+    AnimRecord data = MakeRecord(animObject, isLocal ? AnimType::LocalPosition : AnimType::Position,
          {time, delayTime, interp, false, repeatType, repeatCount}, std::move(callBack), std::move(parameter));
     data->m_fromV3 = from ? *from : CurrentPosition(animObject, isLocal);
     data->m_toV3 = to;
@@ -409,8 +390,7 @@ AnimRecord AnimSystem::BezierMove(SceneObject* animObject, std::optional<Engine:
 {
     if (t_Bezier_contralRadius.size() < 2)
         throw std::invalid_argument("BezierMove: the radius array needs two values.");
-    AnimRecord data = NewRecord();
-    Fill(*data, animObject, isLocal ? AnimType::LocalPosition : AnimType::Position,
+    AnimRecord data = MakeRecord(animObject, isLocal ? AnimType::LocalPosition : AnimType::Position,
          {time, delayTime, interp, false, repeatType, repeatCount}, std::move(callBack), std::move(parameter));
     data->m_fromV3 = from ? *from : CurrentPosition(animObject, isLocal);
     data->m_toV3 = to;
@@ -442,7 +422,7 @@ AnimRecord AnimSystem::BezierMove(SceneObject* animObject, Engine::Vector3 to, f
 
 AnimRecord AnimSystem::ValueTo(const AnimParamHash& l_animHash)
 {
-    AnimRecord data = NewRecord();
+    AnimRecord data = std::make_shared<AnimData>();
     AnimData& d = *data;
     SceneObject* object = nullptr;
     Read(l_animHash, AnimParamType::GameObj, object);

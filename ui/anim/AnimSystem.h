@@ -158,7 +158,6 @@ protected:
     void Update() override { UpdatePass(); }
 
 private:
-    static AnimRecord NewRecord();
     static AnimRecord Start(AnimRecord record);
     void MarkRemoved(const AnimRecord& record);
     void SweepIfIdle();
