@@ -11,6 +11,7 @@
 #include "platform/engine/pool/PoolGroup.h"
 #include "platform/engine/pool/PoolGroupTable.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "services/audio/IAudioManager.h"
 #include "services/language/ILanguageManager.h"
 #include "services/tables/ITableConfigManager.h"
 #include "services/pool/IScenePoolManager.h"
@@ -174,13 +175,7 @@ TableConfig::ITableConfigManager* UIManager::TableConfigMgr()
     return FrameworkBoot::Cached<TableConfig::ITableConfigManager>();
 }
 
-// Looked up by name as FrameworkBoot does, with the text it logs for a class nobody
-// registered, until the audio module exists.
-Audio::IAudioManager* UIManager::AudioMgr()
-{
-    Log::Error(std::string("Can not find Quillborne Framework module type 'Quillborne.Framework.Audio.AudioManager'."));
-    return nullptr;
-}
+Audio::IAudioManager* UIManager::AudioMgr() { return FrameworkBoot::Cached<Audio::IAudioManager>(); }
 
 Engine::PoolGroup* UIManager::UIPoolGroup()
 {

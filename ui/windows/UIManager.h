@@ -85,7 +85,6 @@ public:
     static Event::IEventManager* EventMgr();
     static LanguageManager::ILanguageManager* LanguageMgr();
     static TableConfig::ITableConfigManager* TableConfigMgr();
-    // There is no audio module yet: the lookup logs as a missing module does and gives null.
     static Audio::IAudioManager* AudioMgr();
     // The group "UIGroup", made on first use.
     static Engine::PoolGroup* UIPoolGroup();

@@ -247,15 +247,13 @@ TEST_F(UIManagerLookupTest, TheTopOffsetIsTheHeightAboveTheSafeAreaLessThirtyAnd
     }
 }
 
-TEST_F(UIManagerLookupTest, TheModuleAccessorsFindTheModulesAndTheMissingAudioModuleIsLogged)
+TEST_F(UIManagerLookupTest, TheModuleAccessorsFindTheModules)
 {
     EXPECT_NE(UIManager::EventMgr(), nullptr);
     EXPECT_NE(UIManager::TableConfigMgr(), nullptr);
     EXPECT_NE(UIManager::LanguageMgr(), nullptr);
-    log.Clear();
-    EXPECT_EQ(UIManager::AudioMgr(), nullptr);
-    EXPECT_THAT(log.Errors(),
-                ElementsAre("Can not find Quillborne Framework module type 'Quillborne.Framework.Audio.AudioManager'."));
+    EXPECT_NE(UIManager::AudioMgr(), nullptr);
+    EXPECT_EQ(UIManager::AudioMgr(), UIManager::AudioMgr());
 }
 
 }  // namespace
