@@ -23,6 +23,11 @@ void FontLoad::Release()
 
 void FontLoad::Start(const std::string& path, Done done)
 {
+    if (!Assets::Assets::HasCurrent()) {
+        Release();
+        Log::Error("font load of " + path + ": no asset manager is running");
+        return;
+    }
     // The new request first: loading the same font again keeps its asset in between.
     std::shared_ptr<Assets::AssetRequest> request = Assets::Assets::LoadAssetAsync<Engine::Font>(path);
     Release();

@@ -25,7 +25,8 @@ public:
     FontLoad(const FontLoad&) = delete;
     FontLoad& operator=(const FontLoad&) = delete;
 
-    // Loads `path` as a font; `done` runs on completion unless another start or a release came first.
+    // Loads `path` as a font; `done` runs on completion unless another start or a release came
+    // first. Without an asset manager the earlier load is dropped and nothing starts (logged).
     void Start(const std::string& path, Done done);
     void Release();
 

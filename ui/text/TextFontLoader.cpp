@@ -5,11 +5,11 @@
 
 namespace Quillborne::Framework::UI {
 
-TextFontLoader& TextFontLoader::Of(Engine::Text& text)
+TextFontLoader* TextFontLoader::Of(Engine::Text& text)
 {
     Engine::SceneObject& object = text.sceneObject();
-    if (TextFontLoader* held = object.GetComponent<TextFontLoader>()) return *held;
-    return *object.AddComponent<TextFontLoader>();
+    if (TextFontLoader* held = object.GetComponent<TextFontLoader>()) return held;
+    return object.AddComponent<TextFontLoader>();
 }
 
 void TextFontLoader::Load(Engine::Text& text, const std::string& path)

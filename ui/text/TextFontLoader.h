@@ -17,8 +17,8 @@ namespace Quillborne::Framework::UI {
 
 class TextFontLoader : public Engine::Component {
 public:
-    // The loader of the text's object, added when it has none.
-    static TextFontLoader& Of(Engine::Text& text);
+    // The loader of the text's object, added when it has none; null when it cannot be added.
+    static TextFontLoader* Of(Engine::Text& text);
 
     // Loads the font at `path` and sets it on `text` when it completes (none when it failed).
     void Load(Engine::Text& text, const std::string& path);

@@ -293,7 +293,7 @@ void UITextStyleManager::SetText(Engine::Text& text, const TextStyleData& data)
 {
     const std::string path = FrameworkConstant::AssetPath::GetFont(data.fontName);
     if (FontLoad::Exists(path)) {
-        TextFontLoader::Of(text).Load(text, path);
+        if (TextFontLoader* loader = TextFontLoader::Of(text)) loader->Load(text, path);
     } else {
         Log::Error("dont find font :" + data.fontName);
         // This style is the newest: a font an older style is still loading must not land on it.
