@@ -7,7 +7,8 @@
 // that at 1,000, met is 1 when both hold).
 // BM_DiffSizeStartIndexVsWalk: GetStartIndex of a different-size list of 100,000 entries at
 // 256 scroll positions spread over it, against the walk over the same measured sizes that the
-// layout rules describe, reading the same position (ours_ns and baseline_ns per position;
+// layout rules describe, reading the same position (ours_ns and baseline_ns per position,
+// each less move_ns, the cost of moving the content there and reading its position back;
 // target: under 1000 ns).
 // Both sides alternate in one run, the one going first changing every round.
 #include "platform/engine/SceneObject.h"
@@ -196,6 +197,16 @@ void BM_DiffSizeStartIndexVsWalk(benchmark::State& state)
         if (list->GetStartIndex() != WalkStart(heights, 0, content->anchoredPosition().y))
             state.SkipWithError("the two disagree");
     }
+    // Each side moves the content to the position and asks; moving it alone is timed too and
+    // taken off both, so that the figures are the start index's own.
+    auto moveRun = [&] {
+        const auto start = Clock::now();
+        for (float pos : probes) {
+            content->SetAnchoredPosition({0, pos});
+            benchmark::DoNotOptimize(content->anchoredPosition().y);
+        }
+        return Clock::now() - start;
+    };
     auto oursRun = [&] {
         const auto start = Clock::now();
         for (float pos : probes) {
@@ -214,8 +225,10 @@ void BM_DiffSizeStartIndexVsWalk(benchmark::State& state)
     };
     Clock::duration ours{};
     Clock::duration plain{};
+    Clock::duration moves{};
     int round = 0;
     for (auto _ : state) {
+        moves += moveRun();
         if (round++ % 2 == 0) {
             ours += oursRun();
             plain += walkRun();
@@ -225,8 +238,10 @@ void BM_DiffSizeStartIndexVsWalk(benchmark::State& state)
         }
     }
     const double queries = static_cast<double>(state.iterations()) * kProbes;
-    const double oursNs = std::chrono::duration<double, std::nano>(ours).count() / queries;
-    const double plainNs = std::chrono::duration<double, std::nano>(plain).count() / queries;
+    const double moveNs = std::chrono::duration<double, std::nano>(moves).count() / queries;
+    const double oursNs = std::chrono::duration<double, std::nano>(ours).count() / queries - moveNs;
+    const double plainNs = std::chrono::duration<double, std::nano>(plain).count() / queries - moveNs;
+    state.counters["move_ns"] = moveNs;
     state.counters["ours_ns"] = oursNs;
     state.counters["baseline_ns"] = plainNs;
     state.counters["ours_vs_baseline"] = oursNs / plainNs;

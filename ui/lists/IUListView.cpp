@@ -154,13 +154,22 @@ void IUListView::Relayout()
     content->SetSizeDelta(GetContentSize());
     const int start = std::max(GetStartIndex(), 0);
     int num = GetCurrentShowItemNum();
-    for (int i = 0; i < num; ++i) {
-        Engine::SceneObject* object = GetItemSceneObject(i);
-        if (object == nullptr) {
-            num = i;
-            break;
+    {
+        // The content keeps its size while the items are placed: each place reads it once.
+        m_passContentSize = content->rect().size();
+        m_inPass = true;
+        struct PassEnd {
+            bool& inPass;
+            ~PassEnd() { inPass = false; }
+        } passEnd{m_inPass};
+        for (int i = 0; i < num; ++i) {
+            Engine::SceneObject* object = GetItemSceneObject(i);
+            if (object == nullptr) {
+                num = i;
+                break;
+            }
+            Bind(i, *object, start + i, num);
         }
-        Bind(i, *object, start + i, num);
     }
     m_shownCount = num;
     HideNonuseableItems();
@@ -184,8 +193,9 @@ void IUListView::Bind(int slot, Engine::SceneObject& object, int index, int show
         rect->SetAnchorMin(kCentre);
         rect->SetAnchorMax(kCentre);
         rect->SetPivot(kCentre);
-        transform.SetLocalPosition({0, 0, 0});
-        rect->SetAnchoredPosition(GetItemAnchorPos(index));
+        // At the content's plane (local z 0), at its place.
+        const Engine::Vector2 at = GetItemAnchorPos(index);
+        rect->SetAnchoredPosition3D({at.x, at.y, 0});
     } else {
         const Engine::Vector2 at = GetItemAnchorPos(index);
         transform.SetLocalPosition({at.x, at.y, 0});
@@ -246,6 +256,7 @@ float IUListView::ScrollPosition() const
 
 Engine::Vector2 IUListView::ContentRectSize() const
 {
+    if (m_inPass) return m_passContentSize;
     const Engine::RectTransform* content = m_content.Get();
     return content ? content->rect().size() : Engine::Vector2{};
 }

@@ -180,6 +180,9 @@ private:
     bool EnsureInit();
 
     std::vector<SlotCache> m_slots;
+    // During a refresh pass the content's size is read once.
+    bool m_inPass = false;
+    Engine::Vector2 m_passContentSize;
     Engine::Signal<Engine::Vector2>::Token m_valueChangedToken = 0;
     bool m_loggedNoScrollRect = false;
 };
