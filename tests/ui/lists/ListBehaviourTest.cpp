@@ -7,8 +7,9 @@
 #include "platform/engine/ui/Graphic.h"
 #include "tests/support/ThrownMessage.h"
 #include "tests/ui/lists/ListFixture.h"
-#include "ui/lists/UGridListView.h"
-#include "ui/lists/USimpleListView.h"
+#include "ui/lists/UGridOffsetListView.h"
+#include "ui/lists/USimpleDiffSizeListView.h"
+#include "ui/lists/USimpleOffsetListView.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,41 @@ TEST_F(ListTest, OnlyTheCellsInViewPlusOneExistAndScrollingRebindsThem)
     std::set<int> ids;
     for (Engine::SceneObject* object : objects) ids.insert(object->GetComponent<TestItem>()->id());
     EXPECT_EQ(ids, Range(0, 5)) << "each made once, with the next id";
+}
+
+TEST_F(ListTest, EveryFormKeepsNoMoreItemObjectsThanItShowsAtOnce)
+{
+    const ListShape grid{Layout::Vertical, {350, 250}, {100, 100}, {10, 10}};
+    std::vector<Engine::Vector2> sizes;
+    for (int i = 0; i < 100; ++i) sizes.push_back({100, static_cast<float>(40 + (i * 37) % 90)});
+    struct Case {
+        const char* name;
+        IUListView* list;
+        std::shared_ptr<IUListView::ListData> data;
+    };
+    const Case cases[] = {
+        {"simple", MakeList<USimpleListView>(kTall), Numbers(100)},
+        {"offset", MakeList<USimpleOffsetListView>(kTall), Numbers(100)},
+        {"different sizes", MakeList<USimpleDiffSizeListView>(kTall), Sizes(sizes)},
+        {"grid", MakeList<UGridListView>(grid), Numbers(100)},
+        {"grid with offsets", MakeList<UGridOffsetListView>(grid), Numbers(100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.list->SetData(c.data);
+        const float length = c.list->content()->rect().size().y;
+        int most = 0;
+        for (float y = 0; y <= length; y += 23) {
+            ScrollTo(*c.list, {0, y});
+            most = std::max(most, c.list->GetMaxShowItemNum());
+            const auto shown = Shown(*c.list);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.begin()->first, c.list->GetStartIndex()) << "at " << y;
+            EXPECT_LE(static_cast<int>(c.list->lstItems().size()), most) << "at " << y;
+            EXPECT_EQ(c.list->content()->sceneObject().ChildCount(), static_cast<int>(c.list->lstItems().size()));
+        }
+        EXPECT_EQ(c.list->IdIndex(), static_cast<int>(c.list->lstItems().size())) << "no object made twice";
+    }
 }
 
 TEST_F(ListTest, FewerEntriesHideTheSpareCellsWhichComeBackLater)
@@ -177,6 +213,15 @@ TEST_F(ListTest, ScrollToCellSnapsNearTheEndsAndRaisesItsEvent)
     }
     EXPECT_EQ(raised, (std::vector<int>{17, 3, 10, 19, 0}));
     EXPECT_TRUE(senderEmpty);
+
+    // The thresholds themselves, on 50 entries: 9/50 is 0.18 and 41/50 is 0.82. The vertical
+    // normalized position counts from the bottom, so the list's start is 1.
+    list->SetData(Numbers(50));
+    const std::pair<int, float> edges[] = {{9, 1}, {10, 0.8f}, {40, 0.2f}, {41, 0}};
+    for (const auto& [index, normalized] : edges) {
+        list->ScrollToCell(index);
+        EXPECT_NEAR(list->scrollRect()->verticalNormalizedPosition(), normalized, 1e-4f) << "ScrollToCell(" << index << ")";
+    }
 
     ListShape wide = kTall;
     wide.layout = Layout::Horizontal;
