@@ -10,7 +10,8 @@
 // layout rules describe, reading the same position (ours_ns and baseline_ns per position,
 // each less move_ns, the cost of moving the content there and reading its position back;
 // target: under 1000 ns).
-// Both sides alternate in one run, the one going first changing every round.
+// Both sides alternate in one run, the one going first changing every round; times are the
+// thread's CPU time.
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/assets/ComponentRegistry.h"
@@ -24,10 +25,12 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,7 +40,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: the machine these run on is shared, and time spent descheduled
+// would land on whichever side happened to be running.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now()
+    {
+        timespec at{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+        return time_point(duration(static_cast<std::int64_t>(at.tv_sec) * 1000000000 + at.tv_nsec));
+    }
+};
 using namespace Quillborne::Framework::UI;
 
 constexpr int kSteps = 1000;
