@@ -2,6 +2,7 @@
 #include "ui/UIModules.h"
 
 #include "ui/input/InputComponents.h"
+#include "ui/lists/ListComponents.h"
 #include "ui/text/TextComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
@@ -11,6 +12,7 @@ namespace Quillborne::Framework {
 void RegisterUIModules()
 {
     UI::RegisterInputComponents();
+    UI::RegisterListComponents();
     UI::RegisterTextComponents();
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
