@@ -1,6 +1,7 @@
 // The masking step of images: stencil depth below the sorting canvas and the stencil copy.
 #include "platform/engine/ui/MaskableImage.h"
 
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/Canvas.h"
@@ -36,6 +37,13 @@ void MaskableImage::SetMaskable(bool value)
     if (value == m_maskable) return;
     m_maskable = value;
     RecalculateMasking();
+}
+
+void MaskableImage::ApplyFields(const nlohmann::json& fields)
+{
+    Image::ApplyFields(fields);
+    bool value = m_maskable;
+    if (ComponentFields(fields, *this, "MaskableImage").Read("maskable", value)) SetMaskable(value);
 }
 
 std::shared_ptr<Material> MaskableImage::materialForRendering() { return GetModifiedMaterial(material()); }

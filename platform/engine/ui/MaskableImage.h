@@ -30,6 +30,8 @@ public:
     std::shared_ptr<Material> materialForRendering();
 
     int stencilValue() const { return m_StencilValue; }
+    // The image's fields and "maskable".
+    void ApplyFields(const nlohmann::json& fields);
     bool shouldRecalculateStencil() const { return m_ShouldRecalculateStencil; }
 
     // The number of active masks from the object's parent up to and including `stopAfter`

@@ -113,6 +113,18 @@ TEST_F(MaskingTest, WithoutAMaskAboveOnAMaskOrNotMaskableTheMaterialStaysAsGiven
     EXPECT_EQ(off->materialForRendering(), off->material());
     EXPECT_EQ(off->stencilValue(), 0);
 
+    // A template may switch masking off too.
+    auto made = ReadTemplate("Hole", R"({"name": "Hole", "components": [
+        {"type": "Quillborne.Framework.UI.HoleImage", "maskable": false}]})");
+    ASSERT_TRUE(made);
+    SceneObject* copy = made->Instantiate();
+    ASSERT_NE(copy, nullptr);
+    copy->SetParent(Masks(1));
+    auto* read = copy->GetComponent<HoleImage>();
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->maskable());
+    EXPECT_EQ(read->materialForRendering(), read->material());
+
     // A disabled mask does not count.
     SceneObject* disabled = Masks(1);
     disabled->GetComponent<Engine::Mask>()->SetEnabled(false);
