@@ -47,12 +47,16 @@ class Image : public Graphic {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
+    // Shown instead of sprite() while set; reads as sprite() when none is.
+    const std::shared_ptr<Sprite>& overrideSprite() const { return m_overrideSprite ? m_overrideSprite : m_sprite; }
+    void SetOverrideSprite(std::shared_ptr<Sprite> sprite) { m_overrideSprite = std::move(sprite); }
     float fillAmount() const { return m_fillAmount; }
     void SetFillAmount(float value);  // clamped to [0, 1]
     void ApplyFields(const nlohmann::json& fields);
 
 private:
     std::shared_ptr<Sprite> m_sprite;
+    std::shared_ptr<Sprite> m_overrideSprite;
     float m_fillAmount = 1;
 };
 

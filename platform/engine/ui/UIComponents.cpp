@@ -7,7 +7,9 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/MaskableImage.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Renderer.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/UIView.h"
 #include "platform/engine/ui/Widgets.h"
@@ -28,6 +30,7 @@ void RegisterUIComponents()
 {
     RegisterAll<RectTransform, Canvas, CanvasScaler, GraphicRaycaster, EventSystem, Camera, Graphic, Image, RawImage,
                 Text, TextMesh, Mask, Selectable, Button, Toggle, Slider, InputField, CanvasGroup, ScrollRect, UIView>();
+    RegisterAll<MaskableImage, Renderer, SpriteRenderer>();
 }
 
 }  // namespace Engine
