@@ -224,5 +224,20 @@ TEST_F(ShareManagerTest, ATextShareReachesTheSheetWithItsAnswer)
     EXPECT_EQ(answer.result, ShareResult::NotShared);
 }
 
+TEST(ShareManagerWithoutEngineTest, AScreenshotShareWithoutAWorldIsLoggedAndAnsweredUnknown)
+{
+    Testing::LogRecorder log;
+    ShareManager manager;
+    int answers = 0;
+    ShareResult result = ShareResult::Shared;
+    manager.ShareCurrentScreenshot({}, [&](ShareResult r, const std::string&) {
+        ++answers;
+        result = r;
+    });
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(result, ShareResult::Unknown);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 }  // namespace
 }  // namespace Quillborne::Framework::Share
