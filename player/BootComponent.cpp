@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
+#include "player/ProcedureListDemo.h"
 #include "player/ProcedureUIDemo.h"
 #include "services/records/FileBasedPrefs.h"
 #include "ui/messages/FloatMessage.h"
@@ -76,7 +77,7 @@ void BootComponent::Start()
     StartAssets();
     procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
                            std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureUIDemo>(),
-                           std::make_unique<ProcedureAudioDemo>(),
+                           std::make_unique<ProcedureListDemo>(), std::make_unique<ProcedureAudioDemo>(),
                            std::make_unique<ProcedureRunning>());
     procedures->StartProcedure<ProcedureStartup>();
 }
