@@ -2,11 +2,20 @@
 #include "assets/AssetModules.h"
 
 #include "assets/hotfix/HotfixManager.h"
+#include "assets/scene/AssetsSceneLoader.h"
 #include "kernel/module/FrameworkBoot.h"
+#include "services/scene/SceneManager.h"
+
+#include <memory>
 
 namespace Quillborne::Framework {
 
-void RegisterAssetModules() { FrameworkBoot::RegisterModuleType<Hotfix::HotfixManager>(); }
+void RegisterAssetModules()
+{
+    FrameworkBoot::RegisterModuleType<Hotfix::HotfixManager>();
+    // The scene module loads its scenes through the asset manager.
+    Scene::SceneManager::SetDefaultSceneLoader([] { return std::make_shared<Assets::AssetsSceneLoader>(); });
+}
 
 namespace {
 

@@ -4,9 +4,13 @@
 #include "kernel/module/FrameworkBoot.h"
 #include "services/audio/AudioManager.h"
 #include "services/datanode/DataNodeManager.h"
+#include "services/device/ReviewManager.h"
+#include "services/device/ShareManager.h"
+#include "services/device/VibrationManager.h"
 #include "services/pool/ScenePoolManager.h"
 #include "services/language/LanguageManager.h"
 #include "services/records/DataRecordManager.h"
+#include "services/scene/SceneManager.h"
 #include "services/tables/TableConfigManager.h"
 #include "services/timers/TimeManager.h"
 #include "services/timers/TimerManager.h"
@@ -21,6 +25,10 @@ void RegisterServiceModules()
     FrameworkBoot::RegisterModuleType<LanguageManager::LanguageManager>();
     FrameworkBoot::RegisterModuleType<TableConfig::TableConfigManager>();
     FrameworkBoot::RegisterModuleType<ObjectPool::ScenePoolManager>();
+    FrameworkBoot::RegisterModuleType<Scene::SceneManager>();
+    FrameworkBoot::RegisterModuleType<Share::ShareManager>();
+    FrameworkBoot::RegisterModuleType<Vibration::VibrationManager>();
+    FrameworkBoot::RegisterModuleType<Review::ReviewManager>();
     FrameworkBoot::RegisterModuleType<Timer::TimeManager>();
     FrameworkBoot::RegisterModuleType<Timer::TimerManager>();
 }

@@ -100,9 +100,22 @@ void SceneAssetAsyncRequest::Load()
         bundle = Assets::LoadBundleAsync(assetBundleName);
         children = LoadChildBundles(assetBundleName, true);
     } else {
-        m_operation = Engine::SceneLoader::LoadSceneAsync(sceneName, loadSceneMode);
+        StartOperation();
     }
     SetLoadState(LoadState::Loading);
+}
+
+void SceneAssetAsyncRequest::SetAllowSceneActivation(bool allow)
+{
+    m_allowSceneActivation = allow;
+    if (m_operation) m_operation->SetAllowSceneActivation(allow);
+}
+
+void SceneAssetAsyncRequest::StartOperation()
+{
+    m_operation = Engine::SceneLoader::LoadSceneAsync(sceneName, loadSceneMode);
+    // A hold asked for while the bundles were opening applies from the load's first frame.
+    m_operation->SetAllowSceneActivation(m_allowSceneActivation);
 }
 
 bool SceneAssetAsyncRequest::Update()
@@ -124,7 +137,7 @@ bool SceneAssetAsyncRequest::Update()
     case BundlesState::Failed: return !FailWith(std::move(problem));
     case BundlesState::Ready: break;
     }
-    m_operation = Engine::SceneLoader::LoadSceneAsync(sceneName, loadSceneMode);
+    StartOperation();
     SetLoadState(LoadState::Loading);
     return true;
 }

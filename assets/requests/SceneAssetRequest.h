@@ -44,6 +44,10 @@ public:
 
     // The engine's scene load, for holding and allowing its activation; null before it starts.
     const std::shared_ptr<Engine::SceneLoadOperation>& asyncOperation() const { return m_operation; }
+    // The activation switch of the engine's load: set on it now when it has started, else kept
+    // and set on it when it starts (after the bundles have opened).
+    bool allowSceneActivation() const { return m_allowSceneActivation; }
+    void SetAllowSceneActivation(bool allow);
 
     float progress() const override;
     void Load() override;
@@ -51,7 +55,10 @@ public:
     void Unload() override;
 
 private:
+    void StartOperation();
+
     std::shared_ptr<Engine::SceneLoadOperation> m_operation;
+    bool m_allowSceneActivation = true;
 };
 
 }  // namespace Quillborne::Framework::Assets
