@@ -2,6 +2,7 @@
 #include "ui/UIModules.h"
 
 #include "ui/input/InputComponents.h"
+#include "ui/lists/ListComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
 
@@ -10,6 +11,7 @@ namespace Quillborne::Framework {
 void RegisterUIModules()
 {
     UI::RegisterInputComponents();
+    UI::RegisterListComponents();
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
 }

@@ -55,6 +55,14 @@ std::shared_ptr<NativeClass> NativeBridge::FindClass(std::string_view name)
     return found == s.classes.end() ? nullptr : found->second;
 }
 
+std::shared_ptr<NativeClass> NativeBridge::HeldClass(std::string_view name)
+{
+    auto& s = State();
+    std::lock_guard lock(s.lock);
+    auto found = s.classes.find(name);
+    return found == s.classes.end() ? nullptr : found->second;
+}
+
 void NativeBridge::Register(std::string name, std::shared_ptr<NativeClass> nativeClass)
 {
     auto& s = State();

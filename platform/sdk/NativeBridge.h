@@ -38,6 +38,9 @@ public:
 
     // Null without a bridge or without a class of that name. Thread-safe.
     static std::shared_ptr<NativeClass> FindClass(std::string_view name);
+    // The class held under that name whether or not the bridge is available (for tests that
+    // read a stand-in's log).
+    static std::shared_ptr<NativeClass> HeldClass(std::string_view name);
     static void Register(std::string name, std::shared_ptr<NativeClass> nativeClass);
     static void Unregister(std::string_view name);
 

@@ -8,12 +8,7 @@ namespace Engine {
 
 std::shared_ptr<NativeToolsClass> NativeToolsClass::Registered()
 {
-    // Looked up past the availability switch: a test reads the log of a bridge it switched off.
-    const bool available = NativeBridge::Available();
-    if (!available) NativeBridge::SetAvailable(true);
-    auto found = std::dynamic_pointer_cast<NativeToolsClass>(NativeBridge::FindClass(ClassName));
-    if (!available) NativeBridge::SetAvailable(false);
-    return found;
+    return std::dynamic_pointer_cast<NativeToolsClass>(NativeBridge::HeldClass(ClassName));
 }
 
 NativeToolsClass::Values NativeToolsClass::values() const

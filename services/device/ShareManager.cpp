@@ -4,12 +4,12 @@
 #include "kernel/log/Log.h"
 #include "platform/device/RgbTexture.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Routine.h"
 #include "platform/engine/Screen.h"
-#include "services/device/ShareRoutineHost.h"
+#include "services/device/ShareCaptureHost.h"
 #include "services/device/SharedImageFile.h"
 
 #include <exception>
+#include <functional>
 #include <span>
 
 namespace Quillborne::Framework::Share {
@@ -40,11 +40,9 @@ void AnswerFailure(const ShareResultCallback& callback)
     if (callback) callback(Engine::ShareResult::Unknown, std::string());
 }
 
-Engine::Routine CaptureAndShare(std::shared_ptr<ShareManager::Shares> shares, ScreenDoneCallback screenDone,
-                                ShareResultCallback callback)
+void CaptureAndShare(const std::shared_ptr<ShareManager::Shares>& shares, const ScreenDoneCallback& screenDone,
+                     const ShareResultCallback& callback)
 {
-    co_await Engine::WaitForEndOfFrame{};
-
     std::vector<std::uint8_t> png;
     {
         // Owned here: the texture goes however this block is left.
@@ -63,7 +61,7 @@ Engine::Routine CaptureAndShare(std::shared_ptr<ShareManager::Shares> shares, Sc
     if (!path) {
         Log::Error("ShareManager: the screenshot cannot be shared: " + error);
         AnswerFailure(callback);
-        co_return;
+        return;
     }
     auto file = std::make_shared<ShareManager::Shares::File>();
     file->path = *path;
@@ -83,16 +81,15 @@ ShareManager::~ShareManager() = default;
 
 void ShareManager::ShareCurrentScreenshot(ScreenDoneCallback screenDone, ShareResultCallback callback)
 {
-    ShareRoutineHost* host = ShareRoutineHost::Instance();
+    ShareCaptureHost* host = ShareCaptureHost::Instance();
     if (host == nullptr) {
         Log::Error("ShareManager: no engine to capture the screen on");
         AnswerFailure(callback);
         return;
     }
-    if (!host->StartRoutine(CaptureAndShare(m_shares, std::move(screenDone), callback))) {
-        Log::Error("ShareManager: the screen capture could not start");
-        AnswerFailure(callback);
-    }
+    host->Post([shares = m_shares, screenDone = std::move(screenDone), callback = std::move(callback)] {
+        CaptureAndShare(shares, screenDone, callback);
+    });
 }
 
 void ShareManager::ShareText(const std::string& content, ShareResultCallback callback)

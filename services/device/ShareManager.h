@@ -1,5 +1,5 @@
 // The share module: a screenshot or a text through the system share sheet. A screenshot share
-// waits for the end of the frame, reads the screen into an RGB texture, calls screenDone,
+// waits for the frame to have drawn (the last pass of the frame), reads the screen into an RGB texture, calls screenDone,
 // writes the PNG as "shared img.png" in a folder of its own under the cache folder and opens
 // the sheet with it. Files of shares the sheet has answered go at the next share.
 #pragma once

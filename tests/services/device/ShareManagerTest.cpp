@@ -1,4 +1,4 @@
-// The share module: a screenshot share captures at the end of the frame, calls screenDone,
+// The share module: a screenshot share captures once the frame has drawn, calls screenDone,
 // writes a PNG that reads back as the framebuffer's picture into a private folder of its own,
 // and opens the sheet with it; a second share never touches the first one's file; links in
 // the way are refused; the texture is given back on every path; text shares reach the sheet.
@@ -124,7 +124,7 @@ TEST_F(ShareManagerTest, AScreenshotShareReadsBackAsTheFramebuffersPicture)
     int screenDone = 0;
     Answer answer;
     manager.ShareCurrentScreenshot([&] { ++screenDone; }, Record(answer));
-    EXPECT_EQ(screenDone, 0);  // the capture waits for the end of the frame
+    EXPECT_EQ(screenDone, 0);  // the capture waits for the frame to have drawn
     EXPECT_TRUE(ShareSheet::Requests().empty());
 
     Step();
@@ -202,13 +202,17 @@ TEST_F(ShareManagerTest, ALinkInPlaceOfTheImageFolderIsRefusedAndNothingIsWritte
     EXPECT_EQ(Engine::RgbTexture::LiveCount(), 0);
 }
 
-TEST_F(ShareManagerTest, AFailingScreenDoneStillGivesTheTextureBack)
+TEST_F(ShareManagerTest, AFailingScreenDoneStillGivesTheTextureBackAndOtherCapturesGoOn)
 {
     Answer answer;
     manager.ShareCurrentScreenshot([] { throw std::runtime_error("caller failed"); }, Record(answer));
+    manager.ShareCurrentScreenshot({}, Record(answer));
     Step();
     EXPECT_EQ(Engine::RgbTexture::LiveCount(), 0);
-    EXPECT_TRUE(ShareSheet::Requests().empty());
+    EXPECT_EQ(ShareSheet::Requests().size(), 1u);
+    EXPECT_EQ(answer.count, 1);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("caller failed"), std::string::npos);
 }
 
 TEST_F(ShareManagerTest, ATextShareReachesTheSheetWithItsAnswer)
@@ -222,6 +226,21 @@ TEST_F(ShareManagerTest, ATextShareReachesTheSheetWithItsAnswer)
     EXPECT_EQ(requests[0].text, "Come and play");
     EXPECT_EQ(answer.count, 1);
     EXPECT_EQ(answer.result, ShareResult::NotShared);
+}
+
+TEST(ShareManagerWithoutEngineTest, AScreenshotShareWithoutAWorldIsLoggedAndAnsweredUnknown)
+{
+    Testing::LogRecorder log;
+    ShareManager manager;
+    int answers = 0;
+    ShareResult result = ShareResult::Shared;
+    manager.ShareCurrentScreenshot({}, [&](ShareResult r, const std::string&) {
+        ++answers;
+        result = r;
+    });
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(result, ShareResult::Unknown);
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The scene module over the asset manager, on the sample content the build makes: a scene of
+// a shipped bundle loaded with its activation held from the bundle stage, let through, and
+// its callback seen; a second load of the recorded name starts nothing new.
+#include "assets/manager/Assets.h"
+#include "services/scene/SceneManager.h"
+#include "tests/assets/manager/AssetsFixture.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/LoopbackServer.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Quillborne::Framework;
+using Assets::Assets;
+using Quillborne::Testing::AssetsTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+
+const std::filesystem::path Built = QUILL_BUILT_DATA_DIR;
+constexpr const char* MainScene = "Assets/Scenes/Main.scene";
+
+class SceneModuleRoadTest : public AssetsTest {
+protected:
+    void SetUp() override
+    {
+        AssetsTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(Built / "streaming" / "Bundles" / "versions.bundle"))
+            << "the sample bundles are not built under " << Built;
+        ASSERT_TRUE(server.Start());
+        server.ServeFolder(Built / "server");
+        Assets::Current().basePath = (Built / "streaming" / "Bundles").string() + "/";
+        Assets::Current().downloadURL = server.Url("/");
+        Assets::Current().platform = "Linux";
+        std::optional<std::string> result;
+        Assets::Initialize([&](const std::string& error) { result = error; });
+        ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
+        ASSERT_EQ(*result, "");
+    }
+    void TearDown() override
+    {
+        server.Stop();
+        AssetsTest::TearDown();
+    }
+
+    Scene::LoadSceneCallback Record()
+    {
+        return [this](const std::string& name, bool success) { calls.emplace_back(name, success); };
+    }
+
+    Quillborne::Testing::LoopbackServer server;
+    Quillborne::Testing::LogRecorder log;
+    std::vector<std::pair<std::string, bool>> calls;
+};
+
+TEST_F(SceneModuleRoadTest, ABundleSceneHeldFromTheBundleStageComesUpOnlyWhenLetThrough)
+{
+    Scene::SceneManager manager;  // the asset layer gave it its loader
+    ASSERT_NE(manager.sceneLoader(), nullptr);
+
+    manager.LoadScene(MainScene, Record());
+    // The bundles open first: there is no engine load to hold yet.
+    EXPECT_EQ(manager.GetCurrentAsyncOperation(), nullptr);
+    manager.StopAutoActiveScene();
+
+    ASSERT_TRUE(StepFramesUntil([&] { return manager.GetCurrentAsyncOperation() != nullptr; }));
+    auto operation = manager.GetCurrentAsyncOperation();
+    EXPECT_FALSE(operation->allowSceneActivation());
+    StepFrames(12);
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_EQ(world().Find("Canvas"), nullptr);
+    EXPECT_FALSE(operation->isDone());
+    const float held = manager.GetLoadingProgress();
+    EXPECT_GT(held, 0.0f);
+    EXPECT_LT(held, 1.0f);
+
+    manager.AllowSceneActivation();
+    ASSERT_TRUE(StepFramesUntil([&] { return !calls.empty(); }));
+    EXPECT_THAT(calls, ElementsAre(Pair(MainScene, true)));
+    EXPECT_NE(world().Find("Canvas"), nullptr);
+    EXPECT_EQ(manager.GetLoadingProgress(), 1.0f);
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST_F(SceneModuleRoadTest, ASecondLoadOfARecordedSceneRetainsNothingAndCallsBackInALaterFrame)
+{
+    Scene::SceneManager manager;
+    manager.LoadScene(MainScene, Record());
+    ASSERT_TRUE(StepFramesUntil([&] { return !calls.empty(); }));
+    auto request = Assets::runningScene();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->refCount(), 1);
+
+    manager.LoadScene(MainScene, Record());
+    EXPECT_EQ(request->refCount(), 1);
+    EXPECT_EQ(Assets::runningScene(), request);
+    EXPECT_EQ(calls.size(), 1u);
+    ASSERT_TRUE(StepFramesUntil([&] { return calls.size() == 2; }));
+    EXPECT_THAT(calls, ElementsAre(Pair(MainScene, true), Pair(MainScene, true)));
+
+    manager.UnloadScene(MainScene);
+    EXPECT_EQ(request->refCount(), 0);
+    EXPECT_FALSE(manager.IsRecorded(MainScene));
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST_F(SceneModuleRoadTest, ASceneNoBundleHoldsFailsThroughItsCallback)
+{
+    Scene::SceneManager manager;
+    manager.LoadScene("Assets/Scenes/Nowhere.scene", Record());
+    ASSERT_TRUE(StepFramesUntil([&] { return !calls.empty(); }));
+    EXPECT_THAT(calls, ElementsAre(Pair("Assets/Scenes/Nowhere.scene", false)));
+}
+
+}  // namespace
