@@ -10,6 +10,7 @@
 #include "kernel/singleton/SingletonHolder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
+#include "player/PlayerAnalytics.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureListDemo.h"
@@ -40,6 +41,7 @@ void BootComponent::Awake()
     // A world started after another quit is a new start of the application.
     SingletonHolder::SetIsApplicationQuit(false);
     Log::EnableLog(Log::LogFilter::logError);
+    PlayerAnalytics::Reset();
     m_assets = std::make_unique<Assets::Assets>();
     Updater = &FrameUpdater::Instance();
     Engine::Time::SetTargetFrameRate(30);
@@ -114,6 +116,7 @@ void BootComponent::Update()
 {
     FrameworkBoot::Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
     Updater->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
+    PlayerAnalytics::PrintJournals();
     ++m_frames;
 }
 
@@ -145,6 +148,7 @@ void BootComponent::OnDestroy()
     UI::MessageBox::Dispose();
     UI::FloatMessage::Dispose();
     FrameworkBoot::Shutdown();
+    PlayerAnalytics::End();
     EndAssets();
     // The next world starts as a new process would: the settings come from the save file.
     FileBasedPrefs::Reset();

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Asset.h"
 #include "player/BootComponent.h"
+#include "player/PlayerAnalytics.h"
 #include "player/ProcedureUIDemo.h"
 #include "player/SampleTables.h"
 #include "services/language/ILanguageManager.h"
@@ -91,6 +92,7 @@ void ProcedureSampleContent::OnUpdate(Procedure::ProcedureOwner* owner, float el
     PreReadTables();
     ReadLanguageTexts();
     KeepSetting();
+    PlayerAnalytics::Start();
     ChangeState<ProcedureUIDemo>(owner);
 }
 

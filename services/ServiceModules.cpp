@@ -2,6 +2,7 @@
 #include "services/ServiceModules.h"
 
 #include "kernel/module/FrameworkBoot.h"
+#include "services/analytics/DataAnalyzeManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/datanode/DataNodeManager.h"
 #include "services/device/ReviewManager.h"
@@ -20,6 +21,7 @@ namespace Quillborne::Framework {
 void RegisterServiceModules()
 {
     FrameworkBoot::RegisterModuleType<Audio::AudioManager>();
+    FrameworkBoot::RegisterModuleType<DataAnalyze::DataAnalyzeManager>();
     FrameworkBoot::RegisterModuleType<DataNode::DataNodeManager>();
     FrameworkBoot::RegisterModuleType<DataRecordManager>();
     FrameworkBoot::RegisterModuleType<LanguageManager::LanguageManager>();

@@ -1,0 +1,128 @@
+// An analytics event fanned out by DataAnalyzeManager to 4 adapters (target: under 2 µs a call
+// above the adapters' own cost), beside calling the same 4 adapters directly through their
+// interface: the plain count and the labelled count, both sides in alternation in one run.
+#include "platform/reflect/TypeName.h"
+#include "services/analytics/DataAnalyzeManager.h"
+#include "services/analytics/SDKConfigAdapter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Quillborne::Framework::SDKConfigAdapter;
+using Quillborne::Framework::DataAnalyze::Attributes;
+using Quillborne::Framework::DataAnalyze::DataAnalyzeManager;
+using Quillborne::Framework::DataAnalyze::IDataAnalyzeAdapter;
+
+// An adapter whose own cost is a little work on what it is given, the same on both sides.
+class CountingAdapter final : public IDataAnalyzeAdapter {
+public:
+    std::size_t seen = 0;
+
+    void Init() override {}
+    void PrivacyOkInit() override {}
+    void Login() override {}
+    void BeginWindow(const std::string&) override {}
+    void EndWindow(const std::string&) override {}
+    void OnAdLoad(const std::string&, const std::string&, bool) override {}
+    void OnAdShow(const std::string&, const std::string&, bool) override {}
+    void OnAdClick(const std::string&, const std::string&) override {}
+    void UserFirstInstall() override {}
+    void UserAppOpen() override {}
+    void CustomEventCount(const std::string& eventId) override { seen += eventId.size(); }
+    void CustomEventCount(const std::string& eventId, const std::string& label) override { seen += eventId.size() + label.size(); }
+    void CustomEventCount(const std::string& eventId, const Attributes& attributes) override { seen += eventId.size() + attributes.size(); }
+    void CustomEventValue(const std::string&, const Attributes&, int) override {}
+    void StartLevel(const std::string&) override {}
+    void FinishLevel(const std::string&) override {}
+    void FailLevel(const std::string&) override {}
+    void Pay(double, int, double) override {}
+    void Pay(double, int, const std::string&, int, double) override {}
+    void Buy(const std::string&, int, double) override {}
+    void Use(const std::string&, int, double) override {}
+};
+
+class CountingConfig final : public SDKConfigAdapter {
+public:
+    std::string AdapterFullName() const override { return Engine::Reflect::FullName<CountingAdapter>(); }
+};
+
+// The module with 4 counting adapters, and 4 more adapters of the same kind called directly.
+struct Stage {
+    Stage()
+    {
+        DataAnalyzeManager::RegisterAdapterType<CountingAdapter>();
+        for (int i = 0; i < 4; ++i) {
+            manager.RegistAdapters(CountingConfig());
+            direct.push_back(std::make_unique<CountingAdapter>());
+        }
+    }
+    DataAnalyzeManager manager;
+    std::vector<std::unique_ptr<IDataAnalyzeAdapter>> direct;
+};
+
+template <typename Ours, typename Direct>
+void Alternate(benchmark::State& state, const char* what, Ours&& ours, Direct&& direct)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 256;
+    Clock::duration oursTime{};
+    Clock::duration directTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) ours();
+        const auto middle = Clock::now();
+        for (int i = 0; i < kBatch; ++i) direct();
+        const auto end = Clock::now();
+        oursTime += middle - start;
+        directTime += end - middle;
+    }
+    const double calls = static_cast<double>(state.iterations()) * kBatch;
+    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / calls;
+    const double directNs = std::chrono::duration<double, std::nano>(directTime).count() / calls;
+    state.counters["fanout_ns"] = oursNs;
+    state.counters["direct_ns"] = directNs;
+    state.counters["fanout_vs_direct"] = oursNs / directNs;
+    static bool printed = false;
+    if (!printed && state.iterations() > 1000) {
+        printed = true;
+        const double over = oursNs - directNs;
+        std::printf("DataAnalyzeManager %s to 4 adapters: %.1f ns a call, the 4 adapters called directly %.1f ns, "
+                    "ratio %.2f, overhead %.1f ns (target: overhead < 2000 ns, %s)\n",
+                    what, oursNs, directNs, oursNs / directNs, over, over < 2000 ? "met" : "NOT MET");
+    }
+}
+
+void BM_AnalyticsFanOutCountVsDirect(benchmark::State& state)
+{
+    Stage stage;
+    const std::string eventId = "f_app_start";
+    Alternate(
+        state, "CustomEventCount(eventId)", [&] { stage.manager.CustomEventCount(eventId); },
+        [&] {
+            for (const auto& adapter : stage.direct) adapter->CustomEventCount(eventId);
+        });
+    benchmark::DoNotOptimize(stage.direct.front().get());
+}
+BENCHMARK(BM_AnalyticsFanOutCountVsDirect);
+
+void BM_AnalyticsFanOutLabelledCountVsDirect(benchmark::State& state)
+{
+    Stage stage;
+    const std::string eventId = "ad_reward_complete_admob";
+    const std::string label = "rewarded-video-7";
+    Alternate(
+        state, "CustomEventCount(eventId, label)", [&] { stage.manager.CustomEventCount(eventId, label); },
+        [&] {
+            for (const auto& adapter : stage.direct) adapter->CustomEventCount(eventId, label);
+        });
+}
+BENCHMARK(BM_AnalyticsFanOutLabelledCountVsDirect);
+
+}  // namespace

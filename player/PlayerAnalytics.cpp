@@ -1,0 +1,62 @@
+#include "player/PlayerAnalytics.h"
+
+#include "kernel/module/FrameworkBoot.h"
+#include "kernel/utility/Text.h"
+#include "platform/engine/Time.h"
+#include "platform/sdk/analytics/CrashReportService.h"
+#include "platform/sdk/analytics/GameAnalyticsService.h"
+#include "player/AssetsSDKConfigLoader.h"
+#include "player/BootComponent.h"
+#include "services/analytics/DataAnalyzeManager.h"
+#include "services/analytics/SDKConfig.h"
+#include "ui/windows/UISystemEventWindowSource.h"
+
+#include <memory>
+
+namespace Quillborne::Player {
+
+using namespace Framework;
+using Engine::Sdk::CrashReportService;
+using Engine::Sdk::GameAnalyticsService;
+
+void PlayerAnalytics::Reset()
+{
+    GameAnalyticsService::Reset();
+    CrashReportService::Reset();
+    s_gamePrinted = s_crashPrinted = 0;
+}
+
+void PlayerAnalytics::Start()
+{
+    auto* analytics = dynamic_cast<DataAnalyze::DataAnalyzeManager*>(FrameworkBoot::GetModule<DataAnalyze::IDataAnalyzeManager>());
+    if (analytics == nullptr) {
+        BootComponent::Report("Data manager is invalid.");
+        return;
+    }
+    SDKConfig::SetLoader(std::make_shared<AssetsSDKConfigLoader>());
+    analytics->SetWindowEventSource(std::make_shared<UI::UISystemEventWindowSource>());
+    analytics->Init();
+    BootComponent::Report(Utility::Text::Format("analytics started on frame {0}: {1} adapters, install day {2}, start events "
+                                                "in {3} s of real time",
+                                                Engine::Time::frameCount(), analytics->Adapters().size(),
+                                                analytics->InstallDaysString(), DataAnalyze::DataAnalyzeManager::StartEventsDelay));
+    PrintJournals();
+}
+
+void PlayerAnalytics::PrintJournals()
+{
+    for (const std::string& line : GameAnalyticsService::Journal().LinesFrom(s_gamePrinted))
+        BootComponent::Report("analytics game-analytics: " + line);
+    s_gamePrinted = GameAnalyticsService::Journal().Count();
+    for (const std::string& line : CrashReportService::Journal().LinesFrom(s_crashPrinted))
+        BootComponent::Report("analytics crash-report: " + line);
+    s_crashPrinted = CrashReportService::Journal().Count();
+}
+
+void PlayerAnalytics::End()
+{
+    PrintJournals();
+    SDKConfig::Unload();
+}
+
+}  // namespace Quillborne::Player

@@ -1,0 +1,28 @@
+// The player's analytics: the module started once the settings are in place, with SDKConfig
+// from the asset system and window events from the UI, and every line the simulated analytics
+// services write printed as it comes.
+#pragma once
+
+#include <cstddef>
+
+namespace Quillborne::Player {
+
+class PlayerAnalytics {
+public:
+    PlayerAnalytics() = delete;
+
+    // A world's start: the simulated services begin afresh, as in a new process.
+    static void Reset();
+    // Init of the analytics module (the application shell's app-play entry).
+    static void Start();
+    // Prints the services' journal lines written since the last call.
+    static void PrintJournals();
+    // Prints what is left and lets the configuration and its asset go, before the assets end.
+    static void End();
+
+private:
+    static inline std::size_t s_gamePrinted = 0;
+    static inline std::size_t s_crashPrinted = 0;
+};
+
+}  // namespace Quillborne::Player
