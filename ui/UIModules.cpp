@@ -1,6 +1,7 @@
 // The registration of every component class of the UI layer.
 #include "ui/UIModules.h"
 
+#include "ui/guide/GuideComponents.h"
 #include "ui/input/InputComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
@@ -12,6 +13,7 @@ void RegisterUIModules()
     UI::RegisterInputComponents();
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
+    UI::RegisterGuideComponents();
 }
 
 namespace {
