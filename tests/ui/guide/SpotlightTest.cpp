@@ -199,6 +199,15 @@ TEST_F(SpotlightTest, ThePenetrationLetsPressesThroughOnlyInsideTheHole)
     ClickAt(inside);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(&UIManager::EventSystem()->RaycastAll(inside).front()->sceneObject(), overlay);
+
+    // A target that has gone counts as none: no press passes, nothing reads freed memory.
+    Engine::SceneObject* doomed = world().CreateObject("Doomed");
+    doomed->SetParent(&window->sceneObject(), false);
+    auto* doomedRect = doomed->AddComponent<Engine::RectTransform>();
+    doomedRect->SetSizeDelta({2000, 2000});
+    overlay->GetComponent<GuidanceEventPenetrate>()->SetTarget(doomedRect);
+    world().DestroyImmediate(doomed);
+    EXPECT_EQ(&UIManager::EventSystem()->RaycastAll(inside).front()->sceneObject(), overlay);
 }
 
 TEST_F(SpotlightTest, TheRectangleShrinksOntoHalfTheTargetsSidesAndLetsItsPressesThrough)
