@@ -3,9 +3,12 @@
 // guide ends, and the names in rows that choose code only among what our code registered.
 #include "kernel/event/IEventManager.h"
 #include "kernel/module/FrameworkBoot.h"
+#include "services/audio/AudioManager.h"
 #include "services/records/FileBasedPrefs.h"
 #include "tests/ui/guide/GuideSystemFixture.h"
 #include "ui/guide/GuideStepStartEventArgs.h"
+#include "ui/guide/HideGuideHandEventArgs.h"
+#include "ui/guide/ShowGuideHandEventArgs.h"
 #include "ui/input/InputManager.h"
 #include "ui/input/InputUILongPressEvent.h"
 #include "ui/input/InputUIOnClickEvent.h"
@@ -41,6 +44,19 @@ private:
 };
 
 class GuideSystemTest : public GuideStepTest {};
+
+// Records the clips asked for; they never arrive, so the players wait for them.
+class RecordingClipLoader final : public Audio::IAudioClipLoader {
+public:
+    std::vector<std::string> asked;
+    int released = 0;
+    std::uint64_t LoadClip(const std::string& soundName, Audio::AudioClipLoaded) override
+    {
+        asked.push_back(soundName);
+        return asked.size();
+    }
+    void ReleaseClip(std::uint64_t) override { ++released; }
+};
 
 // ---- Where a sequence starts ----
 
@@ -467,6 +483,65 @@ TEST_F(GuideSystemTest, AListedEventAdvancesTheStepAndItsSubscriptionGoesWithThe
     events->Fire(std::any(), ReferencePool::Acquire<ShopOpenedEventArgs>());
     Frame();
     EXPECT_EQ(guide->CurrentGuideKey(), 2);
+}
+
+// ---- Hand events ----
+
+TEST_F(GuideSystemTest, HandEventsShowAndHideTheGuideWindowsHandsOnlyWhileTheGuideListens)
+{
+    UseRows(R"({"Id":0,"StartPoint":true,"GuideWindowName":"SampleWindow"})");
+    SampleWindow* sample = OpenSampleWindow();
+    ASSERT_NE(sample, nullptr);
+    guide->Start(0);
+    GuideWindowBase* window = guide->GuideWindow();
+    ASSERT_NE(window, nullptr);
+    Event::IEventManager* events = FrameworkBoot::Event();
+    const std::any sender(ShowGuideHandEventArgs::EventId);
+    events->Fire(sender, ShowGuideHandEventArgs::Create("Hand2LeftTop", "SampleWindow", "Btn_Ok", {}));
+    EXPECT_THAT(window->guideUis(), IsEmpty());  // queued: shown in the next update
+    Frame();
+    ASSERT_EQ(window->guideUis().size(), 1u);
+    Engine::SceneObject* hand = window->guideUis()[0].Get();
+    EXPECT_EQ(hand->name(), "Hand2LeftTop");
+    EXPECT_TRUE(hand->activeSelf());
+    events->Fire(sender, HideGuideHandEventArgs::Create("Hand2LeftTop"));
+    Frame();
+    EXPECT_FALSE(hand->activeSelf());
+
+    // A hand for a window that is not open is logged, and nothing is shown.
+    events->Fire(sender, ShowGuideHandEventArgs::Create("Hand2LeftTop", "NoSuchWindow", "Btn_Ok", {}));
+    Frame();
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_TRUE(log.Contains("OnShowGuideHand: the window NoSuchWindow is not open"));
+
+    // Once the guide has closed it no longer listens.
+    guide->EndGuide();
+    events->Fire(sender, ShowGuideHandEventArgs::Create("Hand2LeftTop", "SampleWindow", "Btn_Ok", {}));
+    Frame();
+    EXPECT_FALSE(hand->activeSelf());
+}
+
+// ---- Sound ----
+
+TEST_F(GuideSystemTest, AStepWithAudioPlaysItsSoundByIdAndStopsItWhenLeft)
+{
+    UseRows(R"({"Id":0,"StartPoint":true,"CallToNext":true,"HasAudio":true,"NextGuide":12}
+{"Id":12,"CallToNext":true}
+)");
+    auto* audio = dynamic_cast<Audio::AudioManager*>(UIManager::AudioMgr());
+    ASSERT_NE(audio, nullptr);
+    auto loader = std::make_shared<RecordingClipLoader>();
+    audio->SetClipLoader(loader);
+    audio->Init(world().CreateObject("AudioRoot")->transform());
+    guide->Start(0);
+    EXPECT_THAT(loader->asked, ElementsAre("Assets/Res/AssetBundle/FolderBundle/SoundGuide/guide_0.ogg"));
+    const int played = guide->CurrentGuideAudioId();
+    EXPECT_NE(played, 0);
+    EXPECT_EQ(loader->released, 0);
+    guide->Next();
+    Frame();
+    EXPECT_EQ(loader->released, 1);  // stopped with its step, its clip let go
+    EXPECT_EQ(loader->asked.size(), 1u);                 // row 12 has no sound
 }
 
 // ---- Ending ----
