@@ -1,5 +1,5 @@
 // The headless player: makes the engine on a fresh data root, loads the first scene with the
-// boot object, steps five seconds of frames at 30 per second and quits; then restarts the
+// boot object, steps eight seconds of frames at 30 per second and quits; then restarts the
 // world on the same data root, as the next start of the application, and quits again.
 #include "player/BootComponent.h"
 
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
-constexpr int kFrames = 160;         // five seconds
+constexpr int kFrames = 256;         // eight seconds
 
 // A folder of this run alone: players started at the same time never share their files.
 std::filesystem::path MakeDataRoot()
