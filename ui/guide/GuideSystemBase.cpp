@@ -637,6 +637,7 @@ void GuideSystemBase::ClearReceieveCustomEvents()
 {
     std::vector<int> ids;
     ids.swap(m_receivedEventIds);
+    if (ids.empty()) return;
     Event::IEventManager* events = FrameworkBoot::Event();
     if (events == nullptr) return;
     for (int id : ids) events->Unsubscribe(id, EventHandler<AppEventArgs>(this, &GuideSystemBase::EventsReceievedToCheckCanGoNext));
