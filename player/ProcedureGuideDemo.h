@@ -33,6 +33,8 @@ private:
     void Fail(const std::string& why);
     bool ClickAt(const char* what, float x, float y);
     bool ClickChild(const char* child);
+    // The default tip the guide window shows now.
+    std::string LastTip() const;
 
     Stage m_stage = Stage::Opening;
     int m_frames = 0;
