@@ -6,7 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/Material.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/guide/GuidanceEventPenetrate.h"
 #include "ui/guide/SpotlightGeometry.h"
@@ -26,8 +26,10 @@ constexpr const char* SliderProperty = "_Slider";
 
 std::shared_ptr<Engine::Material> CircleGuidanceController::MakeMaterial()
 {
-    return std::make_shared<Engine::Material>("GuideCircleMask", std::initializer_list<std::string_view>{SliderProperty},
-                                              std::initializer_list<std::string_view>{CenterProperty});
+    auto material = std::make_shared<Engine::Material>("GuideCircleMask", "Guide/CircleMask");
+    material->SetVector(CenterProperty, {});
+    material->SetFloat(SliderProperty, ClearedSize);
+    return material;
 }
 
 Engine::Vector2 CircleGuidanceController::WorldToCanvasPos(const Engine::Canvas& canvas, const Engine::Vector3& world)

@@ -6,7 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/Material.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/guide/GuidanceEventPenetrate.h"
 #include "ui/guide/SpotlightGeometry.h"
@@ -27,9 +27,11 @@ constexpr const char* SliderYProperty = "_SliderY";
 
 std::shared_ptr<Engine::Material> RectGuidanceController::MakeMaterial()
 {
-    return std::make_shared<Engine::Material>("GuideRectMask",
-                                              std::initializer_list<std::string_view>{SliderXProperty, SliderYProperty},
-                                              std::initializer_list<std::string_view>{CenterProperty});
+    auto material = std::make_shared<Engine::Material>("GuideRectMask", "Guide/RectMask");
+    material->SetVector(CenterProperty, {});
+    material->SetFloat(SliderXProperty, ClearedSize);
+    material->SetFloat(SliderYProperty, ClearedSize);
+    return material;
 }
 
 Engine::Vector2 RectGuidanceController::WorldToCanvasPos(const Engine::Canvas& canvas, const Engine::Vector3& world)

@@ -4,7 +4,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/Material.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/RectTransform.h"
 
 #include <cmath>

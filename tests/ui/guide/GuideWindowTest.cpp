@@ -3,6 +3,8 @@
 // controls of another window and taken back.
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/assets/SceneObjectTemplate.h"
+#include "platform/engine/pool/PoolGroup.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -140,6 +142,31 @@ TEST_F(GuideWindowTest, AHandHintIsPlacedBesideItsTargetByItsOffsetAndTakenBack)
     guide->ShowGuideUIByObject("Hand1", sample, "NoButton", {}, false);
     EXPECT_EQ(log.Errors().size(), 2u);
     EXPECT_FALSE(hand.activeSelf());
+}
+
+TEST_F(GuideWindowTest, PooledEffectsAreSpawnedUnderTheWindowAndGivenBackOnClear)
+{
+    std::string error;
+    auto sparkle = Engine::SceneObjectTemplate::FromJson(
+        "Sparkle", R"({"name": "Sparkle", "components": [{"type": "Engine.RectTransform"}]})", error);
+    ASSERT_NE(sparkle, nullptr) << error;
+    ASSERT_NE(UIManager::UIPoolGroup()->CreatePool(sparkle), nullptr);
+    SampleWindow* sample = OpenSampleWindow();
+    Engine::SceneObject* button = sample->GetSceneObject("Btn_Ok");
+
+    Engine::Transform* effect = guide->CreateEffect("Sparkle");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->sceneObject().Parent(), &guide->sceneObject());
+    guide->CreateEffect("Sparkle", button, {5, 0, 0}, true);
+    ASSERT_EQ(guide->effects().size(), 2u);
+    Engine::SceneObject* follows = guide->effects()[1].Get();
+    EXPECT_EQ(follows->Parent(), button);
+    EXPECT_EQ(follows->transform().localPosition(), (Engine::Vector3{5, 0, 0}));
+
+    guide->ClearEffect();
+    EXPECT_THAT(guide->effects(), IsEmpty());
+    EXPECT_FALSE(UIManager::UIPoolGroup()->IsSpawned(effect->sceneObject()));
+    EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/Material.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Widgets.h"
 #include "tests/ui/guide/GuideFixture.h"
@@ -199,6 +199,15 @@ TEST_F(SpotlightTest, ThePenetrationLetsPressesThroughOnlyInsideTheHole)
     ClickAt(inside);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(&UIManager::EventSystem()->RaycastAll(inside).front()->sceneObject(), overlay);
+
+    // A target that has gone counts as none: no press passes, nothing reads freed memory.
+    Engine::SceneObject* doomed = world().CreateObject("Doomed");
+    doomed->SetParent(&window->sceneObject(), false);
+    auto* doomedRect = doomed->AddComponent<Engine::RectTransform>();
+    doomedRect->SetSizeDelta({2000, 2000});
+    overlay->GetComponent<GuidanceEventPenetrate>()->SetTarget(doomedRect);
+    world().DestroyImmediate(doomed);
+    EXPECT_EQ(&UIManager::EventSystem()->RaycastAll(inside).front()->sceneObject(), overlay);
 }
 
 TEST_F(SpotlightTest, TheRectangleShrinksOntoHalfTheTargetsSidesAndLetsItsPressesThrough)
@@ -264,6 +273,14 @@ TEST_F(SpotlightTest, TheHandIsAskedForAfterTheDelayOnRealTimeAndAClearCancelsIt
     Engine::Time::SetTimeScale(0);
     window->SetCircleTarget(GuideHand3dMaskType::Point2TopLeft, true, 0.5f);
     Frames(6);
+    EXPECT_THAT(hands, ElementsAre("show Hand2LeftTop Guide3DMaskWindow Btn_test"));
+    hands.clear();
+
+    // Aimed again before the hand came: one hand, from the last aim.
+    window->SetCircleTarget(GuideHand3dMaskType::Point2TopRight, true, 0.5f);
+    Frames(2);
+    window->SetCircleTarget(GuideHand3dMaskType::Point2TopLeft, true, 0.5f);
+    Frames(8);
     EXPECT_THAT(hands, ElementsAre("show Hand2LeftTop Guide3DMaskWindow Btn_test"));
     hands.clear();
 
