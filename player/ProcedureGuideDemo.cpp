@@ -11,7 +11,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "player/BootComponent.h"
 #include "player/GuideWindow.h"
-#include "player/ProcedureAudioDemo.h"
+#include "player/ProcedureListDemo.h"
 #include "player/SampleGuide.h"
 #include "services/records/FileBasedPrefs.h"
 #include "ui/guide/GuideWindowBase.h"
@@ -154,7 +154,7 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
     case Stage::Done:
         m_guide->Dispose();
         UIManager::CloseUIWindow(kWindow, false);
-        ChangeState<ProcedureAudioDemo>(owner);
+        ChangeState<ProcedureListDemo>(owner);
         break;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "ui/guide/GuideComponents.h"
 #include "ui/input/InputComponents.h"
+#include "ui/lists/ListComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
 
@@ -11,6 +12,7 @@ namespace Quillborne::Framework {
 void RegisterUIModules()
 {
     UI::RegisterInputComponents();
+    UI::RegisterListComponents();
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
     UI::RegisterGuideComponents();

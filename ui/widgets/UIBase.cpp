@@ -14,6 +14,7 @@
 #include "platform/engine/ui/UIView.h"
 #include "platform/engine/ui/Widgets.h"
 #include "services/language/ILanguageManager.h"
+#include "ui/lists/UGridListView.h"
 #include "ui/widgets/UIBaseAsync.h"
 #include "ui/widgets/UILifeCycleInterface.h"
 #include "ui/widgets/Placement.h"
@@ -137,6 +138,7 @@ void UIBase::CreateObjectTable()
     m_Canvas.clear();
     m_CanvasGroup.clear();
     m_Toggle.clear();
+    m_UGridListView.clear();
     m_uiViews.clear();
     m_longPressList.clear();
     m_dragList.clear();
@@ -210,6 +212,10 @@ Engine::Canvas* UIBase::GetCanvas(const std::string& name) { return GetCachedCom
 Engine::CanvasGroup* UIBase::GetCanvasGroup(const std::string& name)
 {
     return GetCachedComponent(m_CanvasGroup, name, " GetCanvasGroup ->");
+}
+UGridListView* UIBase::GetUGridListView(const std::string& name)
+{
+    return GetCachedComponent(m_UGridListView, name, " GetUGridListView ->");
 }
 Engine::UIView* UIBase::GetUIView(const std::string& name) { return GetCachedComponent(m_uiViews, name, " GetUIView ->"); }
 

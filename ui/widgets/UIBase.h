@@ -69,6 +69,7 @@ namespace Quillborne::Framework::UI {
 
 class DragAcceptor;
 class GuideHeightLightComponent;
+class UGridListView;
 class LongPressAcceptor;
 class UILifeCycleInterface;
 
@@ -145,6 +146,7 @@ public:
     Engine::Slider* GetSlider(const std::string& name);
     Engine::Canvas* GetCanvas(const std::string& name);
     Engine::CanvasGroup* GetCanvasGroup(const std::string& name);
+    UGridListView* GetUGridListView(const std::string& name);
     Engine::UIView* GetUIView(const std::string& name);
     LongPressAcceptor* GetLongPressComp(const std::string& name);
     DragAcceptor* GetDragComp(const std::string& name);
@@ -294,6 +296,7 @@ protected:
     Cache<Engine::Canvas> m_Canvas;
     Cache<Engine::CanvasGroup> m_CanvasGroup;
     Cache<Engine::Toggle> m_Toggle;
+    Cache<UGridListView> m_UGridListView;
     Cache<Engine::UIView> m_uiViews;
     Cache<LongPressAcceptor> m_longPressList;
     Cache<DragAcceptor> m_dragList;
