@@ -78,7 +78,7 @@ void BootComponent::Start()
     StartAssets();
     procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
                            std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureUIDemo>(),
-                           std::make_unique<ProcedureListDemo>(), std::make_unique<ProcedureGuideDemo>(),
+                           std::make_unique<ProcedureGuideDemo>(), std::make_unique<ProcedureListDemo>(),
                            std::make_unique<ProcedureAudioDemo>(),
                            std::make_unique<ProcedureRunning>());
     procedures->StartProcedure<ProcedureStartup>();

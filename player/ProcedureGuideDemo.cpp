@@ -11,7 +11,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "player/BootComponent.h"
 #include "player/GuideWindow.h"
-#include "player/ProcedureAudioDemo.h"
+#include "player/ProcedureListDemo.h"
 #include "player/SampleGuide.h"
 #include "services/records/FileBasedPrefs.h"
 #include "ui/guide/GuideWindowBase.h"
@@ -90,8 +90,9 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
     case Stage::Starting:
         // The guide window loads from the UI bundle; highlights apply a frame after they are set.
         if (m_guide->GuideWindow() == nullptr || !m_guide->IsOperationUI() || m_frames < 6) break;
-        BootComponent::Report(Text::Format("step 0 shown on frame {0}: highlighted {1}; welcome functions {2}",
-                                           Engine::Time::frameCount(), HighlightsOf(*window), m_guide->calls.size()));
+        BootComponent::Report(Text::Format("step 0 shown on frame {0}: highlighted {1}; welcome functions {2}; tip \"{3}\"",
+                                           Engine::Time::frameCount(), HighlightsOf(*window), m_guide->calls.size(),
+                                           LastTip()));
         m_stage = Stage::Clicking;
         break;
     case Stage::Clicking:
@@ -99,8 +100,8 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
         BootComponent::Report(Text::Format("click elsewhere swallowed: still step {0}, Btn_Ok clicks {1}",
                                            m_guide->CurrentGuideKey(), m_okClicks));
         if (!ClickChild("Btn_Ok")) break;
-        BootComponent::Report(Text::Format("click on the highlighted Btn_Ok: step {0}, Btn_Ok clicks {1}, highlighted {2}",
-                                           m_guide->CurrentGuideKey(), m_okClicks, HighlightsOf(*window)));
+        BootComponent::Report(Text::Format("click on the highlighted Btn_Ok: step {0}, Btn_Ok clicks {1}, highlighted {2}; tip \"{3}\"",
+                                           m_guide->CurrentGuideKey(), m_okClicks, HighlightsOf(*window), LastTip()));
         m_stage = Stage::Title;
         m_frames = 0;
         break;
@@ -153,9 +154,15 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
     case Stage::Done:
         m_guide->Dispose();
         UIManager::CloseUIWindow(kWindow, false);
-        ChangeState<ProcedureAudioDemo>(owner);
+        ChangeState<ProcedureListDemo>(owner);
         break;
     }
+}
+
+std::string ProcedureGuideDemo::LastTip() const
+{
+    const auto* window = dynamic_cast<const GuideWindow*>(m_guide ? m_guide->GuideWindow() : nullptr);
+    return window == nullptr ? std::string("(no guide window)") : window->LastTip();
 }
 
 void ProcedureGuideDemo::Fail(const std::string& why)

@@ -1,7 +1,7 @@
 // The player's guide step: the sample guide runs the sample guide table over the sample window
 // with injected input: a click on the highlighted button, a click elsewhere that the spotlight
 // swallows, the title condition, the coin event, the end point and its saved progress, read
-// back by a new guide over the save file. Each step is printed; then the audio step follows.
+// back by a new guide over the save file. Each step is printed; then the list step follows.
 #pragma once
 
 #include "kernel/procedure/ProcedureBase.h"
@@ -33,6 +33,8 @@ private:
     void Fail(const std::string& why);
     bool ClickAt(const char* what, float x, float y);
     bool ClickChild(const char* child);
+    // The default tip the guide window shows now.
+    std::string LastTip() const;
 
     Stage m_stage = Stage::Opening;
     int m_frames = 0;

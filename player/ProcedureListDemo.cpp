@@ -12,7 +12,7 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Graphic.h"
 #include "player/BootComponent.h"
-#include "player/ProcedureGuideDemo.h"
+#include "player/ProcedureAudioDemo.h"
 #include "player/SampleListView.h"
 #include "player/SampleListWindow.h"
 #include "ui/lists/IUListItemView.h"
@@ -75,7 +75,7 @@ void ProcedureListDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseS
         break;
     case Stage::Done:
         UIManager::CloseUIWindow(kWindow, false);
-        ChangeState<ProcedureGuideDemo>(owner);
+        ChangeState<ProcedureAudioDemo>(owner);
         break;
     }
 }

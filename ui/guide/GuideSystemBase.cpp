@@ -59,6 +59,13 @@ std::string_view LastPart(std::string_view path)
     return dot == std::string_view::npos ? path : path.substr(dot + 1);
 }
 
+// GetObjName without a copy: the check runs on every click.
+std::string_view ObjNameOf(std::string_view path)
+{
+    const std::string_view last = LastPart(path);
+    return last.substr(0, last.find('['));
+}
+
 }  // namespace
 
 struct GuideSystemBase::Windows {
@@ -374,8 +381,7 @@ bool GuideSystemBase::GetGuideSwitch() { return FileBasedPrefs::GetBool(c_guideS
 
 std::string GuideSystemBase::GetObjName(std::string_view objName)
 {
-    const std::string_view last = LastPart(objName);
-    return std::string(last.substr(0, last.find('[')));
+    return std::string(ObjNameOf(objName));
 }
 
 void GuideSystemBase::AddCustomClickEventListener(const GuideTableConfig::Names& eventKey, const std::optional<std::string>& windowName)
@@ -505,8 +511,11 @@ bool GuideSystemBase::GuidePreConditionOK(const GuideTableConfig& row)
 bool GuideSystemBase::GuidePostConditionOK()
 {
     if (!m_currentGuideData || !HasText(m_currentGuideData->PostConditionFuncName)) return true;
-    const std::function<bool()>* method = FindGuideMethod(*m_currentGuideData->PostConditionFuncName);
-    return method == nullptr || (*method)();
+    if (m_postConditionRow != m_currentGuideData) {
+        m_postCondition = FindGuideMethod(*m_currentGuideData->PostConditionFuncName);
+        m_postConditionRow = m_currentGuideData;
+    }
+    return m_postCondition == nullptr || (*m_postCondition)();
 }
 
 void GuideSystemBase::InvokeGuideStartFunction()
@@ -637,6 +646,7 @@ void GuideSystemBase::ClearReceieveCustomEvents()
 {
     std::vector<int> ids;
     ids.swap(m_receivedEventIds);
+    if (ids.empty()) return;
     Event::IEventManager* events = FrameworkBoot::Event();
     if (events == nullptr) return;
     for (int id : ids) events->Unsubscribe(id, EventHandler<AppEventArgs>(this, &GuideSystemBase::EventsReceievedToCheckCanGoNext));
@@ -660,7 +670,7 @@ bool GuideSystemBase::IsHighlightClick(const InputUIEventBase& click) const
             if (!name.empty() && LastPart(name) == click.m_compName) return true;
     if (hasItems)
         for (const std::string& path : *row.GuideItemName)
-            if (!path.empty() && GetObjName(path) == click.m_compName) return true;
+            if (!path.empty() && ObjNameOf(path) == click.m_compName) return true;
     return false;
 }
 

@@ -155,6 +155,7 @@ protected:
     {
         T* self = static_cast<T*>(this);
         m_methods[std::move(name)] = [self, method] { return (self->*method)(); };
+        m_postConditionRow = nullptr;
     }
     // The registered method of that name, or null.
     const std::function<bool()>* FindGuideMethod(std::string_view name) const;
@@ -181,6 +182,10 @@ private:
 
     std::unique_ptr<Windows> m_windows;
     std::map<std::string, std::function<bool()>, std::less<>> m_methods;
+    // The post-condition runs on every click and frame: its method is looked up once a row
+    // (the row is held, so another row never takes its address while it is cached).
+    Row m_postConditionRow;
+    const std::function<bool()>* m_postCondition = nullptr;
     std::vector<std::pair<std::string, std::string>> m_customClickKeys;
     std::vector<int> m_receivedEventIds;
     bool m_handEventsSubscribed = false;

@@ -438,7 +438,15 @@ TEST_F(GuideSystemTest, CustomEventsAreMadeOnlyFromRegisteredClassesWithTypedVal
         return std::to_string(e.Count) + " " + e.Name + (by && *by == guide.get() ? " from the guide" : " from ?");
     });
     Received<CoinsCollectedEventArgs> coins([](const std::any&, CoinsCollectedEventArgs&) { return std::string("coins"); });
+    auto acquired = [] {
+        for (const ReferencePoolInfo& info : ReferencePool::GetAllReferencePoolInfos())
+            if (info.Type() == typeid(ShopOpenedEventArgs)) return info.AcquireReferenceCount();
+        return 0;
+    };
+    const int before = acquired();
     guide->Start(0);
+    // Entries whose class or values do not fit take nothing from the pool.
+    EXPECT_EQ(acquired() - before, 3);
     Frame();
     EXPECT_THAT(shops.seen, ElementsAre("3 gems from the guide", "-4 coins from the guide", "0  from the guide"));
     EXPECT_THAT(coins.seen, ElementsAre("coins"));
