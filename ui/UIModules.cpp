@@ -4,6 +4,7 @@
 #include "ui/guide/GuideComponents.h"
 #include "ui/input/InputComponents.h"
 #include "ui/lists/ListComponents.h"
+#include "ui/text/TextComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
 
@@ -13,6 +14,7 @@ void RegisterUIModules()
 {
     UI::RegisterInputComponents();
     UI::RegisterListComponents();
+    UI::RegisterTextComponents();
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
     UI::RegisterGuideComponents();

@@ -2,6 +2,7 @@
 #include "platform/engine/assets/AssetDecoder.h"
 
 #include "platform/engine/assets/AudioClip.h"
+#include "platform/engine/assets/Font.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "platform/engine/assets/Texture2D.h"
 
@@ -36,6 +37,7 @@ DecodedAsset AssetDecoder::Decode(AssetType type, std::string name, std::string 
     case AssetType::SceneObjectTemplate: out.asset = SceneObjectTemplate::FromJson(std::move(name), bytes, out.error); break;
     case AssetType::Texture: out.asset = Texture2D::FromPng(std::move(name), bytes, out.error); break;
     case AssetType::AudioClip: out.asset = AudioClip::FromWav(std::move(name), bytes, out.error); break;
+    case AssetType::Font: out.asset = Font::FromJson(std::move(name), bytes, out.error); break;
     default: out.error = std::string("assets of type ") + ToString(type) + " are not loaded this way"; break;
     }
     return out;

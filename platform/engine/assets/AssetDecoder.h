@@ -20,7 +20,7 @@ public:
     AssetDecoder() = delete;
 
     // `type` is one that an index may give (Text, Bytes, Config, SceneObjectTemplate,
-    // Texture, AudioClip); any other fails.
+    // Texture, AudioClip, Font); any other fails.
     static DecodedAsset Decode(AssetType type, std::string name, std::string bytes);
 
     // What a built-in resource file holds, by its extension (".png", ".wav", ".vorplat");

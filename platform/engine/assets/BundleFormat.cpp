@@ -24,6 +24,7 @@ constexpr TypeName kIndexTypes[] = {
     {AssetType::SceneObjectTemplate, "SceneObjectTemplate"},
     {AssetType::Texture, "Texture"},
     {AssetType::AudioClip, "AudioClip"},
+    {AssetType::Font, "Font"},
 };
 
 std::string Quoted(std::string_view path) { return "\"" + PathCheck::Printable(path) + "\""; }

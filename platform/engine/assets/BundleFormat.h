@@ -12,6 +12,7 @@
 //                          name>", ...fields}], "children": [...]}
 //   "Texture"              a PNG file (its size is read from the IHDR chunk)
 //   "AudioClip"            a WAV file (PCM or float; its format from the RIFF header)
+//   "Font"                 a JSON object {"advance": <cell width per unit of font size>}
 // A scene entry holds a JSON list of top-level object trees in the template form; its name is
 // the file name of its path without the extension ("Main").
 // Entry paths are relative, "/"-separated, without empty, "." or ".." segments, drive or
@@ -29,7 +30,7 @@ namespace Engine {
 
 // Any: no type filter (loads what the entry or file is). AssetBundle: an opened bundle.
 // Material is made in code only: no index lists one.
-enum class AssetType { Any, Text, Bytes, Config, SceneObjectTemplate, Texture, AudioClip, Scene, AssetBundle, Material };
+enum class AssetType { Any, Text, Bytes, Config, SceneObjectTemplate, Texture, AudioClip, Scene, AssetBundle, Material, Font };
 
 // The index spelling ("Text", "SceneObjectTemplate", ...).
 const char* ToString(AssetType type);

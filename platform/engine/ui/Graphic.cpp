@@ -37,13 +37,4 @@ void Image::ApplyFields(const nlohmann::json& fields)
     if (ComponentFields(fields, *this, "Image").Read("fillAmount", fill)) SetFillAmount(fill);
 }
 
-void Text::ApplyFields(const nlohmann::json& fields)
-{
-    Graphic::ApplyFields(fields);
-    const ComponentFields read(fields, *this, "Text");
-    read.Read("text", m_text);
-    read.Read("fontSize", m_fontSize);
-    read.Read("supportRichText", m_richText);
-}
-
 }  // namespace Engine
