@@ -13,6 +13,7 @@
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
+#include "player/ProcedureGuideDemo.h"
 #include "player/ProcedureListDemo.h"
 #include "player/ProcedureUIDemo.h"
 #include "services/records/FileBasedPrefs.h"
@@ -79,7 +80,8 @@ void BootComponent::Start()
     StartAssets();
     procedures->Initialize(FrameworkBoot::GetModule<Fsm::IFsmManager>(), std::make_unique<ProcedureStartup>(),
                            std::make_unique<ProcedureSampleContent>(), std::make_unique<ProcedureUIDemo>(),
-                           std::make_unique<ProcedureListDemo>(), std::make_unique<ProcedureAudioDemo>(),
+                           std::make_unique<ProcedureGuideDemo>(), std::make_unique<ProcedureListDemo>(),
+                           std::make_unique<ProcedureAudioDemo>(),
                            std::make_unique<ProcedureRunning>());
     procedures->StartProcedure<ProcedureStartup>();
 }

@@ -20,6 +20,7 @@
 #include "services/records/IDataRecordManager.h"
 #include "services/tables/ITableConfigManager.h"
 #include "services/tables/TableConfigHelper.h"
+#include "ui/guide/GuideTableConfig.h"
 
 #include <filesystem>
 
@@ -101,11 +102,12 @@ void ProcedureSampleContent::PreReadTables()
     using TableConfig::LanguageTableConfig;
     const std::filesystem::path bundle = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "tables" / "table_json_config.bundle";
     AttributeManager::Instance().Add(PlayerTableCategories());
+    AttributeManager::Instance().Add(TableConfig::GuideTableCategories());
     TableConfig::ITableConfigManager* tables = FrameworkBoot::TableConfig();
     tables->SetTableConfigHelper(std::make_shared<TableConfig::TableConfigHelper>(
         std::make_shared<TableConfig::BundleFileTableSource>(bundle.string())));
     tables->InitLoad();
-    tables->SetHelperLoadTableTypes({typeid(ConstTableConfig), typeid(GuideTableConfig), typeid(LanguageTableConfig)}, {}, {});
+    tables->SetHelperLoadTableTypes({typeid(ConstTableConfig), typeid(TableConfig::GuideTableConfig), typeid(LanguageTableConfig)}, {}, {});
     tables->PreRead();
     if (!tables->IsTablePreReadFinish()) {
         BootComponent::Report("tables not pre-read from " + bundle.string() + " (the log says why)");
@@ -115,7 +117,7 @@ void ProcedureSampleContent::PreReadTables()
     BootComponent::Report(Text::Format("tables pre-read from {0}: ConstTableConfig {1} rows ({2} = {3}), GuideTableConfig {4} "
                                        "rows, LanguageTableConfig {5} rows",
                                        bundle.filename().string(), constants.size(), constants.front()->Key,
-                                       constants.front()->Value, tables->GetAll<GuideTableConfig>().size(),
+                                       constants.front()->Value, tables->GetAll<TableConfig::GuideTableConfig>().size(),
                                        tables->GetAll<LanguageTableConfig>().size()));
 }
 

@@ -8,7 +8,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "player/BootComponent.h"
-#include "player/ProcedureListDemo.h"
+#include "player/ProcedureGuideDemo.h"
 #include "player/PlayerProcedures.h"
 #include "player/SampleWindow.h"
 #include "services/pool/IScenePoolManager.h"
@@ -87,7 +87,7 @@ void ProcedureUIDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSec
         break;
     case Stage::Done:
         UIManager::CloseUIWindow(kWindow, false);
-        ChangeState<ProcedureListDemo>(owner);
+        ChangeState<ProcedureGuideDemo>(owner);
         break;
     }
 }

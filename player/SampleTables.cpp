@@ -9,7 +9,6 @@ const Framework::AttributeLibrary& PlayerTableCategories()
     static const Framework::AttributeLibrary library = [] {
         Framework::AttributeLibrary lib("Quillborne.Player");
         lib.Mark<ConstTableConfigCategory>(Framework::TableConfig::TableConfigAttribute());
-        lib.Mark<GuideTableConfigCategory>(Framework::TableConfig::TableConfigAttribute());
         return lib;
     }();
     return library;

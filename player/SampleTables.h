@@ -1,5 +1,6 @@
 // The player's rows of the sample tables (data/tables/), read the way the application reads
-// its own: row types with their fields and one category each, found by the table loader.
+// its own: row types with their fields and one category each, found by the table loader. The
+// guide table's row and category are the framework's (ui/guide/GuideTableConfig.h).
 #pragma once
 
 #include "services/records/AttributeLibrary.h"
@@ -18,17 +19,7 @@ public:
                                 Framework::Json::Field("Value", &ConstTableConfig::Value));
 };
 
-class GuideTableConfig final : public Framework::TableConfig::TableConfigRow {
-public:
-    std::string GuideWindowName;
-    std::string GuideObjectName_Raw;
-    static constexpr auto JsonFields = Framework::Json::Fields(
-        TableConfigRow::JsonFields, Framework::Json::Field("GuideWindowName", &GuideTableConfig::GuideWindowName),
-        Framework::Json::Field("GuideObjectName_Raw", &GuideTableConfig::GuideObjectName_Raw));
-};
-
 class ConstTableConfigCategory final : public Framework::TableConfig::ATableConfigCategory<ConstTableConfig> {};
-class GuideTableConfigCategory final : public Framework::TableConfig::ATableConfigCategory<GuideTableConfig> {};
 
 // The categories above, for the attribute registry.
 const Framework::AttributeLibrary& PlayerTableCategories();

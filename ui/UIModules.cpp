@@ -1,6 +1,7 @@
 // The registration of every component class of the UI layer.
 #include "ui/UIModules.h"
 
+#include "ui/guide/GuideComponents.h"
 #include "ui/input/InputComponents.h"
 #include "ui/lists/ListComponents.h"
 #include "ui/text/TextComponents.h"
@@ -16,6 +17,7 @@ void RegisterUIModules()
     UI::RegisterTextComponents();
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
+    UI::RegisterGuideComponents();
 }
 
 namespace {

@@ -1,23 +1,46 @@
-// The guide highlight of one control: lifts the control above the guide's darkening mask in
-// the draw order given by `order`, and undoes that when cleared. This first form keeps the
-// order and whether the highlight is applied; the canvas work comes with the guide window.
+// The guide highlight of one control: gives the control its own canvas sorted above the
+// guide's darkening mask (override sorting, the sorting layer "Guide", the order `order`) and
+// a graphic raycaster so that it takes clicks there, and on clearing removes what it added
+// or gives a canvas it found back its former sorting.
 #pragma once
 
 #include "platform/engine/Component.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
+
 namespace Quillborne::Framework::UI {
 
 class GuideHeightLightComponent : public Engine::Component {
 public:
-    int order = 1;
+    static constexpr const char* GuideSortingLayer = "Guide";
 
-    virtual void SetHeightLight() { m_applied = true; }
-    virtual void ClearGuide() { m_applied = false; }
+    // What the highlight changed: whether it added the canvas and the raycaster, and the
+    // canvas's sorting before it.
+    struct GuideChangeData {
+        bool isCreateCanvas = false;
+        bool isCreateGraphic = false;
+        std::string oldSortingLayerName;
+        int OldSortingOrder = 0;
+        bool OldOverrideSorting = false;
+    };
+
+    int order = 1;
+    GuideChangeData status;
+    // Set whenever the component is enabled; the next frame update applies the highlight.
+    bool RunGuide = false;
+
+    virtual void SetHeightLight();
+    virtual void ClearGuide();
+    // Between SetHeightLight and ClearGuide.
     bool IsApplied() const { return m_applied; }
 
     void ApplyFields(const nlohmann::json& fields);
+
+protected:
+    void OnEnable() override { RunGuide = true; }
+    void Update() override;
 
 private:
     bool m_applied = false;

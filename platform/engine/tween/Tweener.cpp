@@ -97,6 +97,20 @@ TweenHandle Tweener::Value(float from, float to, float duration, Setter onValue,
     return Add(std::move(tween));
 }
 
+TweenHandle Tweener::ValueOn(const Component& target, float from, float to, float duration, Setter onValue,
+                             TweenOptions options)
+{
+    auto tween = std::make_unique<Tween>();
+    tween->setter = std::move(onValue);
+    tween->from = from;
+    tween->to = to;
+    tween->duration = duration;
+    tween->options = std::move(options);
+    tween->targetIndex = target.TrackingIndex();
+    tween->targetGeneration = target.TrackingGeneration();
+    return Add(std::move(tween));
+}
+
 TweenHandle Tweener::LocalMove(Transform& target, Vector3 endValue, float duration, TweenOptions options)
 {
     // One tween of 0..1 over the three axes, starting from where the target is when it starts.

@@ -71,6 +71,10 @@ public:
     TweenHandle To(Getter getter, Setter setter, float endValue, float duration, TweenOptions options = {});
     // From `from` to `to`, each value handed to `onValue`.
     TweenHandle Value(float from, float to, float duration, Setter onValue, TweenOptions options = {});
+    // The same on behalf of a component: KillTarget(target) stops it, and it ends quietly when
+    // the component is destroyed.
+    TweenHandle ValueOn(const Component& target, float from, float to, float duration, Setter onValue,
+                        TweenOptions options = {});
     TweenHandle LocalMove(Transform& target, Vector3 endValue, float duration, TweenOptions options = {});
     TweenHandle LocalMoveY(Transform& target, float endY, float duration, TweenOptions options = {});
     TweenHandle Fade(CanvasGroup& target, float endAlpha, float duration, TweenOptions options = {});

@@ -18,6 +18,7 @@ namespace Engine {
 
 class Camera;
 class Font;
+class Material;
 class Texture2D;
 using Sprite = Texture2D;
 
@@ -34,6 +35,9 @@ public:
     void SetRaycastFilter(RaycastFilter filter) { m_filter = std::move(filter); }
     // Inside the rectangle and passed by the filter (the raycaster also checks the rest).
     bool IsRaycastLocationValid(const Vector2& screenPoint, const Camera* eventCamera) const;
+    // The material it draws with; null: the toolkit's default.
+    const std::shared_ptr<Material>& material() const { return m_material; }
+    void SetMaterial(std::shared_ptr<Material> material) { m_material = std::move(material); }
 
     void ApplyFields(const nlohmann::json& fields);
 
@@ -41,6 +45,7 @@ private:
     Color m_color{1, 1, 1, 1};
     bool m_raycastTarget = true;
     RaycastFilter m_filter;
+    std::shared_ptr<Material> m_material;
 };
 
 class Image : public Graphic {

@@ -1,0 +1,132 @@
+#include "ui/guide/GuideTableConfig.h"
+
+#include "kernel/log/Log.h"
+#include "services/tables/TableConfigAttribute.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace Quillborne::Framework::TableConfig {
+
+namespace {
+
+bool IsNullOrEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
+
+GuideTableConfig::Names SplitOrNone(const std::optional<std::string>& raw)
+{
+    if (IsNullOrEmpty(raw)) return std::nullopt;
+    return GuideTableConfig::Split(*raw, ';');
+}
+
+std::string_view Trim(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> GuideTableConfig::Split(std::string_view text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+float GuideTableConfig::ParseFloat(std::string_view text)
+{
+    std::string_view number = Trim(text);
+    // from_chars takes no "+"; a sign after it ("+-1") is still refused below.
+    if (number.size() > 1 && number.front() == '+' && number[1] != '-' && number[1] != '+') number.remove_prefix(1);
+    float value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size())
+        throw std::invalid_argument("Input string was not in a correct format: \"" + std::string(text) + "\"");
+    return value;
+}
+
+void GuideTableConfig::Reset()
+{
+    CustomClickEventToNext = SplitOrNone(CustomClickEventToNext_Raw);
+    CustomEventReceivedToNext = SplitOrNone(CustomEventReceivedToNext_Raw);
+    CustomEventSend = SplitOrNone(CustomEventSend_Raw);
+    GuideObjectName = SplitOrNone(GuideObjectName_Raw);
+    GuideItemName = SplitOrNone(GuideItemName_Raw);
+
+    if (IsNullOrEmpty(TipDefaultContent_Raw)) {
+        TipDefaultContentPos = {};
+        TipDefaultContentTxt.clear();
+    } else {
+        const std::vector<std::string> pieces = Split(*TipDefaultContent_Raw, ',');
+        if (pieces.size() == 4) {
+            TipDefaultContentPos = {ParseFloat(pieces[0]), ParseFloat(pieces[1]), ParseFloat(pieces[2])};
+            TipDefaultContentTxt = pieces[3];
+        } else {
+            Log::Error("TipDefaultContent_Raw wrong, should using ','to split and have four values");
+        }
+    }
+
+    TipCustomObjectName.clear();
+    TipCustomContentTxt.clear();
+    if (!IsNullOrEmpty(TipCustomContent_Raw)) {
+        const std::vector<std::string> entries = Split(*TipCustomContent_Raw, ';');
+        TipCustomObjectName.resize(entries.size());
+        TipCustomContentTxt.resize(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::vector<std::string> pieces = Split(entries[i], ',');
+            if (pieces.size() == 2) {
+                TipCustomObjectName[i] = std::move(pieces[0]);
+                TipCustomContentTxt[i] = std::move(pieces[1]);
+            } else {
+                Log::Error("TipCustomContent_Raw wrong, should using ','to split and have 2 values");
+            }
+        }
+    }
+
+    TipHandAnimObjectName.clear();
+    TipHandAnimTargetName.clear();
+    TipHandAnimOffset.clear();
+    if (!IsNullOrEmpty(TipHandAnimContent_Raw)) {
+        const std::vector<std::string> entries = Split(*TipHandAnimContent_Raw, ';');
+        TipHandAnimObjectName.resize(entries.size());
+        TipHandAnimTargetName.resize(entries.size());
+        TipHandAnimOffset.resize(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::vector<std::string> pieces = Split(entries[i], ',');
+            if (pieces.size() < 3)
+                throw std::invalid_argument("TipHandAnimContent_Raw entry \"" + entries[i] +
+                                            "\" needs a hand, a target and an offset or an empty piece");
+            TipHandAnimObjectName[i] = pieces[0];
+            TipHandAnimTargetName[i] = pieces[1];
+            if (pieces[2].empty()) {
+                TipHandAnimOffset[i] = {};
+            } else {
+                if (pieces.size() < 5)
+                    throw std::invalid_argument("TipHandAnimContent_Raw entry \"" + entries[i] + "\" needs x, y and z of its offset");
+                TipHandAnimOffset[i] = {ParseFloat(pieces[2]), ParseFloat(pieces[3]), ParseFloat(pieces[4])};
+            }
+        }
+    }
+}
+
+const AttributeLibrary& GuideTableCategories()
+{
+    static const AttributeLibrary library = [] {
+        AttributeLibrary lib("Quillborne.Framework.UI");
+        lib.Mark<GuideTableConfigCategory>(TableConfigAttribute());
+        return lib;
+    }();
+    return library;
+}
+
+}  // namespace Quillborne::Framework::TableConfig
