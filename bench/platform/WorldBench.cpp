@@ -8,6 +8,7 @@
 //   allocs_per_object counts the world side's heap allocations, the baseline makes 2).
 #include "bench/support/AllocationCounter.h"
 
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
@@ -58,39 +59,23 @@ public:
 
 namespace {
 
+using QuillBench::BenchWorld;
 using QuillBench::Ticker;
 
-// A world under its own temporary data root, removed with it.
-class BenchWorld {
-public:
-    BenchWorld()
-    {
-        m_root = fs::temp_directory_path() / ("quill-world-bench-" + std::to_string(::getpid()));
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        options.fixedDeltaTime = kFrame;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~BenchWorld()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Engine::World& operator*() { return *m_world; }
-    Engine::World* operator->() { return m_world.get(); }
-
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+// Worlds that step at the benchmark's frame length.
+Engine::WorldOptions FixedStepOptions()
+{
+    Engine::WorldOptions options;
+    options.fixedDeltaTime = kFrame;
+    return options;
+}
 
 double Micros(Clock::duration time) { return std::chrono::duration<double, std::micro>(time).count(); }
 
 void BM_WorldStepVsPlainLoop(benchmark::State& state)
 {
     constexpr int kFrames = 8;
-    BenchWorld world;
+    BenchWorld world("world", FixedStepOptions());
     std::vector<Ticker*> tickers;
     tickers.reserve(kCount);
     for (int i = 0; i < kCount; ++i)
@@ -161,7 +146,7 @@ private:
 void BM_CreateDestroyObjectsVsNewDelete(benchmark::State& state)
 {
     const HeapKeepsFreedMemory keep;
-    BenchWorld world;
+    BenchWorld world("world", FixedStepOptions());
     std::vector<Engine::SceneObject*> objects;
     std::vector<PlainObject*> plain;
     objects.reserve(kCount);

@@ -7,6 +7,7 @@
 // curve_ns: AnimData::GetInterpolation per call for every curve, beside a plain clamped lerp
 // over the same arguments (target: under 20 ns, the bounce family excepted).
 // Both sides alternate in batches of one run, the one going first changing every round.
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -39,28 +40,7 @@ constexpr int kTweens = 5000;
 constexpr std::array<InterpType, 4> kPassCurves{InterpType::Linear, InterpType::OutQuad, InterpType::InOutSine,
                                                 InterpType::OutBack};
 
-// A world under its own temporary data root, removed with it.
-class BenchWorld {
-public:
-    explicit BenchWorld(const char* tag)
-    {
-        m_root = fs::temp_directory_path() / ("quill-anim-bench-" + std::string(tag) + "-" + std::to_string(::getpid()));
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~BenchWorld()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Engine::World& world() { return *m_world; }
-
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+using QuillBench::BenchWorld;
 
 // The plain side: what a hand-written loop keeps for each moving transform.
 struct PlainTween {
@@ -72,7 +52,7 @@ struct PlainTween {
 
 void BM_AnimPassVsPlainLoop(benchmark::State& state)
 {
-    BenchWorld stage("pass");
+    BenchWorld stage("anim-pass");
     std::vector<PlainTween> plain;
     plain.reserve(kTweens);
     for (int i = 0; i < kTweens; ++i) {

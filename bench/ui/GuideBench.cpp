@@ -6,6 +6,7 @@
 // name, the child against precomputed target names, with no post-condition call. Both sides
 // check the same clicks, alternating which goes first, in one run; they must agree on which
 // clicks pass. Target: ours under 2 us per click (met is 1 when it is).
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "ui/guide/GuideSystemBase.h"
@@ -36,27 +37,7 @@ using namespace Quillborne::Framework::UI;
 constexpr double kTargetNs = 2000;
 constexpr int kChildren = 200;
 
-class BenchWorld {
-public:
-    BenchWorld()
-    {
-        m_root = fs::temp_directory_path() / ("quill-guide-bench-" + std::to_string(::getpid()));
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~BenchWorld()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Engine::World* operator->() { return m_world.get(); }
-
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+using QuillBench::BenchWorld;
 
 // A guide whose step is made current directly: the check is what is measured, not a start.
 class BenchGuide final : public GuideSystemBase {
@@ -90,7 +71,7 @@ std::shared_ptr<const TableConfig::GuideTableConfig> StepRow()
 
 void BM_GuideClickCheckVsDirectCompare(benchmark::State& state)
 {
-    BenchWorld world;
+    BenchWorld world("guide");
     Engine::SceneObject* root = world->CreateObject("ShopWindow");
     auto* window = root->AddComponent<UIBase>();
     std::vector<Engine::SceneObject*> children;

@@ -12,6 +12,7 @@
 // target: under 1000 ns).
 // Both sides alternate in one run, the one going first changing every round; times are the
 // thread's CPU time.
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/assets/ComponentRegistry.h"
@@ -61,28 +62,7 @@ constexpr double kSameCost = 1.25;
 constexpr int kProbes = 256;
 constexpr double kStartTargetNs = 1000;
 
-// A world under its own temporary data root, removed with it.
-class BenchWorld {
-public:
-    BenchWorld()
-    {
-        m_root = fs::temp_directory_path() / ("quill-list-bench-" + std::to_string(::getpid()));
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~BenchWorld()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Engine::World& world() { return *m_world; }
-
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+using QuillBench::BenchWorld;
 
 // An item that keeps what it is given, as a real one reads it; entries of the different-size
 // list are their heights.
@@ -147,7 +127,7 @@ Clock::duration Scroll(Engine::ScrollRect& scroll, float range, float from)
 
 void BM_ListScrollStepAt100kVs1k(benchmark::State& state)
 {
-    BenchWorld bench;
+    BenchWorld bench("list");
     // 2,000 high with cells of 100: 20 in view, 21 item objects.
     auto* big = MakeList<USimpleListView>(bench.world(), 2000, Entries(100000, false));
     auto* small = MakeList<USimpleListView>(bench.world(), 2000, Entries(1000, false));
@@ -195,7 +175,7 @@ int WalkStart(const std::vector<float>& heights, float spacing, float pos)
 
 void BM_DiffSizeStartIndexVsWalk(benchmark::State& state)
 {
-    BenchWorld bench;
+    BenchWorld bench("list");
     constexpr int n = 100000;
     auto* list = MakeList<USimpleDiffSizeListView>(bench.world(), 2000, Entries(n, true));
     Engine::RectTransform* content = list->content();

@@ -3,6 +3,7 @@
 // loop that tests the same words of the same list in order with std::string::find on the same
 // texts. Both sides alternate in one run (target: ours_us under 1000 per keystroke; ours_us
 // and baseline_us are per keystroke; met is 1 when the target is met).
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/Widgets.h"
@@ -31,28 +32,7 @@ constexpr double kTargetUs = 1000;
 constexpr std::size_t kWords = 10000;
 constexpr const char* kMessage = "see you at the harbour tonight, bring the map";
 
-class BenchWorld {
-public:
-    BenchWorld()
-    {
-        m_root = fs::temp_directory_path() / ("quill-maskword-bench-" + std::to_string(::getpid()));
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~BenchWorld()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Engine::World* operator->() { return m_world.get(); }
-    const fs::path& root() const { return m_root; }
-
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+using QuillBench::BenchWorld;
 
 // Words of 3 to 8 letters, none occurring in any prefix of the message.
 std::vector<std::string> MakeWords(const std::string& message)
@@ -77,7 +57,7 @@ bool PlainMatch(const std::vector<std::string>& words, const std::string& text)
 
 void BM_MaskWordKeystrokeVsPlainLoop(benchmark::State& state)
 {
-    BenchWorld world;
+    BenchWorld world("maskword");
     const std::string message = kMessage;
     const std::vector<std::string> words = MakeWords(message);
     {

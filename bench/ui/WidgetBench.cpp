@@ -3,6 +3,7 @@
 // unordered_map<std::string, Button*> that holds the same buttons. Both sides look up the
 // same eight names in the same order, alternating in one run (target: ours_ns under 20;
 // ours_ns and baseline_ns are per lookup; met is 1 when the target is met).
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/Widgets.h"
@@ -30,32 +31,11 @@ using Quillborne::Framework::UI::UIBase;
 constexpr double kTargetNs = 20;
 constexpr int kLookups = 4096;
 
-// A world under its own temporary data root, removed with it.
-class BenchWorld {
-public:
-    BenchWorld()
-    {
-        m_root = fs::temp_directory_path() / ("quill-widget-bench-" + std::to_string(::getpid()));
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~BenchWorld()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Engine::World* operator->() { return m_world.get(); }
-
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+using QuillBench::BenchWorld;
 
 void BM_CachedGetButtonVsMapLookup(benchmark::State& state)
 {
-    BenchWorld world;
+    BenchWorld world("widget");
     const std::array<std::string, 8> names = {"Btn_Ok",    "Btn_Close", "Btn_Buy",  "Btn_Sell",
                                               "Btn_Share", "Btn_Help",  "Btn_Back", "Btn_Settings"};
     Engine::SceneObject* root = world->CreateObject("ShopWindow");
