@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 
@@ -47,6 +48,17 @@ struct Tweener::Tween {
     std::uint32_t targetIndex = 0;
     std::uint32_t targetGeneration = 0;
 
+    Tween(float length, TweenOptions tweenOptions) : duration(length), options(std::move(tweenOptions)) {}
+
+    // Ties the tween to the component or transform it writes to: a destroyed target ends it
+    // quietly.
+    template <typename Target>
+    void TieTo(const Target& target)
+    {
+        targetIndex = target.TrackingIndex();
+        targetGeneration = target.TrackingGeneration();
+    }
+
     bool TargetGone() const
     {
         return targetGeneration != 0 && !TrackingTable::Holds(targetIndex, targetGeneration);
@@ -77,37 +89,30 @@ Tweener* Tweener::Current()
 
 TweenHandle Tweener::To(Getter getter, Setter setter, float endValue, float duration, TweenOptions options)
 {
-    auto tween = std::make_unique<Tween>();
+    auto tween = std::make_unique<Tween>(duration, std::move(options));
     tween->getter = std::move(getter);
     tween->setter = std::move(setter);
     tween->to = endValue;
-    tween->duration = duration;
-    tween->options = std::move(options);
     return Add(std::move(tween));
 }
 
 TweenHandle Tweener::Value(float from, float to, float duration, Setter onValue, TweenOptions options)
 {
-    auto tween = std::make_unique<Tween>();
+    auto tween = std::make_unique<Tween>(duration, std::move(options));
     tween->setter = std::move(onValue);
     tween->from = from;
     tween->to = to;
-    tween->duration = duration;
-    tween->options = std::move(options);
     return Add(std::move(tween));
 }
 
 TweenHandle Tweener::ValueOn(const Component& target, float from, float to, float duration, Setter onValue,
                              TweenOptions options)
 {
-    auto tween = std::make_unique<Tween>();
+    auto tween = std::make_unique<Tween>(duration, std::move(options));
     tween->setter = std::move(onValue);
     tween->from = from;
     tween->to = to;
-    tween->duration = duration;
-    tween->options = std::move(options);
-    tween->targetIndex = target.TrackingIndex();
-    tween->targetGeneration = target.TrackingGeneration();
+    tween->TieTo(target);
     return Add(std::move(tween));
 }
 
@@ -116,7 +121,7 @@ TweenHandle Tweener::LocalMove(Transform& target, Vector3 endValue, float durati
     // One tween of 0..1 over the three axes, starting from where the target is when it starts.
     ObjectHandle<SceneObject> object(&target.sceneObject());
     auto start = std::make_shared<Vector3>();
-    auto tween = std::make_unique<Tween>();
+    auto tween = std::make_unique<Tween>(duration, std::move(options));
     tween->getter = [object, start]() {
         if (SceneObject* live = object.Get()) *start = live->transform().localPosition();
         return 0.0f;
@@ -126,17 +131,14 @@ TweenHandle Tweener::LocalMove(Transform& target, Vector3 endValue, float durati
             live->transform().SetLocalPosition(*start + (endValue - *start) * t);
     };
     tween->to = 1;
-    tween->duration = duration;
-    tween->options = std::move(options);
-    tween->targetIndex = target.TrackingIndex();
-    tween->targetGeneration = target.TrackingGeneration();
+    tween->TieTo(target);
     return Add(std::move(tween));
 }
 
 TweenHandle Tweener::LocalMoveY(Transform& target, float endY, float duration, TweenOptions options)
 {
     ObjectHandle<SceneObject> object(&target.sceneObject());
-    auto tween = std::make_unique<Tween>();
+    auto tween = std::make_unique<Tween>(duration, std::move(options));
     tween->getter = [object]() {
         SceneObject* live = object.Get();
         return live == nullptr ? 0.0f : live->transform().localPosition().y;
@@ -149,17 +151,14 @@ TweenHandle Tweener::LocalMoveY(Transform& target, float endY, float duration, T
         }
     };
     tween->to = endY;
-    tween->duration = duration;
-    tween->options = std::move(options);
-    tween->targetIndex = target.TrackingIndex();
-    tween->targetGeneration = target.TrackingGeneration();
+    tween->TieTo(target);
     return Add(std::move(tween));
 }
 
 TweenHandle Tweener::Fade(CanvasGroup& target, float endAlpha, float duration, TweenOptions options)
 {
     ObjectHandle<CanvasGroup> group(&target);
-    auto tween = std::make_unique<Tween>();
+    auto tween = std::make_unique<Tween>(duration, std::move(options));
     tween->getter = [group]() {
         CanvasGroup* live = group.Get();
         return live == nullptr ? 0.0f : live->alpha();
@@ -168,10 +167,7 @@ TweenHandle Tweener::Fade(CanvasGroup& target, float endAlpha, float duration, T
         if (CanvasGroup* live = group.Get()) live->SetAlpha(alpha);
     };
     tween->to = endAlpha;
-    tween->duration = duration;
-    tween->options = std::move(options);
-    tween->targetIndex = target.TrackingIndex();
-    tween->targetGeneration = target.TrackingGeneration();
+    tween->TieTo(target);
     return Add(std::move(tween));
 }
 
