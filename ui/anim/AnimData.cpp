@@ -42,6 +42,32 @@ double Bounce(double x)
     return 7.5625 * x * x + 0.984375;
 }
 
+// The power curves of degree N (cubic, quartic, quintic): in, out and in-out. Odd and even
+// degrees keep their own written forms.
+template <int N>
+float InPower(float b, float to, float t, float d)
+{
+    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
+    return static_cast<float>(b + c * Power<N>(u));
+}
+
+template <int N>
+float OutPower(float b, float to, float t, float d)
+{
+    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
+    if constexpr (N % 2 == 1) return static_cast<float>(b + c * (Power<N>(u - 1) + 1));
+    else return static_cast<float>(b - c * (Power<N>(u - 1) - 1));
+}
+
+template <int N>
+float InOutPower(float b, float to, float t, float d)
+{
+    const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
+    if (w < 1) return static_cast<float>(b + c / 2 * Power<N>(w));
+    if constexpr (N % 2 == 1) return static_cast<float>(b + c / 2 * (Power<N>(w - 2) + 2));
+    else return static_cast<float>(b - c / 2 * (Power<N>(w - 2) - 2));
+}
+
 // The OutIn form: the Out curve to the midpoint over the first half, the In curve from there.
 template <class Out, class In>
 float OutIn(float b, float to, float t, float d, Out out, In in)
@@ -119,66 +145,27 @@ float AnimData::InoutQuad(float b, float to, float t, float d)
     return static_cast<float>(b - c / 2 * ((w - 1) * (w - 3) - 1));
 }
 
-float AnimData::InCubic(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * Power<3>(u));
-}
+float AnimData::InCubic(float b, float to, float t, float d) { return InPower<3>(b, to, t, d); }
 
-float AnimData::OutCubic(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * (Power<3>(u - 1) + 1));
-}
+float AnimData::OutCubic(float b, float to, float t, float d) { return OutPower<3>(b, to, t, d); }
 
-float AnimData::InoutCubic(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
-    if (w < 1) return static_cast<float>(b + c / 2 * Power<3>(w));
-    return static_cast<float>(b + c / 2 * (Power<3>(w - 2) + 2));
-}
+float AnimData::InoutCubic(float b, float to, float t, float d) { return InOutPower<3>(b, to, t, d); }
 
 float AnimData::OutInCubic(float b, float to, float t, float d) { return OutIn(b, to, t, d, OutCubic, InCubic); }
 
-float AnimData::InQuart(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * Power<4>(u));
-}
+float AnimData::InQuart(float b, float to, float t, float d) { return InPower<4>(b, to, t, d); }
 
-float AnimData::OutQuart(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b - c * (Power<4>(u - 1) - 1));
-}
+float AnimData::OutQuart(float b, float to, float t, float d) { return OutPower<4>(b, to, t, d); }
 
-float AnimData::InOutQuart(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
-    if (w < 1) return static_cast<float>(b + c / 2 * Power<4>(w));
-    return static_cast<float>(b - c / 2 * (Power<4>(w - 2) - 2));
-}
+float AnimData::InOutQuart(float b, float to, float t, float d) { return InOutPower<4>(b, to, t, d); }
 
 float AnimData::OutInQuart(float b, float to, float t, float d) { return OutIn(b, to, t, d, OutQuart, InQuart); }
 
-float AnimData::InQuint(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * Power<5>(u));
-}
+float AnimData::InQuint(float b, float to, float t, float d) { return InPower<5>(b, to, t, d); }
 
-float AnimData::OutQuint(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, u = static_cast<double>(t) / d;
-    return static_cast<float>(b + c * (Power<5>(u - 1) + 1));
-}
+float AnimData::OutQuint(float b, float to, float t, float d) { return OutPower<5>(b, to, t, d); }
 
-float AnimData::InOutQuint(float b, float to, float t, float d)
-{
-    const double c = static_cast<double>(to) - b, w = 2 * static_cast<double>(t) / d;
-    if (w < 1) return static_cast<float>(b + c / 2 * Power<5>(w));
-    return static_cast<float>(b + c / 2 * (Power<5>(w - 2) + 2));
-}
+float AnimData::InOutQuint(float b, float to, float t, float d) { return InOutPower<5>(b, to, t, d); }
 
 float AnimData::OutInQuint(float b, float to, float t, float d) { return OutIn(b, to, t, d, OutQuint, InQuint); }
 
