@@ -12,6 +12,9 @@
 #include "ui/windows/UISystemEventWindowSource.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Quillborne::Player {
 
@@ -43,14 +46,22 @@ void PlayerAnalytics::Start()
     PrintJournals();
 }
 
+namespace {
+
+// Prints the lines of `journal` from `printed` on and moves `printed` past them.
+void PrintNewLines(const Engine::Sdk::JsonLineJournal& journal, std::string_view service, std::size_t& printed)
+{
+    const std::vector<std::string>& lines = journal.Lines();
+    for (; printed < lines.size(); ++printed)
+        BootComponent::Report("analytics " + std::string(service) + ": " + lines[printed]);
+}
+
+}  // namespace
+
 void PlayerAnalytics::PrintJournals()
 {
-    for (const std::string& line : GameAnalyticsService::Journal().LinesFrom(s_gamePrinted))
-        BootComponent::Report("analytics game-analytics: " + line);
-    s_gamePrinted = GameAnalyticsService::Journal().Count();
-    for (const std::string& line : CrashReportService::Journal().LinesFrom(s_crashPrinted))
-        BootComponent::Report("analytics crash-report: " + line);
-    s_crashPrinted = CrashReportService::Journal().Count();
+    PrintNewLines(GameAnalyticsService::Journal(), "game-analytics", s_gamePrinted);
+    PrintNewLines(CrashReportService::Journal(), "crash-report", s_crashPrinted);
 }
 
 void PlayerAnalytics::End()

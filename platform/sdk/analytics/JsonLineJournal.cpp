@@ -8,10 +8,4 @@ void JsonLineJournal::Append(const nlohmann::ordered_json& line)
     m_lines.push_back(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-std::vector<std::string> JsonLineJournal::LinesFrom(std::size_t first) const
-{
-    if (first >= m_lines.size()) return {};
-    return {m_lines.begin() + static_cast<std::ptrdiff_t>(first), m_lines.end()};
-}
-
 }  // namespace Engine::Sdk

@@ -17,9 +17,6 @@ public:
     void Append(const nlohmann::ordered_json& line);
     const std::vector<std::string>& Lines() const { return m_lines; }
     std::size_t Count() const { return m_lines.size(); }
-    // The lines from `first` on (none when `first` is past the end): what came since a reader
-    // last looked.
-    std::vector<std::string> LinesFrom(std::size_t first) const;
     void Clear() { m_lines.clear(); }
 
 private:
