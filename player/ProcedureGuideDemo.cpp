@@ -4,14 +4,13 @@
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/procedure/IProcedureManager.h"
 #include "kernel/utility/Text.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "player/BootComponent.h"
 #include "player/GuideWindow.h"
 #include "player/ProcedureListDemo.h"
+#include "player/ScreenPoint.h"
 #include "player/SampleGuide.h"
 #include "services/records/FileBasedPrefs.h"
 #include "ui/guide/GuideWindowBase.h"
@@ -192,13 +191,7 @@ bool ProcedureGuideDemo::ClickChild(const char* child)
         Fail(std::string("no ") + child + " to click");
         return false;
     }
-    const auto corners = rect->GetWorldCorners();
-    const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
-    const Engine::Camera* camera = UIManager::GetCamera();
-    const Engine::Canvas* canvas = UIManager::GetCanvas();
-    if (camera == nullptr || canvas == nullptr || canvas->renderMode() == Engine::RenderMode::ScreenSpaceOverlay)
-        return ClickAt(child, middle.x, middle.y);
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(middle);
+    const Engine::Vector2 screen = ScreenMiddleOf(*rect);
     return ClickAt(child, screen.x, screen.y);
 }
 

@@ -3,10 +3,8 @@
 #include "kernel/event/EventArgs.h"
 #include "kernel/procedure/IProcedureManager.h"
 #include "kernel/utility/Text.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -15,6 +13,7 @@
 #include "player/ProcedureAudioDemo.h"
 #include "player/SampleListView.h"
 #include "player/SampleListWindow.h"
+#include "player/ScreenPoint.h"
 #include "ui/lists/IUListItemView.h"
 #include "ui/windows/UIManager.h"
 
@@ -157,15 +156,7 @@ void ProcedureListDemo::Click()
         m_stage = Stage::Done;
         return;
     }
-    const auto corners = row->GetComponent<Engine::RectTransform>()->GetWorldCorners();
-    const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
-    Engine::Vector2 screen{middle.x, middle.y};
-    const Engine::Canvas* canvas = UIManager::GetCanvas();
-    if (const Engine::Camera* camera = UIManager::GetCamera();
-        camera && canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay) {
-        const Engine::Vector3 at = camera->WorldToScreenPoint(middle);
-        screen = {at.x, at.y};
-    }
+    const Engine::Vector2 screen = ScreenMiddleOf(*row->GetComponent<Engine::RectTransform>());
     BootComponent::Report(Text::Format("click injected at ({0:F1}, {1:F1}) over the row showing {2}", screen.x, screen.y,
                                        target));
     events->Click(screen);

@@ -11,6 +11,7 @@
 #include "player/ProcedureGuideDemo.h"
 #include "player/PlayerProcedures.h"
 #include "player/SampleWindow.h"
+#include "player/ScreenPoint.h"
 #include "services/pool/IScenePoolManager.h"
 #include "ui/messages/FloatMessage.h"
 #include "ui/messages/MessageBox.h"
@@ -111,10 +112,9 @@ void ProcedureUIDemo::ShowBox()
 void ProcedureUIDemo::ClickOk()
 {
     Engine::SceneObject* ok = m_box->sceneObject()->Find("root/Buttons/Ok");
-    const auto corners = ok->GetComponent<Engine::RectTransform>()->GetWorldCorners();
-    const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
-    BootComponent::Report(Text::Format("click injected at ({0}, {1}) over root/Buttons/Ok", middle.x, middle.y));
-    UIManager::EventSystem()->Click({middle.x, middle.y});
+    const Engine::Vector2 screen = ScreenMiddleOf(*ok->GetComponent<Engine::RectTransform>());
+    BootComponent::Report(Text::Format("click injected at ({0}, {1}) over root/Buttons/Ok", screen.x, screen.y));
+    UIManager::EventSystem()->Click(screen);
     if (m_box->completed()) {
         BootComponent::Report("message box failed to take the click");
         m_stage = Stage::Done;
