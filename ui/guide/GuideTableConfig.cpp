@@ -2,6 +2,7 @@
 
 #include "kernel/log/Log.h"
 #include "services/tables/TableConfigAttribute.h"
+#include "ui/widgets/small/WordList.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -30,17 +31,7 @@ std::string_view Trim(std::string_view text)
 
 std::vector<std::string> GuideTableConfig::Split(std::string_view text, char separator)
 {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+    return UI::WordList::Split(text, separator);
 }
 
 float GuideTableConfig::ParseFloat(std::string_view text)
