@@ -194,11 +194,10 @@ bool ProcedureGuideDemo::ClickChild(const char* child)
     }
     const auto corners = rect->GetWorldCorners();
     const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
-    const Engine::Camera* camera = UIManager::GetCamera();
+    // No camera over an overlay canvas: world points are screen points there.
     const Engine::Canvas* canvas = UIManager::GetCanvas();
-    if (camera == nullptr || canvas == nullptr || canvas->renderMode() == Engine::RenderMode::ScreenSpaceOverlay)
-        return ClickAt(child, middle.x, middle.y);
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(middle);
+    const bool overlay = canvas == nullptr || canvas->renderMode() == Engine::RenderMode::ScreenSpaceOverlay;
+    const Engine::Vector2 screen = Engine::RectTransform::WorldToScreenPoint(overlay ? nullptr : UIManager::GetCamera(), middle);
     return ClickAt(child, screen.x, screen.y);
 }
 
