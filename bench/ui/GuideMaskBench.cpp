@@ -4,6 +4,7 @@
 // (target: ours under 200 ns a step). Each batch starts from a hole over the whole canvas, so
 // every timed step is a shrinking one; both sides alternate in batches of one run, the one
 // going first changing every round.
+#include "bench/support/BenchWorld.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/SceneObject.h"
@@ -23,17 +24,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Quillborne::Framework;
+using QuillBench::BenchWorld;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 1.0f / 60;
@@ -45,12 +40,6 @@ class MaskStage {
 public:
     MaskStage()
     {
-        static int made = 0;
-        m_folder = fs::temp_directory_path() /
-                   ("quill-guidemask-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-        Engine::WorldOptions options;
-        options.dataRoot = m_folder;
-        m_world = std::make_unique<Engine::World>(options);
         RegisterServiceModules();
         UI::RegisterWindowComponents();
 
@@ -83,13 +72,7 @@ public:
         m_rect = overlay->AddComponent<UI::RectGuidanceController>();
         m_world->Step(kStep);
     }
-    ~MaskStage()
-    {
-        FrameworkBoot::Shutdown();
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
+    ~MaskStage() { FrameworkBoot::Shutdown(); }
 
     UI::CircleGuidanceController& circle() { return *m_circle; }
     UI::RectGuidanceController& rect() { return *m_rect; }
@@ -103,8 +86,7 @@ private:
         return made;
     }
 
-    fs::path m_folder;
-    std::unique_ptr<Engine::World> m_world;
+    BenchWorld m_world{"guidemask"};
     Engine::RectTransform* m_target = nullptr;
     UI::CircleGuidanceController* m_circle = nullptr;
     UI::RectGuidanceController* m_rect = nullptr;

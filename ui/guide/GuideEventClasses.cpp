@@ -2,12 +2,12 @@
 
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "ui/guide/GuideStepStartEventArgs.h"
+#include "ui/guide/GuideText.h"
 #include "ui/guide/HideGuideHandEventArgs.h"
 #include "ui/guide/ShowGuideHandEventArgs.h"
 #include "ui/input/InputEventClasses.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 
 namespace Quillborne::Framework::UI {
@@ -31,25 +31,6 @@ void AddFrameworkEvents()
         return true;
     }();
     (void)added;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-template <typename N>
-std::optional<N> ParseNumber(std::string_view text)
-{
-    text = Trim(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
-    N value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
@@ -84,7 +65,7 @@ const GuideEventClasses::Entry* GuideEventClasses::Find(std::string_view name)
     std::optional<std::string_view> library;
     if (const std::size_t comma = name.find(','); comma != std::string_view::npos) {
         fullName = name.substr(0, comma);
-        library = Trim(name.substr(comma + 1));
+        library = GuideText::Trim(name.substr(comma + 1));
     }
     auto found = entries.find(fullName);
     if (found == entries.end()) return nullptr;
@@ -122,19 +103,19 @@ std::optional<GuideEventClasses::Value> GuideEventClasses::Parse(ValueType type,
 {
     switch (type) {
     case ValueType::Int32:
-        if (auto v = ParseNumber<int>(text)) return Value(*v);
+        if (auto v = GuideText::ParseNumber<int>(text)) return Value(*v);
         return std::nullopt;
     case ValueType::Int64:
-        if (auto v = ParseNumber<std::int64_t>(text)) return Value(*v);
+        if (auto v = GuideText::ParseNumber<std::int64_t>(text)) return Value(*v);
         return std::nullopt;
     case ValueType::Single:
-        if (auto v = ParseNumber<float>(text)) return Value(*v);
+        if (auto v = GuideText::ParseNumber<float>(text)) return Value(*v);
         return std::nullopt;
     case ValueType::Double:
-        if (auto v = ParseNumber<double>(text)) return Value(*v);
+        if (auto v = GuideText::ParseNumber<double>(text)) return Value(*v);
         return std::nullopt;
     case ValueType::Boolean: {
-        const std::string_view word = Trim(text);
+        const std::string_view word = GuideText::Trim(text);
         if (EqualsIgnoringCase(word, "true")) return Value(true);
         if (EqualsIgnoringCase(word, "false")) return Value(false);
         return std::nullopt;

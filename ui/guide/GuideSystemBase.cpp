@@ -53,6 +53,12 @@ const InputEventClasses::Entry* FindInputClass(std::string_view name, std::strin
 // The window name of a widget key: the text before its first "@" ("Shop@0_Cell@2" gives "Shop").
 std::string_view WindowNameOf(std::string_view widgetKey) { return widgetKey.substr(0, widgetKey.find('@')); }
 
+// The window the step waits for: the one its row names.
+bool IsStepWindow(const TableConfig::GuideTableConfig* row, UIWindowBase* window)
+{
+    return row != nullptr && window != nullptr && HasText(row->GuideWindowName) && window->UIName() == *row->GuideWindowName;
+}
+
 std::string_view LastPart(std::string_view path)
 {
     const std::size_t dot = path.rfind('.');
@@ -440,15 +446,13 @@ void GuideSystemBase::ReceviceClickEvent(const std::string&, const IInputEventBa
 
 void GuideSystemBase::ReceviceUIOpenEvent(UIWindowBase* window, const UIParams&)
 {
-    if (!m_isStart || m_isOperationUI || window == nullptr || !m_currentGuideData) return;
-    if (!HasText(m_currentGuideData->GuideWindowName) || window->UIName() != *m_currentGuideData->GuideWindowName) return;
+    if (!m_isStart || m_isOperationUI || !IsStepWindow(m_currentGuideData.get(), window)) return;
     BindOperationWindow(window, "ReceviceUIOpenEvent exception -> ");
 }
 
 void GuideSystemBase::ReceviceUIShowEvent(UIWindowBase* window, const UIParams&)
 {
-    if (!m_isStart || m_isOperationUI || window == nullptr || !m_currentGuideData) return;
-    if (!HasText(m_currentGuideData->GuideWindowName) || window->UIName() != *m_currentGuideData->GuideWindowName) return;
+    if (!m_isStart || m_isOperationUI || !IsStepWindow(m_currentGuideData.get(), window)) return;
     BindOperationWindow(window, "ReceviceUIShowEvent exception -> ");
 }
 

@@ -2,8 +2,9 @@
 
 #include "kernel/log/Log.h"
 #include "services/tables/TableConfigAttribute.h"
+#include "ui/guide/GuideText.h"
+#include "ui/widgets/small/WordList.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace Quillborne::Framework::TableConfig {
@@ -18,41 +19,17 @@ GuideTableConfig::Names SplitOrNone(const std::optional<std::string>& raw)
     return GuideTableConfig::Split(*raw, ';');
 }
 
-std::string_view Trim(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 }  // namespace
 
 std::vector<std::string> GuideTableConfig::Split(std::string_view text, char separator)
 {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+    return UI::WordList::Split(text, separator);
 }
 
 float GuideTableConfig::ParseFloat(std::string_view text)
 {
-    std::string_view number = Trim(text);
-    // from_chars takes no "+"; a sign after it ("+-1") is still refused below.
-    if (number.size() > 1 && number.front() == '+' && number[1] != '-' && number[1] != '+') number.remove_prefix(1);
-    float value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size())
-        throw std::invalid_argument("Input string was not in a correct format: \"" + std::string(text) + "\"");
-    return value;
+    if (const std::optional<float> value = UI::GuideText::ParseNumber<float>(text)) return *value;
+    throw std::invalid_argument("Input string was not in a correct format: \"" + std::string(text) + "\"");
 }
 
 void GuideTableConfig::Reset()

@@ -68,11 +68,9 @@ SampleWindow* GuideTest::OpenSampleWindow()
 
 Engine::Vector2 GuideTest::ScreenPointOfWorld(const Engine::Vector3& world)
 {
-    const Engine::Camera* camera = UIManager::GetCamera();
-    const Engine::Canvas* canvas = UIManager::GetCanvas();
-    if (canvas->renderMode() == Engine::RenderMode::ScreenSpaceOverlay || camera == nullptr) return {world.x, world.y};
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(world);
-    return {screen.x, screen.y};
+    // No camera over an overlay canvas: world points are screen points there.
+    const bool overlay = UIManager::GetCanvas()->renderMode() == Engine::RenderMode::ScreenSpaceOverlay;
+    return Engine::RectTransform::WorldToScreenPoint(overlay ? nullptr : UIManager::GetCamera(), world);
 }
 
 Engine::Vector2 GuideTest::ScreenPointOf(Engine::SceneObject& object)
