@@ -3,7 +3,6 @@
 #include "kernel/event/EventArgs.h"
 #include "kernel/procedure/IProcedureManager.h"
 #include "kernel/utility/Text.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
@@ -159,13 +158,9 @@ void ProcedureListDemo::Click()
     }
     const auto corners = row->GetComponent<Engine::RectTransform>()->GetWorldCorners();
     const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
-    Engine::Vector2 screen{middle.x, middle.y};
+    // Through the camera the event system sees the canvas with (none over an overlay canvas).
     const Engine::Canvas* canvas = UIManager::GetCanvas();
-    if (const Engine::Camera* camera = UIManager::GetCamera();
-        camera && canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay) {
-        const Engine::Vector3 at = camera->WorldToScreenPoint(middle);
-        screen = {at.x, at.y};
-    }
+    const Engine::Vector2 screen = Engine::RectTransform::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, middle);
     BootComponent::Report(Text::Format("click injected at ({0:F1}, {1:F1}) over the row showing {2}", screen.x, screen.y,
                                        target));
     events->Click(screen);
