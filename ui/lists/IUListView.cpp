@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace Quillborne::Framework::UI {
 
@@ -37,6 +39,26 @@ const Engine::Camera* EventCameraOf(const Engine::SceneObject& object)
         if (const auto* canvas = at->GetComponent<Engine::Canvas>(); canvas && canvas->enabled())
             return canvas->eventCamera();
     return nullptr;
+}
+
+// A field given either by one of the choices' names or by its position among them; another
+// number is refused as not `expected`.
+template <class E>
+void ReadNamedOrNumbered(const Engine::ComponentFields& read, const char* name, E& out,
+                         std::initializer_list<std::pair<const char*, E>> choices, const char* expected)
+{
+    const nlohmann::json* value = read.Find(name);
+    if (value == nullptr) return;
+    if (value->is_string()) {
+        read.Read(name, out, choices);
+        return;
+    }
+    int number = 0;
+    if (!read.Read(name, number)) return;
+    if (number >= 0 && static_cast<std::size_t>(number) < choices.size())
+        out = (choices.begin() + number)->second;
+    else
+        read.Refuse(name, expected);
 }
 
 }  // namespace
@@ -302,23 +324,13 @@ IUListItemView* IUListView::MakeMeasuringView()
 
 void IUListView::ReadAlignment(const Engine::ComponentFields& read, Alignment& out)
 {
-    const nlohmann::json* value = read.Find("alignment");
-    if (value == nullptr) return;
-    if (value->is_string()) {
-        read.Read("alignment", out,
-                  {{"Left", Alignment::Left},
-                   {"Mid", Alignment::Mid},
-                   {"Right", Alignment::Right},
-                   {"Top", Alignment::Top},
-                   {"Bottom", Alignment::Bottom}});
-        return;
-    }
-    int number = 0;
-    if (!read.Read("alignment", number)) return;
-    if (number >= 0 && number <= 4)
-        out = static_cast<Alignment>(number);
-    else
-        read.Refuse("alignment", "0 to 4 (Left, Mid, Right, Top, Bottom)");
+    ReadNamedOrNumbered(read, "alignment", out,
+                        {{"Left", Alignment::Left},
+                         {"Mid", Alignment::Mid},
+                         {"Right", Alignment::Right},
+                         {"Top", Alignment::Top},
+                         {"Bottom", Alignment::Bottom}},
+                        "0 to 4 (Left, Mid, Right, Top, Bottom)");
 }
 
 // ---- Clicks ----
@@ -416,19 +428,8 @@ void IUListView::ApplyFields(const nlohmann::json& fields) { ApplyBaseFields(fie
 void IUListView::ApplyBaseFields(const nlohmann::json& fields, const char* typeName)
 {
     const Engine::ComponentFields read(fields, *this, typeName);
-    if (const nlohmann::json* value = read.Find("layout")) {
-        if (value->is_string()) {
-            read.Read("layout", m_layout, {{"Vertical", Layout::Vertical}, {"Horizontal", Layout::Horizontal}});
-        } else {
-            int number = 0;
-            if (read.Read("layout", number)) {
-                if (number == 0 || number == 1)
-                    m_layout = static_cast<Layout>(number);
-                else
-                    read.Refuse("layout", "0 (Vertical) or 1 (Horizontal)");
-            }
-        }
-    }
+    ReadNamedOrNumbered(read, "layout", m_layout, {{"Vertical", Layout::Vertical}, {"Horizontal", Layout::Horizontal}},
+                        "0 (Vertical) or 1 (Horizontal)");
     read.Read("spacing", m_spacing);
     read.Read("needMask", m_needMask);
     if (const nlohmann::json* tree = read.Find("itemTemplate")) {

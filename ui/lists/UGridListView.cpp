@@ -33,11 +33,9 @@ void UGridListView::Init()
     m_padding = {0, 0};
 }
 
-int UGridListView::PerLine() const { return std::max(m_layout == Layout::Vertical ? m_numPerRow : m_numPerColumn, 1); }
-
 int UGridListView::GetMaxShowItemNum()
 {
-    const int perLine = m_layout == Layout::Vertical ? m_numPerRow : m_numPerColumn;
+    const int perLine = FitPerLine();
     const float step = Along(m_itemSize) + Along(m_spacing);
     const int lines = step > 0 ? CeilPart(static_cast<double>(Along(m_scrollRectSize)) / step) + 1 : 1;
     return static_cast<int>(std::min<long long>(static_cast<long long>(perLine) * lines, 1000000000LL));
@@ -45,7 +43,7 @@ int UGridListView::GetMaxShowItemNum()
 
 int UGridListView::GetStartIndex()
 {
-    const int perLine = m_layout == Layout::Vertical ? m_numPerRow : m_numPerColumn;
+    const int perLine = FitPerLine();
     const float step = Along(m_itemSize) + Along(m_spacing);
     if (!(step > 0) || perLine < 1) return 0;
     return ClampStart(static_cast<long long>(perLine) * WholePart(static_cast<double>(ScrollPosition()) / step));
@@ -54,7 +52,7 @@ int UGridListView::GetStartIndex()
 Engine::Vector2 UGridListView::GetContentSize()
 {
     const int n = std::max(GetDataCount(), 0);
-    const int perLine = m_layout == Layout::Vertical ? m_numPerRow : m_numPerColumn;
+    const int perLine = FitPerLine();
     // A viewport too small for one item has no lines.
     const int lines = perLine > 0 ? (n + perLine - 1) / perLine : 0;
     const auto count = static_cast<float>(lines);

@@ -4,6 +4,8 @@
 
 #include "ui/lists/IUListView.h"
 
+#include <algorithm>
+
 namespace Quillborne::Framework::UI {
 
 class UGridListView : public IUListView {
@@ -27,8 +29,10 @@ public:
     const Engine::Vector2& itemSize() const { return m_itemSize; }
 
 protected:
-    // The items of one row (vertical) or column (horizontal): never below 1 for the division.
-    int PerLine() const;
+    // The items of one row (vertical) or column (horizontal) that fit; 0 when none does.
+    int FitPerLine() const { return m_layout == Layout::Vertical ? m_numPerRow : m_numPerColumn; }
+    // FitPerLine, never below 1 for the division.
+    int PerLine() const { return std::max(FitPerLine(), 1); }
 
     int m_numPerRow = 0;
     int m_numPerColumn = 0;

@@ -231,30 +231,21 @@ std::optional<std::string> UITextStyleManager::ReadStyleText()
     }
 }
 
-UITextStyleManager::StyleTable UITextStyleManager::LoadData()
+std::optional<UITextStyleManager::StyleTable> UITextStyleManager::ReadTable(std::string_view whenBad)
 {
     const std::optional<std::string> text = ReadStyleText();
-    if (!text) return {};
+    if (!text) return std::nullopt;
     std::string error;
     std::optional<StyleTable> table = ParseData(*text, error);
-    if (!table) {
-        Log::Error("UITextStyleConfig: " + error);
-        return {};
-    }
-    return std::move(*table);
+    if (!table) Log::Error("UITextStyleConfig: " + error + std::string(whenBad));
+    return table;
 }
+
+UITextStyleManager::StyleTable UITextStyleManager::LoadData() { return ReadTable("").value_or(StyleTable{}); }
 
 void UITextStyleManager::Init()
 {
-    const std::optional<std::string> text = ReadStyleText();
-    if (!text) return;
-    std::string error;
-    std::optional<StyleTable> table = ParseData(*text, error);
-    if (!table) {
-        Log::Error("UITextStyleConfig: " + error + "; the styles loaded before are kept");
-        return;
-    }
-    styleDataDic = std::move(*table);
+    if (std::optional<StyleTable> table = ReadTable("; the styles loaded before are kept")) styleDataDic = std::move(*table);
 }
 
 void UITextStyleManager::SaveData(const StyleTable& table)
@@ -285,8 +276,10 @@ std::optional<TextStyleData> UITextStyleManager::GetTextStyleData(std::string_vi
 
 void UITextStyleManager::SetText(Engine::Text& text, std::string_view name, int language)
 {
-    if (!ContainsData(name, language)) return;
-    if (const std::optional<TextStyleData> data = GetTextStyleData(name, language)) SetText(text, *data);
+    // A style that is not there is skipped without a log (GetTextStyleData logs it).
+    const auto found = styleDataDic.find(name);
+    if (found == styleDataDic.end()) return;
+    if (const auto style = found->second.find(language); style != found->second.end()) SetText(text, style->second);
 }
 
 void UITextStyleManager::SetText(Engine::Text& text, const TextStyleData& data)

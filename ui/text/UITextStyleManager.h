@@ -58,6 +58,9 @@ public:
 
 private:
     static std::optional<std::string> ReadStyleText();
+    // The table of the style file; none when it cannot be read or parsed (logged, `whenBad`
+    // ending the message).
+    static std::optional<StyleTable> ReadTable(std::string_view whenBad);
 };
 
 }  // namespace Quillborne::Framework::UI

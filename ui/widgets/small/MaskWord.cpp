@@ -16,14 +16,7 @@ MaskWord::~MaskWord() { Unsubscribe(); }
 void MaskWord::ApplyFields(const nlohmann::json& fields)
 {
     const Engine::ComponentFields read(fields, *this, "MaskWord");
-    std::string separator;
-    if (read.Read("splitChar", separator)) {
-        if (separator.size() == 1)
-            splitChar = separator[0];
-        else
-            Log::Error("MaskWord splitChar must be one character, not \"" + separator + "\"; it stays \"" +
-                       std::string(1, splitChar) + "\"");
-    }
+    WordList::ReadSeparator(read, "MaskWord", splitChar);
     read.Read("textName", textName);
 }
 

@@ -66,13 +66,7 @@ void RandomString::ApplyFields(const nlohmann::json& fields)
             Log::Error("RandomString subStringList must be an array of texts");
         }
     }
-    std::string separator;
-    if (read.Read("splitChar", separator)) {
-        if (separator.size() == 1)
-            splitChar = separator[0];
-        else
-            Log::Error("RandomString splitChar must be one character, not \"" + separator + "\"");
-    }
+    WordList::ReadSeparator(read, "RandomString", splitChar);
 }
 
 }  // namespace Quillborne::Framework::UI

@@ -1,6 +1,7 @@
 #include "ui/widgets/small/WordList.h"
 
 #include "kernel/log/Log.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/assets/Asset.h"
 
@@ -53,6 +54,17 @@ std::vector<std::string> WordList::SplitWords(std::string_view text, char separa
         start = i + 1;
     }
     return words;
+}
+
+void WordList::ReadSeparator(const Engine::ComponentFields& read, std::string_view who, char& separator)
+{
+    std::string text;
+    if (!read.Read("splitChar", text)) return;
+    if (text.size() == 1)
+        separator = text[0];
+    else
+        Log::Error(std::string(who) + " splitChar must be one character, not \"" + text + "\"; it stays \"" +
+                   std::string(1, separator) + "\"");
 }
 
 }  // namespace Quillborne::Framework::UI

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class ComponentFields;
+}
+
 namespace Quillborne::Framework::UI {
 
 class WordList {
@@ -20,6 +24,9 @@ public:
     // Split at every `separator` and at every line end (CR, LF), each word trimmed of blanks,
     // empty words dropped: what a list edited by hand on any system means.
     static std::vector<std::string> SplitWords(std::string_view text, char separator);
+    // The template field "splitChar" into `separator`: one character; another text is logged
+    // with `who` and the separator stays.
+    static void ReadSeparator(const Engine::ComponentFields& read, std::string_view who, char& separator);
 };
 
 }  // namespace Quillborne::Framework::UI
