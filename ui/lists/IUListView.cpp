@@ -31,16 +31,6 @@ constexpr float kHighThreshold = 0.82f;
 const Engine::Vector2 kTopLeft{0, 1};
 const Engine::Vector2 kCentre{0.5f, 0.5f};
 
-// The camera pointer events on the object are seen through: that of the nearest enabled
-// canvas at or above it; null over an overlay canvas (its world space is the screen).
-const Engine::Camera* EventCameraOf(const Engine::SceneObject& object)
-{
-    for (const Engine::SceneObject* at = &object; at; at = at->Parent())
-        if (const auto* canvas = at->GetComponent<Engine::Canvas>(); canvas && canvas->enabled())
-            return canvas->eventCamera();
-    return nullptr;
-}
-
 // A field given either by one of the choices' names or by its position among them; another
 // number is refused as not `expected`.
 template <class E>
@@ -343,7 +333,7 @@ void IUListView::OnPointerClick(const Engine::PointerEventData& eventData)
     // canvas scale and through a camera; then from the content's top-left corner, y up.
     Engine::Vector2 local;
     if (!Engine::RectTransform::ScreenPointToLocalPointInRectangle(*content, eventData.position,
-                                                                   EventCameraOf(content->sceneObject()), local))
+                                                                   Engine::Canvas::EventCameraOf(content->sceneObject()), local))
         return;
     const Engine::Rect area = content->rect();
     const Engine::Vector2 p{local.x - area.x, local.y - area.yMax()};
@@ -369,7 +359,7 @@ Engine::Vector2 IUListView::GetTopLeftCornerScreenPoint()
                               : sceneObject().GetComponent<Engine::RectTransform>();
     if (rect == nullptr) return {};
     const Engine::Vector3 corner = rect->GetWorldCorners()[1];
-    return Engine::RectTransform::WorldToScreenPoint(EventCameraOf(rect->sceneObject()), corner);
+    return Engine::RectTransform::WorldToScreenPoint(Engine::Canvas::EventCameraOf(rect->sceneObject()), corner);
 }
 
 // ---- Index maps ----

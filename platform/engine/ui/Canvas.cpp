@@ -65,6 +65,19 @@ bool Canvas::isRootCanvas() const
     return true;
 }
 
+Canvas* Canvas::NearestOf(const SceneObject& object)
+{
+    for (const SceneObject* at = &object; at; at = at->Parent())
+        if (Canvas* canvas = EnabledCanvas(*at)) return canvas;
+    return nullptr;
+}
+
+Camera* Canvas::EventCameraOf(const SceneObject& object)
+{
+    const Canvas* canvas = NearestOf(object);
+    return canvas ? canvas->eventCamera() : nullptr;
+}
+
 Canvas* Canvas::rootCanvas() const
 {
     if (m_overrideSorting || isRootCanvas()) return const_cast<Canvas*>(this);

@@ -41,6 +41,12 @@ public:
     const std::string& sortingLayerName() const { return m_sortingLayerName; }
     void SetSortingLayerName(std::string value) { m_sortingLayerName = std::move(value); }
 
+    // The nearest enabled canvas at or above `object`, or null: the one the object draws in.
+    static Canvas* NearestOf(const SceneObject& object);
+    // The camera pointer events on `object` are seen through: that of its nearest canvas; null
+    // without one or over an overlay canvas (whose world space is the screen).
+    static Camera* EventCameraOf(const SceneObject& object);
+
     // The canvas that decides where this one draws: itself when it is a root or overrides
     // sorting, else the nearest such canvas above.
     Canvas* rootCanvas() const;

@@ -50,13 +50,6 @@ void Execute(SceneObject* object, const char* what, Call&& call)
     }
 }
 
-Canvas* NearestCanvas(const SceneObject& object)
-{
-    for (const SceneObject* at = &object; at; at = at->Parent())
-        if (Canvas* canvas = at->GetComponent<Canvas>(); canvas && canvas->enabled()) return canvas;
-    return nullptr;
-}
-
 bool GroupBlocks(const SceneObject& object)
 {
     for (const SceneObject* at = &object; at; at = at->Parent())
@@ -90,7 +83,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const
         const SceneObject& object = *objects[i];
         for (Graphic* graphic : object.GetComponents<Graphic>()) {
             if (!graphic->raycastTarget() || !graphic->isActiveAndEnabled()) continue;
-            Canvas* canvas = NearestCanvas(object);
+            Canvas* canvas = Canvas::NearestOf(object);
             if (!canvas) continue;
             const auto* raycaster = canvas->sceneObject().GetComponent<GraphicRaycaster>();
             if (!raycaster || !raycaster->isActiveAndEnabled() || GroupBlocks(object)) continue;

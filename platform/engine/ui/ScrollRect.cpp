@@ -19,13 +19,6 @@ constexpr float kSlack = 0.001f;
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-const Camera* EventCameraOf(const SceneObject& object)
-{
-    for (const SceneObject* at = &object; at; at = at->Parent())
-        if (const Canvas* canvas = at->GetComponent<Canvas>(); canvas && canvas->enabled()) return canvas->eventCamera();
-    return nullptr;
-}
-
 }  // namespace
 
 void ScrollRect::SetContent(RectTransform* content)
@@ -170,7 +163,7 @@ void ScrollRect::LateUpdate() { ReportIfMoved(); }
 bool ScrollRect::LocalPointer(const PointerEventData& data, Vector2& local) const
 {
     const RectTransform* view = viewport();
-    return view && RectTransform::ScreenPointToLocalPointInRectangle(*view, data.position, EventCameraOf(view->sceneObject()),
+    return view && RectTransform::ScreenPointToLocalPointInRectangle(*view, data.position, Canvas::EventCameraOf(view->sceneObject()),
                                                                      local);
 }
 
