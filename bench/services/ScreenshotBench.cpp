@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -43,10 +42,10 @@ std::vector<std::uint8_t> ScreenPicture()
 
 std::vector<std::uint8_t> Capture()
 {
-    auto texture = std::make_unique<Engine::RgbTexture>(kWidth, kHeight);
-    texture->ReadPixels(0, 0, kWidth, kHeight, 0, 0);
-    texture->Apply();
-    return texture->EncodeToPNG();
+    Engine::RgbTexture texture(kWidth, kHeight);
+    texture.ReadPixels(0, 0, kWidth, kHeight, 0, 0);
+    texture.Apply();
+    return texture.EncodeToPNG();
 }
 
 struct Sink {

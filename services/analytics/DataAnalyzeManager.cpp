@@ -153,7 +153,7 @@ void DataAnalyzeManager::InitDataAnalyzeEnv()
         stored = today.ToString();
         FileBasedPrefs::SetString(InstallTimeKey, stored);
         FileBasedPrefs::ManualySave();  // the store logs a failed write
-        Each("UserFirstInstall", [](IDataAnalyzeAdapter& a) { a.UserFirstInstall(); });
+        UserFirstInstall();
     }
     std::optional<UtcDate> installed = UtcDate::Parse(stored);
     if (!installed) {
@@ -191,7 +191,7 @@ void DataAnalyzeManager::InitDataAnalyzeEnv()
     else
         Log::Error("DataAnalyzeManager: Timer manager is invalid; the start events are not sent.");
 
-    Each("UserAppOpen", [](IDataAnalyzeAdapter& a) { a.UserAppOpen(); });
+    UserAppOpen();
 }
 
 void DataAnalyzeManager::SendStartEvents()

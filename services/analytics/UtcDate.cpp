@@ -3,43 +3,34 @@
 #include "platform/engine/Clock.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 namespace Quillborne::Framework::DataAnalyze {
 
 namespace {
 
-constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
-
-// Floor division, so moments before 1970 fall on the day before.
-constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+namespace chrono = std::chrono;
 
 int DaysInMonth(int year, int month)
 {
-    static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && UtcDate::IsLeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
+    const chrono::year_month_day_last last{chrono::year{year} / chrono::month{static_cast<unsigned>(month)} / chrono::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 }  // namespace
 
-bool UtcDate::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool UtcDate::IsLeapYear(int year) { return chrono::year{year}.is_leap(); }
 
 UtcDate UtcDate::Today() { return FromUnixMilliseconds(Engine::Clock::UtcNowMilliseconds()); }
 
 UtcDate UtcDate::FromUnixMilliseconds(std::int64_t milliseconds)
 {
-    // Days since 1970-01-01 to a civil date (the era-based algorithm of the proleptic calendar).
-    const std::int64_t z = FloorDiv(milliseconds, kMillisecondsPerDay) + 719468;
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    UtcDate date;
-    date.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    date.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    date.year = static_cast<int>(yoe + era * 400 + (date.month <= 2 ? 1 : 0));
-    return date;
+    // Floored, so moments before 1970 fall on the day before.
+    const chrono::sys_time<chrono::milliseconds> moment{chrono::milliseconds{milliseconds}};
+    const chrono::year_month_day date{chrono::floor<chrono::days>(moment)};
+    return UtcDate{static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                   static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 std::optional<UtcDate> UtcDate::Parse(std::string_view text)
@@ -69,11 +60,15 @@ std::string UtcDate::ToString() const
 
 int UtcDate::DayOfYear() const
 {
-    int days = day;
-    for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
-    return days;
+    const chrono::year y{year};
+    const chrono::sys_days date{y / chrono::month{static_cast<unsigned>(month)} / chrono::day{static_cast<unsigned>(day)}};
+    const chrono::sys_days newYear{y / chrono::January / 1};
+    return static_cast<int>((date - newYear).count()) + 1;
 }
 
-std::int64_t UnixSecondsNow() { return FloorDiv(Engine::Clock::UtcNowMilliseconds() + 500, 1000); }
+std::int64_t UnixSecondsNow()
+{
+    return chrono::floor<chrono::seconds>(chrono::milliseconds{Engine::Clock::UtcNowMilliseconds() + 500}).count();
+}
 
 }  // namespace Quillborne::Framework::DataAnalyze

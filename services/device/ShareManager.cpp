@@ -45,14 +45,14 @@ void CaptureAndShare(const std::shared_ptr<ShareManager::Shares>& shares, const 
 {
     std::vector<std::uint8_t> png;
     {
-        // Owned here: the texture goes however this block is left.
+        // The texture goes however this block is left.
         const int width = Engine::Screen::width();
         const int height = Engine::Screen::height();
-        auto texture = std::make_unique<Engine::RgbTexture>(width, height);
-        texture->ReadPixels(0, 0, width, height, 0, 0);
-        texture->Apply();
+        Engine::RgbTexture texture(width, height);
+        texture.ReadPixels(0, 0, width, height, 0, 0);
+        texture.Apply();
         if (screenDone) screenDone();
-        png = texture->EncodeToPNG();
+        png = texture.EncodeToPNG();
     }
 
     shares->RemoveAnswered();

@@ -46,22 +46,16 @@ std::shared_ptr<Engine::SceneLoadOperation> SceneManager::GetCurrentAsyncOperati
     return m_currentAsyncOperation;
 }
 
-void SceneManager::StopAutoActiveScene()
-{
-    if (m_isLoadingAssetBundleScene && m_currentSceneAssetAsync) {
-        m_currentSceneAssetAsync->SetAllowSceneActivation(false);
-        return;
-    }
-    if (m_currentAsyncOperation) m_currentAsyncOperation->SetAllowSceneActivation(false);
-}
+void SceneManager::StopAutoActiveScene() { SetActivation(false); }
 
-void SceneManager::AllowSceneActivation()
+void SceneManager::AllowSceneActivation() { SetActivation(true); }
+
+void SceneManager::SetActivation(bool allow)
 {
-    if (m_isLoadingAssetBundleScene && m_currentSceneAssetAsync) {
-        m_currentSceneAssetAsync->SetAllowSceneActivation(true);
-        return;
-    }
-    if (m_currentAsyncOperation) m_currentAsyncOperation->SetAllowSceneActivation(true);
+    if (m_isLoadingAssetBundleScene && m_currentSceneAssetAsync)
+        m_currentSceneAssetAsync->SetAllowSceneActivation(allow);
+    else if (m_currentAsyncOperation)
+        m_currentAsyncOperation->SetAllowSceneActivation(allow);
 }
 
 void SceneManager::LoadScene(const std::string& sceneAssetName, LoadSceneCallback loadCallback, LoadSceneMode loadmode)

@@ -68,6 +68,9 @@ public:
     bool IsRecorded(const std::string& sceneAssetName) const { return _sceneAssetsName2Request.contains(sceneAssetName); }
 
 private:
+    // The current load's hold: the asset-system load's own while it is the current one.
+    void SetActivation(bool allow);
+
     std::shared_ptr<Engine::SceneLoadOperation> m_currentAsyncOperation;
     std::shared_ptr<ISceneAssetLoad> m_currentSceneAssetAsync;
     bool m_isLoadingAssetBundleScene = false;

@@ -7,48 +7,20 @@
 #include "platform/engine/assets/AudioClip.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "platform/engine/assets/Texture2D.h"
-#include "tests/assets/manager/AssetsFixture.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/assets/manager/BuiltContentFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace {
 
 using namespace Quillborne::Framework::Assets;
-using Quillborne::Testing::AssetsTest;
-using Quillborne::Testing::LoopbackServer;
+using Quillborne::Testing::BuiltContentAssetsTest;
 
-const std::filesystem::path Built = QUILL_BUILT_DATA_DIR;
-
-class BuiltContentTest : public AssetsTest {
+class BuiltContentTest : public BuiltContentAssetsTest {
 protected:
-    void SetUp() override
-    {
-        AssetsTest::SetUp();
-        // The build makes them before this binary (a dependency of the test target): missing,
-        // they are a broken build, not a reason to test nothing.
-        ASSERT_TRUE(std::filesystem::exists(Built / "streaming" / "Bundles" / "versions.bundle"))
-            << "the sample bundles are not built under " << Built;
-        ASSERT_TRUE(server.Start());
-        server.ServeFolder(Built / "server");
-        Assets::Current().basePath = (Built / "streaming" / "Bundles").string() + "/";
-        Assets::Current().downloadURL = server.Url("/");
-        Assets::Current().platform = "Linux";
-        std::optional<std::string> result;
-        Assets::Initialize([&](const std::string& error) { result = error; });
-        ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
-        ASSERT_EQ(*result, "");
-    }
-    void TearDown() override
-    {
-        server.Stop();
-        AssetsTest::TearDown();
-    }
-
     std::shared_ptr<AssetRequest> Load(const std::string& path, Engine::AssetType type)
     {
         auto request = Assets::LoadAssetAsync(path, type);
@@ -56,8 +28,6 @@ protected:
         EXPECT_TRUE(request->error.empty()) << path << ": " << request->error;
         return request;
     }
-
-    LoopbackServer server;
 };
 
 TEST_F(BuiltContentTest, TheShippedWindowTemplateLoadsWithItsDependency)

@@ -3,14 +3,11 @@
 // its callback seen; a second load of the recorded name starts nothing new.
 #include "assets/manager/Assets.h"
 #include "services/scene/SceneManager.h"
-#include "tests/assets/manager/AssetsFixture.h"
+#include "tests/assets/manager/BuiltContentFixture.h"
 #include "tests/support/LogRecorder.h"
-#include "tests/support/LoopbackServer.h"
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,43 +16,20 @@ namespace {
 
 using namespace Quillborne::Framework;
 using Assets::Assets;
-using Quillborne::Testing::AssetsTest;
+using Quillborne::Testing::BuiltContentAssetsTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;
 
-const std::filesystem::path Built = QUILL_BUILT_DATA_DIR;
 constexpr const char* MainScene = "Assets/Scenes/Main.scene";
 
-class SceneModuleRoadTest : public AssetsTest {
+class SceneModuleRoadTest : public BuiltContentAssetsTest {
 protected:
-    void SetUp() override
-    {
-        AssetsTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(Built / "streaming" / "Bundles" / "versions.bundle"))
-            << "the sample bundles are not built under " << Built;
-        ASSERT_TRUE(server.Start());
-        server.ServeFolder(Built / "server");
-        Assets::Current().basePath = (Built / "streaming" / "Bundles").string() + "/";
-        Assets::Current().downloadURL = server.Url("/");
-        Assets::Current().platform = "Linux";
-        std::optional<std::string> result;
-        Assets::Initialize([&](const std::string& error) { result = error; });
-        ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
-        ASSERT_EQ(*result, "");
-    }
-    void TearDown() override
-    {
-        server.Stop();
-        AssetsTest::TearDown();
-    }
-
     Scene::LoadSceneCallback Record()
     {
         return [this](const std::string& name, bool success) { calls.emplace_back(name, success); };
     }
 
-    Quillborne::Testing::LoopbackServer server;
     Quillborne::Testing::LogRecorder log;
     std::vector<std::pair<std::string, bool>> calls;
 };

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -92,13 +93,10 @@ void AnalyticsTest::TearDown()
 
 std::int64_t AnalyticsTest::UtcMilliseconds(int year, int month, int day, int hour, int minute, int second)
 {
-    // Days from 1970-01-01 of a civil date.
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+    namespace chrono = std::chrono;
+    const chrono::year_month_day date{chrono::year{year}, chrono::month{static_cast<unsigned>(month)},
+                                      chrono::day{static_cast<unsigned>(day)}};
+    const std::int64_t days = chrono::sys_days{date}.time_since_epoch().count();
     return ((days * 24 + hour) * 60 + minute) * 60'000 + second * 1000LL;
 }
 
