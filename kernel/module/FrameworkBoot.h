@@ -72,6 +72,9 @@ public:
         return module;
     }
 
+    // Changes at every Shutdown: a module reference taken under another generation is gone.
+    static std::uint64_t Generation() { return s_generation; }
+
     // For diagnostics and tests: the modules in registry order (highest priority first).
     static std::vector<QuillborneFrameworkModule*> Modules();
     static std::vector<QuillborneFrameworkModule*> UpdateModules();
