@@ -223,12 +223,13 @@ void AppBoot::ShowResSystemError(const std::string& error)
 
 void AppBoot::AwakeProcedure()
 {
-    const std::type_info& first = typeid(*m_procedures.at(static_cast<std::size_t>(m_awakeProcedureIndex)));
+    // The machine takes the procedures over; the entrance stays the one at the index.
+    Framework::Procedure::ProcedureBase* entrance = m_procedures.at(static_cast<std::size_t>(m_awakeProcedureIndex)).get();
     std::vector<std::unique_ptr<Framework::Procedure::ProcedureBase>> procedures;
     procedures.reserve(m_procedures.size());
     for (auto& procedure : m_procedures) procedures.push_back(std::move(procedure));
     m_procedures.clear();
-    Procedure->Start(std::move(procedures), first);
+    Procedure->Start(std::move(procedures), entrance);
     m_appOpenDurationTimeStamp = GetLocalTimeStampSeconds();
 }
 
