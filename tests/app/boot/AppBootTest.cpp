@@ -14,7 +14,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/input/TouchGestures.h"
 #include "platform/engine/tween/TweenFacility.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
 #include "platform/sdk/analytics/GameAnalyticsService.h"
 #include "services/analytics/IDataAnalyzeManager.h"
@@ -141,7 +141,7 @@ TEST_F(AppBootTest, BootMakesTheSixteenComponentsInOrderStartsTheAssetsAndEnters
 
     std::vector<std::string> made;
     for (FrameworkComponent* component : ComponentBoot::Components())
-        made.push_back(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*component))));
+        made.emplace_back(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*component))));
     const std::vector<std::string> order{"EventComponent",       "FsmComponent",         "ProcedureComponent",
                                          "DataRecordComponent",  "TableConfigComponent", "DataNodeComponent",
                                          "TimeComponent",        "TimerComponent",       "ScenePoolComponent",
