@@ -393,3 +393,27 @@ TEST_F(AppBootFailureTest, QuitOnTheBoxEndsTheAppAndTheStopSendsNoActiveTime)
 
 }  // namespace
 }  // namespace Quillborne::AppComponent
+
+namespace Quillborne::AppComponent {
+namespace {
+
+// A failure before any manifest is read: the box's template cannot load either, and a box that
+// was never shown is no user's choice to quit.
+TEST_F(AppBootTest, AFailureBoxThatCannotBeShownNeitherQuitsNorRetries)
+{
+    int attempts = 0;
+    AppBoot::InitializeAssets = [&attempts](Framework::Assets::Assets::Completed completed) {
+        ++attempts;
+        completed("no manifest");
+    };
+    AppBoot* boot = LoadFirstScene();
+    StepFrames(3);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_FALSE(Engine::Application::QuitRequested());
+    EXPECT_EQ(AppBoot::Existing(), boot);
+    EXPECT_EQ(ComponentBoot::Components().size(), 16u);
+    EXPECT_TRUE(ErrorLogged("初始化 资源系统 错误： no manifest"));
+}
+
+}  // namespace
+}  // namespace Quillborne::AppComponent
