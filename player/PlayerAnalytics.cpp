@@ -6,7 +6,7 @@
 #include "platform/sdk/analytics/CrashReportService.h"
 #include "platform/sdk/analytics/GameAnalyticsService.h"
 #include "player/AssetsSDKConfigLoader.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 #include "services/analytics/DataAnalyzeManager.h"
 #include "services/analytics/SDKConfig.h"
 #include "ui/windows/UISystemEventWindowSource.h"
@@ -33,13 +33,13 @@ void PlayerAnalytics::Start()
 {
     auto* analytics = dynamic_cast<DataAnalyze::DataAnalyzeManager*>(FrameworkBoot::GetModule<DataAnalyze::IDataAnalyzeManager>());
     if (analytics == nullptr) {
-        BootComponent::Report("Data manager is invalid.");
+        PlayerDemo::Report("Data manager is invalid.");
         return;
     }
     SDKConfig::SetLoader(std::make_shared<AssetsSDKConfigLoader>());
     analytics->SetWindowEventSource(std::make_shared<UI::UISystemEventWindowSource>());
     analytics->Init();
-    BootComponent::Report(Utility::Text::Format("analytics started on frame {0}: {1} adapters, install day {2}, start events "
+    PlayerDemo::Report(Utility::Text::Format("analytics started on frame {0}: {1} adapters, install day {2}, start events "
                                                 "in {3} s of real time",
                                                 Engine::Time::frameCount(), analytics->Adapters().size(),
                                                 analytics->InstallDaysString(), DataAnalyze::DataAnalyzeManager::StartEventsDelay));
@@ -53,7 +53,7 @@ void PrintNewLines(const Engine::Sdk::JsonLineJournal& journal, std::string_view
 {
     const std::vector<std::string>& lines = journal.Lines();
     for (; printed < lines.size(); ++printed)
-        BootComponent::Report("analytics " + std::string(service) + ": " + lines[printed]);
+        PlayerDemo::Report("analytics " + std::string(service) + ": " + lines[printed]);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "kernel/variable/Variable.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Asset.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 #include "player/PlayerAnalytics.h"
 #include "player/ProcedureUIDemo.h"
 #include "player/SampleTables.h"
@@ -44,13 +44,13 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 void ProcedureStartup::OnEnter(Procedure::ProcedureOwner* owner)
 {
     ProcedureBase::OnEnter(owner);
-    BootComponent::Report(Text::Format("procedure ProcedureStartup entered on frame {0}", Engine::Time::frameCount()));
+    PlayerDemo::Report(Text::Format("procedure ProcedureStartup entered on frame {0}", Engine::Time::frameCount()));
 }
 
 void ProcedureStartup::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSeconds, float realElapseSeconds)
 {
     ProcedureBase::OnUpdate(owner, elapseSeconds, realElapseSeconds);
-    if (owner->CurrentStateTime() < kSeconds || !BootComponent::AssetsStarted()) return;
+    if (owner->CurrentStateTime() < kSeconds || !PlayerDemo::AssetsStarted()) return;
     owner->SetData<VarInt>("StartFrame", Engine::Time::frameCount());
     ChangeState<ProcedureSampleContent>(owner);
 }
@@ -70,12 +70,12 @@ void ProcedureSampleContent::OnUpdate(Procedure::ProcedureOwner* owner, float el
     if (m_request) {
         if (!m_request->isDone()) return;
         if (!m_request->error.empty()) {
-            BootComponent::Report("bundle asset failed to load: " + m_request->error);
+            PlayerDemo::Report("bundle asset failed to load: " + m_request->error);
         } else {
             std::string bundle;
             Assets::GetSearchPath(kBundleAsset, bundle);
             auto text = m_request->GetAsset<Engine::TextAsset>();
-            BootComponent::Report(Text::Format("bundle asset loaded on frame {0}: {1} from {2}: \"{3}\"",
+            PlayerDemo::Report(Text::Format("bundle asset loaded on frame {0}: {1} from {2}: \"{3}\"",
                                                Engine::Time::frameCount(), kBundleAsset, bundle,
                                                text ? FirstLine(text->text()) : std::string("(no text)")));
         }
@@ -87,7 +87,7 @@ void ProcedureSampleContent::OnUpdate(Procedure::ProcedureOwner* owner, float el
     if (!m_released) {
         if (!Assets::BundleRequests().empty()) return;
         m_released = true;
-        BootComponent::Report(Text::Format("bundle asset released by frame {0}: no asset or bundle left loaded",
+        PlayerDemo::Report(Text::Format("bundle asset released by frame {0}: no asset or bundle left loaded",
                                            Engine::Time::frameCount()));
     }
     PreReadTables();
@@ -110,11 +110,11 @@ void ProcedureSampleContent::PreReadTables()
     tables->SetHelperLoadTableTypes({typeid(ConstTableConfig), typeid(TableConfig::GuideTableConfig), typeid(LanguageTableConfig)}, {}, {});
     tables->PreRead();
     if (!tables->IsTablePreReadFinish()) {
-        BootComponent::Report("tables not pre-read from " + bundle.string() + " (the log says why)");
+        PlayerDemo::Report("tables not pre-read from " + bundle.string() + " (the log says why)");
         return;
     }
     auto constants = tables->GetAll<ConstTableConfig>();
-    BootComponent::Report(Text::Format("tables pre-read from {0}: ConstTableConfig {1} rows ({2} = {3}), GuideTableConfig {4} "
+    PlayerDemo::Report(Text::Format("tables pre-read from {0}: ConstTableConfig {1} rows ({2} = {3}), GuideTableConfig {4} "
                                        "rows, LanguageTableConfig {5} rows",
                                        bundle.filename().string(), constants.size(), constants.front()->Key,
                                        constants.front()->Value, tables->GetAll<TableConfig::GuideTableConfig>().size(),
@@ -132,7 +132,7 @@ void ProcedureSampleContent::ReadLanguageTexts()
         // English is the default text the tables' pre-read has read; another reads its own.
         if (number != LanguageManager::LanguageHelper::English)
             tables->LanguageTableRead(LanguageManager::LanguageHelper::FormatTableName("LanguageTableConfig", identifier));
-        BootComponent::Report(Text::Format("language {0}: Lan_Start = \"{1}\"", identifier, language->GetValue("Lan_Start")));
+        PlayerDemo::Report(Text::Format("language {0}: Lan_Start = \"{1}\"", identifier, language->GetValue("Lan_Start")));
     }
 }
 
@@ -147,10 +147,10 @@ void ProcedureSampleContent::KeepSetting()
     settings->SetInt(kSetting, starts + 1);
     const bool saved = settings->Save();
     if (stored)
-        BootComponent::Report(Text::Format("setting {0} read back from the save file: {1}; {2} {3}", kSetting, starts,
+        PlayerDemo::Report(Text::Format("setting {0} read back from the save file: {1}; {2} {3}", kSetting, starts,
                                            saved ? "saved" : "failed to save", starts + 1));
     else
-        BootComponent::Report(Text::Format("setting {0} not stored yet; {1} {2} to the encrypted save file", kSetting,
+        PlayerDemo::Report(Text::Format("setting {0} not stored yet; {1} {2} to the encrypted save file", kSetting,
                                            saved ? "saved" : "failed to save", starts + 1));
 }
 
@@ -159,14 +159,14 @@ void ProcedureSampleContent::KeepSetting()
 void ProcedureRunning::OnEnter(Procedure::ProcedureOwner* owner)
 {
     ProcedureBase::OnEnter(owner);
-    BootComponent::Report(Text::Format("procedure ProcedureRunning entered on frame {0}; named data StartFrame = {1}",
+    PlayerDemo::Report(Text::Format("procedure ProcedureRunning entered on frame {0}; named data StartFrame = {1}",
                                        Engine::Time::frameCount(), owner->GetData("StartFrame")->ToString()));
 }
 
 void ProcedureRunning::OnLeave(Procedure::ProcedureOwner* owner, bool isShutdown)
 {
     ProcedureBase::OnLeave(owner, isShutdown);
-    BootComponent::Report(Text::Format("procedure ProcedureRunning left (shutdown {0}) after {1:F2} s",
+    PlayerDemo::Report(Text::Format("procedure ProcedureRunning left (shutdown {0}) after {1:F2} s",
                                        isShutdown, owner->CurrentStateTime()));
 }
 

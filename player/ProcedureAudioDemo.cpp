@@ -7,7 +7,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioMixer.h"
 #include "player/AssetsAudioClipLoader.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 #include "player/PlayerProcedures.h"
 #include "services/audio/AudioManager.h"
 
@@ -29,7 +29,7 @@ void ProcedureAudioDemo::OnEnter(Procedure::ProcedureOwner* owner)
     Audio::AudioManager* audio = Module();
     Engine::SceneObject* boot = Engine::World::Current()->Find("AppBoot");
     if (audio == nullptr || boot == nullptr) {
-        BootComponent::Report("Audio manager is invalid.");
+        PlayerDemo::Report("Audio manager is invalid.");
         m_stage = 3;
         return;
     }
@@ -43,16 +43,16 @@ void ProcedureAudioDemo::OnEnter(Procedure::ProcedureOwner* owner)
     m_music = audio->PlayBgm(kClip, true, -1, kFadeIn, 0);
     m_effect = audio->PlayEffectSound(kClip, false);
     audio->SetStopFinish(m_effect, [](int loops) {
-        BootComponent::Report(Text::Format("sound effect ended on frame {0} after {1} pass", Engine::Time::frameCount(), loops));
+        PlayerDemo::Report(Text::Format("sound effect ended on frame {0} after {1} pass", Engine::Time::frameCount(), loops));
     });
-    BootComponent::Report(Text::Format("music {0} with a {1:F3} s fade-in and sound effect {2} started on frame {3}: {4}",
+    PlayerDemo::Report(Text::Format("music {0} with a {1:F3} s fade-in and sound effect {2} started on frame {3}: {4}",
                                        m_music, kFadeIn, m_effect, Engine::Time::frameCount(), kClip));
 }
 
 void ProcedureAudioDemo::ReportStates(const char* when)
 {
     Audio::AudioManager* audio = Module();
-    BootComponent::Report(Text::Format("audio players {0} (frame {1}):", when, Engine::Time::frameCount()));
+    PlayerDemo::Report(Text::Format("audio players {0} (frame {1}):", when, Engine::Time::frameCount()));
     for (const auto& [id, unit] : audio->Units()) {
         const Engine::AudioSource* source = unit->Source();
         const bool playing = source != nullptr && source->clip() != nullptr && source->isPlaying();
@@ -60,13 +60,13 @@ void ProcedureAudioDemo::ReportStates(const char* when)
                            : unit->SoundType == Audio::SoundType::EffectSound ? "effect"
                                                                               : "sound";
         if (!playing) {
-            BootComponent::Report(Text::Format("  id {0}: idle{1}", id, unit->IsCache ? ", cached" : ""));
+            PlayerDemo::Report(Text::Format("  id {0}: idle{1}", id, unit->IsCache ? ", cached" : ""));
             continue;
         }
-        BootComponent::Report(Text::Format("  id {0}: {1} playing, {2:F3} s into the pass, volume {3:F2}, passes {4}", id,
+        PlayerDemo::Report(Text::Format("  id {0}: {1} playing, {2:F3} s into the pass, volume {3:F2}, passes {4}", id,
                                            kind, unit->PlayTime(), source->volume(), unit->LoopCount()));
     }
-    BootComponent::Report(Text::Format("  mixer: {0} audible", Engine::AudioMixer::Current()->AudibleCount()));
+    PlayerDemo::Report(Text::Format("  mixer: {0} audible", Engine::AudioMixer::Current()->AudibleCount()));
 }
 
 void ProcedureAudioDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSeconds, float realElapseSeconds)
@@ -81,13 +81,13 @@ void ProcedureAudioDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
             m_startedAt = time;
             m_stage = 1;
         } else if (time > kLimitSeconds) {
-            BootComponent::Report(Text::Format("audio clip {0} did not arrive within {1} s", kClip, kLimitSeconds));
+            PlayerDemo::Report(Text::Format("audio clip {0} did not arrive within {1} s", kClip, kLimitSeconds));
             m_stage = 3;
         }
     } else if (m_stage == 1 && time - m_startedAt >= kStopAfter) {
         ReportStates("before the stop");
         const bool stopped = Module()->Stop(m_music);
-        BootComponent::Report(Text::Format("music {0} stop {1} on frame {2}", m_music, stopped ? "requested" : "refused",
+        PlayerDemo::Report(Text::Format("music {0} stop {1} on frame {2}", m_music, stopped ? "requested" : "refused",
                                            Engine::Time::frameCount()));
         m_stage = 2;
     } else if (m_stage == 2 && time - m_startedAt >= kLeaveAfter) {

@@ -7,7 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 #include "player/GuideWindow.h"
 #include "player/ProcedureListDemo.h"
 #include "player/SampleGuide.h"
@@ -53,7 +53,7 @@ void ProcedureGuideDemo::OnEnter(Procedure::ProcedureOwner* owner)
     GuideWindow::Register();
     m_guide = std::make_unique<SampleGuide>();
     m_guide->Init();
-    BootComponent::Report(Text::Format("guide ready: saved step {0}, sequence 0 {1}", m_guide->CurrentGuideKey(),
+    PlayerDemo::Report(Text::Format("guide ready: saved step {0}, sequence 0 {1}", m_guide->CurrentGuideKey(),
                                        FileBasedPrefs::GetBool("guideStartKey:0", false) ? "entered before" : "never entered"));
     UI::UIWindowBase* window = UIManager::OpenUIWindow(kWindow);
     if (window == nullptr) {
@@ -75,12 +75,12 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
         if (m_guide->CurrentGuideKey() != 0) {
             // A later start of the application: the first sequence was finished and saved.
             m_guide->Start(0);
-            BootComponent::Report(Text::Format("guide started at the saved step {0}: {1}", m_guide->CurrentGuideKey(),
+            PlayerDemo::Report(Text::Format("guide started at the saved step {0}: {1}", m_guide->CurrentGuideKey(),
                                                m_guide->IsStart() ? "running" : "not running"));
             m_stage = Stage::Restarted;
         } else {
             m_guide->Start(0);
-            BootComponent::Report(Text::Format("guide started at step {0} on frame {1}", m_guide->CurrentGuideKey(),
+            PlayerDemo::Report(Text::Format("guide started at step {0} on frame {1}", m_guide->CurrentGuideKey(),
                                                Engine::Time::frameCount()));
             m_stage = Stage::Starting;
         }
@@ -89,36 +89,36 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
     case Stage::Starting:
         // The guide window loads from the UI bundle; highlights apply a frame after they are set.
         if (m_guide->GuideWindow() == nullptr || !m_guide->IsOperationUI() || m_frames < 6) break;
-        BootComponent::Report(Text::Format("step 0 shown on frame {0}: highlighted {1}; welcome functions {2}; tip \"{3}\"",
+        PlayerDemo::Report(Text::Format("step 0 shown on frame {0}: highlighted {1}; welcome functions {2}; tip \"{3}\"",
                                            Engine::Time::frameCount(), HighlightsOf(*window), m_guide->calls.size(),
                                            LastTip()));
         m_stage = Stage::Clicking;
         break;
     case Stage::Clicking:
         if (!ClickAt("the screen's corner", 8, 8)) break;
-        BootComponent::Report(Text::Format("click elsewhere swallowed: still step {0}, Btn_Ok clicks {1}",
+        PlayerDemo::Report(Text::Format("click elsewhere swallowed: still step {0}, Btn_Ok clicks {1}",
                                            m_guide->CurrentGuideKey(), m_okClicks));
         if (!ClickChild("Btn_Ok")) break;
-        BootComponent::Report(Text::Format("click on the highlighted Btn_Ok: step {0}, Btn_Ok clicks {1}, highlighted {2}; tip \"{3}\"",
+        PlayerDemo::Report(Text::Format("click on the highlighted Btn_Ok: step {0}, Btn_Ok clicks {1}, highlighted {2}; tip \"{3}\"",
                                            m_guide->CurrentGuideKey(), m_okClicks, HighlightsOf(*window), LastTip()));
         m_stage = Stage::Title;
         m_frames = 0;
         break;
     case Stage::Title:
         if (m_frames == 2) {
-            BootComponent::Report(Text::Format("step {0} waits for its condition", m_guide->CurrentGuideKey()));
+            PlayerDemo::Report(Text::Format("step {0} waits for its condition", m_guide->CurrentGuideKey()));
             m_guide->titleRead = true;
         } else if (m_frames > 2 && m_guide->CurrentGuideKey() == 2) {
-            BootComponent::Report(Text::Format("condition held: step {0} on frame {1}", m_guide->CurrentGuideKey(),
+            PlayerDemo::Report(Text::Format("condition held: step {0} on frame {1}", m_guide->CurrentGuideKey(),
                                                Engine::Time::frameCount()));
             FrameworkBoot::Event()->Fire(std::any(), ReferencePool::Acquire<CoinsCollectedEventArgs>());
-            BootComponent::Report("coins collected: event fired");
+            PlayerDemo::Report("coins collected: event fired");
             m_stage = Stage::Coins;
         }
         break;
     case Stage::Coins:
         if (m_guide->CurrentGuideKey() != 3) break;
-        BootComponent::Report(Text::Format("event received: step {0} (an end point) on frame {1}", m_guide->CurrentGuideKey(),
+        PlayerDemo::Report(Text::Format("event received: step {0} (an end point) on frame {1}", m_guide->CurrentGuideKey(),
                                            Engine::Time::frameCount()));
         m_stage = Stage::Ending;
         m_frames = 0;
@@ -126,9 +126,9 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
     case Stage::Ending:
         // The highlight lifts Btn_Ok above the mask in the frame after the step shows it.
         if (m_frames < 3 || !ClickChild("Btn_Ok")) break;
-        BootComponent::Report(Text::Format("click on Btn_Ok at the end point: Btn_Ok clicks {0}; guide {1}", m_okClicks,
+        PlayerDemo::Report(Text::Format("click on Btn_Ok at the end point: Btn_Ok clicks {0}; guide {1}", m_okClicks,
                                            m_guide->IsStart() ? "still running" : "closed"));
-        BootComponent::Report(Text::Format("saved step {0}, sequence 0 entered {1}; highlighted {2}",
+        PlayerDemo::Report(Text::Format("saved step {0}, sequence 0 entered {1}; highlighted {2}",
                                            FileBasedPrefs::GetInt("CurrentGuide", 0),
                                            FileBasedPrefs::GetBool("guideStartKey:0", false) ? "true" : "false",
                                            HighlightsOf(*window)));
@@ -142,11 +142,11 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
         if (m_frames < 6) break;
         // The step's post-condition holds the step until the shop is unlocked.
         if (!ClickAt("the screen's corner", 8, 8)) break;
-        BootComponent::Report(Text::Format("a click anywhere while the shop is locked: step {0}, guide {1}",
+        PlayerDemo::Report(Text::Format("a click anywhere while the shop is locked: step {0}, guide {1}",
                                            m_guide->CurrentGuideKey(), m_guide->IsStart() ? "running" : "closed"));
         m_guide->shopUnlocked = true;
         if (!ClickAt("the screen's corner", 8, 8)) break;
-        BootComponent::Report(Text::Format("a click anywhere once it is unlocked: guide {0}; saved step {1}",
+        PlayerDemo::Report(Text::Format("a click anywhere once it is unlocked: guide {0}; saved step {1}",
                                            m_guide->IsStart() ? "still running" : "closed", FileBasedPrefs::GetInt("CurrentGuide", 0)));
         m_stage = Stage::Done;
         break;
@@ -166,7 +166,7 @@ std::string ProcedureGuideDemo::LastTip() const
 
 void ProcedureGuideDemo::Fail(const std::string& why)
 {
-    BootComponent::Report("guide demonstration failed: " + why);
+    PlayerDemo::Report("guide demonstration failed: " + why);
     m_stage = Stage::Done;
 }
 
@@ -177,7 +177,7 @@ bool ProcedureGuideDemo::ClickAt(const char* what, float x, float y)
         Fail("no event system");
         return false;
     }
-    BootComponent::Report(Text::Format("click injected at ({0}, {1}) over {2}", x, y, what));
+    PlayerDemo::Report(Text::Format("click injected at ({0}, {1}) over {2}", x, y, what));
     events->Click({x, y});
     return true;
 }

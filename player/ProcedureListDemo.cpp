@@ -9,7 +9,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Graphic.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/SampleListView.h"
 #include "player/SampleListWindow.h"
@@ -50,7 +50,7 @@ void ProcedureListDemo::OnEnter(Procedure::ProcedureOwner* owner)
     UI::UIWindowBase* window = UIManager::OpenUIWindow(kWindow, UI::UICallBack([this](UI::UIWindowBase*, const UI::UIParams&) {
         m_opened = true;
     }));
-    BootComponent::Report(Text::Format("open {0}: {1} on frame {2}, its template loading from the UI bundle", kWindow,
+    PlayerDemo::Report(Text::Format("open {0}: {1} on frame {2}, its template loading from the UI bundle", kWindow,
                                        window == nullptr ? "null" : "a window", Engine::Time::frameCount()));
 }
 
@@ -58,7 +58,7 @@ void ProcedureListDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseS
 {
     ProcedureBase::OnUpdate(owner, elapseSeconds, realElapseSeconds);
     if (m_stage != Stage::Done && owner->CurrentStateTime() > kLimitSeconds) {
-        BootComponent::Report(Text::Format("list demonstration failed: stuck at stage {0} after {1:F2} s",
+        PlayerDemo::Report(Text::Format("list demonstration failed: stuck at stage {0} after {1:F2} s",
                                            static_cast<int>(m_stage), owner->CurrentStateTime()));
         m_stage = Stage::Done;
     }
@@ -102,7 +102,7 @@ void ProcedureListDemo::Fill()
 {
     SampleListView* list = List();
     if (list == nullptr) {
-        BootComponent::Report("list demonstration failed: the window has no list (the log says why)");
+        PlayerDemo::Report("list demonstration failed: the window has no list (the log says why)");
         m_stage = Stage::Done;
         return;
     }
@@ -110,7 +110,7 @@ void ProcedureListDemo::Fill()
     rows->reserve(kRows);
     for (int i = 0; i < kRows; ++i) rows->emplace_back(i);
     list->SetData(rows);
-    BootComponent::Report(Text::Format("window {0} opened on frame {1}: {2} rows of {3} in a viewport {4} high; {5}",
+    PlayerDemo::Report(Text::Format("window {0} opened on frame {1}: {2} rows of {3} in a viewport {4} high; {5}",
                                        kWindow, Engine::Time::frameCount(), list->lstCount(), list->itemSize().y,
                                        list->scrollRectSize().y, Bound()));
     m_stage = Stage::Scrolling;
@@ -126,7 +126,7 @@ void ProcedureListDemo::ScrollStep()
     ++m_scrollFrame;
     const float normalized = 1 - static_cast<float>(m_scrollFrame) / kScrollFrames;
     list->scrollRect()->SetVerticalNormalizedPosition(normalized);
-    BootComponent::Report(Text::Format("list scrolled to {0:F3} on frame {1}: {2}", normalized,
+    PlayerDemo::Report(Text::Format("list scrolled to {0:F3} on frame {1}: {2}", normalized,
                                        Engine::Time::frameCount(), Bound()));
     if (m_scrollFrame == kScrollFrames) ScrollToRow();
 }
@@ -135,12 +135,12 @@ void ProcedureListDemo::ScrollToRow()
 {
     SampleListView* list = List();
     const EventHandler<IntEventArgs> handler([](const std::any&, IntEventArgs& e) {
-        BootComponent::Report(Text::Format("list ScrollToArgHandler raised with {0}", e.IntArg));
+        PlayerDemo::Report(Text::Format("list ScrollToArgHandler raised with {0}", e.IntArg));
     });
     list->ScrollToArgHandler() += handler;
     list->ScrollToCell(kScrollToRow);
     list->ScrollToArgHandler() -= handler;
-    BootComponent::Report(Text::Format("list ScrollToCell({0}) on frame {1}: {2}", kScrollToRow, Engine::Time::frameCount(),
+    PlayerDemo::Report(Text::Format("list ScrollToCell({0}) on frame {1}: {2}", kScrollToRow, Engine::Time::frameCount(),
                                        Bound()));
     m_stage = Stage::Clicking;
 }
@@ -152,16 +152,16 @@ void ProcedureListDemo::Click()
     Engine::SceneObject* row = RowShowing(*list, target);
     Engine::EventSystem* events = UIManager::EventSystem();
     if (row == nullptr || events == nullptr) {
-        BootComponent::Report("list demonstration failed: no row or no event system to click");
+        PlayerDemo::Report("list demonstration failed: no row or no event system to click");
         m_stage = Stage::Done;
         return;
     }
     const Engine::Vector2 screen = ScreenMiddleOf(*row->GetComponent<Engine::RectTransform>());
-    BootComponent::Report(Text::Format("click injected at ({0:F1}, {1:F1}) over the row showing {2}", screen.x, screen.y,
+    PlayerDemo::Report(Text::Format("click injected at ({0:F1}, {1:F1}) over the row showing {2}", screen.x, screen.y,
                                        target));
     events->Click(screen);
     if (list->lastClicked() != target)
-        BootComponent::Report(Text::Format("list demonstration failed: the click reached row {0}", list->lastClicked()));
+        PlayerDemo::Report(Text::Format("list demonstration failed: the click reached row {0}", list->lastClicked()));
     m_stage = Stage::Done;
 }
 

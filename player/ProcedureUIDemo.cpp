@@ -7,7 +7,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 #include "player/ProcedureGuideDemo.h"
 #include "player/PlayerProcedures.h"
 #include "player/SampleWindow.h"
@@ -52,14 +52,14 @@ void ProcedureUIDemo::OnEnter(Procedure::ProcedureOwner* owner)
     SampleWindow::Register();
     InitScenePools();
     UIManager::Init();
-    BootComponent::Report(Text::Format("UI root ready on frame {0}: {1} with its UI camera and event system",
+    PlayerDemo::Report(Text::Format("UI root ready on frame {0}: {1} with its UI camera and event system",
                                        Engine::Time::frameCount(), UIManager::UIManagerGo()->name()));
     UI::UIWindowBase* window = UIManager::OpenUIWindow(kWindow, UI::UICallBack([this](UI::UIWindowBase* opened, const UI::UIParams&) {
         m_opened = true;
-        BootComponent::Report(Text::Format("window {0} opened on frame {1} with event key {2}", kWindow,
+        PlayerDemo::Report(Text::Format("window {0} opened on frame {1} with event key {2}", kWindow,
                                            Engine::Time::frameCount(), opened->UIEventKey()));
     }));
-    BootComponent::Report(Text::Format("open {0}: {1} on frame {2}, its template loading from the UI bundle", kWindow,
+    PlayerDemo::Report(Text::Format("open {0}: {1} on frame {2}, its template loading from the UI bundle", kWindow,
                                        window == nullptr ? "null" : "a window", Engine::Time::frameCount()));
 }
 
@@ -67,7 +67,7 @@ void ProcedureUIDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSec
 {
     ProcedureBase::OnUpdate(owner, elapseSeconds, realElapseSeconds);
     if (m_stage != Stage::Done && owner->CurrentStateTime() > kLimitSeconds) {
-        BootComponent::Report(Text::Format("UI demonstration failed: stuck at stage {0} after {1:F2} s",
+        PlayerDemo::Report(Text::Format("UI demonstration failed: stuck at stage {0} after {1:F2} s",
                                            static_cast<int>(m_stage), owner->CurrentStateTime()));
         m_stage = Stage::Done;
     }
@@ -80,7 +80,7 @@ void ProcedureUIDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSec
         break;
     case Stage::ToastShown:
         if (m_toast && !m_toast->MoveNext()) {
-            BootComponent::Report(Text::Format("toast hidden on frame {0}, {1:F2} s after it was shown; in the hidden list for reuse",
+            PlayerDemo::Report(Text::Format("toast hidden on frame {0}, {1:F2} s after it was shown; in the hidden list for reuse",
                                                Engine::Time::frameCount(), Engine::Time::time() - m_toastShownAt));
             m_toast.reset();
             m_stage = Stage::Done;
@@ -96,15 +96,15 @@ void ProcedureUIDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSec
 void ProcedureUIDemo::ShowBox()
 {
     m_box = UI::MessageBox::Show("Quillborne", "Open the sample shop?", [](bool ok) {
-        BootComponent::Report(Text::Format("message box answered {0} on frame {1}", ok ? "true" : "false",
+        PlayerDemo::Report(Text::Format("message box answered {0} on frame {1}", ok ? "true" : "false",
                                            Engine::Time::frameCount()));
     });
     if (!m_box) {
-        BootComponent::Report("message box failed to show (the log says why)");
+        PlayerDemo::Report("message box failed to show (the log says why)");
         m_stage = Stage::Done;
         return;
     }
-    BootComponent::Report(Text::Format("message box shown on frame {0}: Escape handling of the window manager {1}",
+    PlayerDemo::Report(Text::Format("message box shown on frame {0}: Escape handling of the window manager {1}",
                                        Engine::Time::frameCount(), UIManager::IsEscapeWork() ? "on" : "off"));
     m_stage = Stage::BoxShown;
 }
@@ -113,14 +113,14 @@ void ProcedureUIDemo::ClickOk()
 {
     Engine::SceneObject* ok = m_box->sceneObject()->Find("root/Buttons/Ok");
     const Engine::Vector2 screen = ScreenMiddleOf(*ok->GetComponent<Engine::RectTransform>());
-    BootComponent::Report(Text::Format("click injected at ({0}, {1}) over root/Buttons/Ok", screen.x, screen.y));
+    PlayerDemo::Report(Text::Format("click injected at ({0}, {1}) over root/Buttons/Ok", screen.x, screen.y));
     UIManager::EventSystem()->Click(screen);
     if (m_box->completed()) {
-        BootComponent::Report("message box failed to take the click");
+        PlayerDemo::Report("message box failed to take the click");
         m_stage = Stage::Done;
         return;
     }
-    BootComponent::Report(Text::Format("Escape handling of the window manager back {0}",
+    PlayerDemo::Report(Text::Format("Escape handling of the window manager back {0}",
                                        UIManager::IsEscapeWork() ? "on" : "off"));
     m_box.reset();
     ShowToast();
@@ -130,15 +130,15 @@ void ProcedureUIDemo::ShowToast()
 {
     const std::string text = Text::Format("Welcome to start {0}", s_starts);
     m_toast = UI::FloatMessage::Show(text, 2, [] {
-        BootComponent::Report(Text::Format("toast closed on frame {0}", Engine::Time::frameCount()));
+        PlayerDemo::Report(Text::Format("toast closed on frame {0}", Engine::Time::frameCount()));
     });
     if (!m_toast) {
-        BootComponent::Report("toast failed to show (the log says why)");
+        PlayerDemo::Report("toast failed to show (the log says why)");
         m_stage = Stage::Done;
         return;
     }
     m_toastShownAt = Engine::Time::time();
-    BootComponent::Report(Text::Format("toast \"{0}\" shown on frame {1} for 2 s; it floats up and fades on the tweens",
+    PlayerDemo::Report(Text::Format("toast \"{0}\" shown on frame {1} for 2 s; it floats up and fades on the tweens",
                                        text, Engine::Time::frameCount()));
     m_stage = Stage::ToastShown;
 }

@@ -2,14 +2,14 @@
 
 #include "kernel/utility/Text.h"
 #include "platform/engine/Time.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 
 namespace Quillborne::Player {
 
 void SampleListView::OnClick(int index)
 {
     m_lastClicked = index;
-    BootComponent::Report(Framework::Utility::Text::Format("  list: row {0} clicked on frame {1}", index,
+    PlayerDemo::Report(Framework::Utility::Text::Format("  list: row {0} clicked on frame {1}", index,
                                                            Engine::Time::frameCount()));
 }
 

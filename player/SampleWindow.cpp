@@ -3,7 +3,7 @@
 #include "kernel/utility/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/ComponentRegistry.h"
-#include "player/BootComponent.h"
+#include "player/PlayerDemo.h"
 
 namespace Quillborne::Player {
 
@@ -12,13 +12,13 @@ void SampleWindow::Register() { (void)Engine::ComponentRegistry::Register<Sample
 void SampleWindow::OnOpen()
 {
     UIViewWindowBase::OnOpen();
-    BootComponent::Report(Framework::Utility::Text::Format("  window {0}: OnOpen on frame {1}", UIEventKey(),
+    PlayerDemo::Report(Framework::Utility::Text::Format("  window {0}: OnOpen on frame {1}", UIEventKey(),
                                                            Engine::Time::frameCount()));
 }
 
 void SampleWindow::OnCompleteEnterAnim()
 {
-    BootComponent::Report(Framework::Utility::Text::Format("  window {0}: enter animation done on frame {1}",
+    PlayerDemo::Report(Framework::Utility::Text::Format("  window {0}: enter animation done on frame {1}",
                                                            UIEventKey(), Engine::Time::frameCount()));
 }
 

@@ -1,24 +1,40 @@
 // The headless player: makes the engine on a fresh data root, loads the first scene with the
-// boot object, steps seventeen seconds of frames at 30 per second and quits; then restarts the
-// world on the same data root, as the next start of the application, and quits again.
-#include "player/BootComponent.h"
-
+// boot object, steps seventeen seconds of frames at 30 per second and quits. The boot object
+// makes its components once per process, so the next start of the application is a second
+// process on the same data root (this executable again, with --second-start).
+#include "app/boot/AppBoot.h"
+#include "kernel/module/FrameworkBoot.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
+#include "player/PlayerAnalytics.h"
+#include "player/PlayerDemo.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
+using Quillborne::AppComponent::AppBoot;
+using Quillborne::Player::PlayerDemo;
+
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
 constexpr int kFrames = 544;         // seventeen seconds: the analytics start events come 15 s after Init
+constexpr std::string_view kSecondStart = "--second-start";
 
 // A folder of this run alone: players started at the same time never share their files.
 std::filesystem::path MakeDataRoot()
@@ -30,48 +46,79 @@ std::filesystem::path MakeDataRoot()
 
 void RunWorld(const Engine::WorldOptions& options)
 {
-    using Quillborne::Player::BootComponent;
+    {
+        Engine::World world(options);
+        world.RegisterScene("Launch", [](Engine::World& w) {
+            // The boot object with its scene-set fields, applied before it wakes.
+            Engine::SceneObject* boot = w.CreateObject("AppBoot");
+            boot->SetActive(false);
+            const std::filesystem::path built = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "streaming" / "Bundles";
+            boot->AddComponent<AppBoot>()->ApplyFields({{"buildInBundlesPath", built.string() + "/"}, {"assetsPlatform", "Linux"}});
+            boot->SetActive(true);
+            w.CreateObject("PlayerDemo")->AddComponent<PlayerDemo>();
+        });
+        world.LoadScene("Launch");
+        PlayerDemo::Report("scene Launch loaded; data root " + options.dataRoot.string());
 
-    Engine::World world(options);
-    world.RegisterScene("Launch", [](Engine::World& w) {
-        w.CreateObject("AppBoot")->AddComponent<BootComponent>();
-    });
-    world.LoadScene("Launch");
-    BootComponent::Report("scene Launch loaded; data root " + options.dataRoot.string());
-
-    for (int i = 0; i < kFrames; ++i) {
-        if (i == kFrames / 2) {
-            world.Pause(true);
-            world.Pause(false);
-            world.Focus(true);
+        for (int i = 0; i < kFrames && !Engine::Application::QuitRequested(); ++i) {
+            if (i == kFrames / 2) {
+                world.Pause(true);
+                world.Pause(false);
+                world.Focus(true);
+            }
+            world.Step(kFrame);
+            // A moment of real time for the network thread, which copies the built-in manifest.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        world.Quit();
         world.Step(kFrame);
-        // A moment of real time for the network thread, which copies the built-in manifest.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    world.Quit();
-    world.Step(kFrame);
+    Quillborne::Player::PlayerAnalytics::End();
+    PlayerDemo::Report(Quillborne::Framework::FrameworkBoot::Modules().empty()
+                           ? "boot object destroyed: modules shut down, reference pool emptied"
+                           : "boot object destroyed, but modules are still registered");
+}
+
+// The next start of the application: this executable again on the same data root.
+int RunSecondStart(const std::filesystem::path& dataRoot)
+{
+    std::fflush(stdout);
+    std::string self = "/proc/self/exe";
+    std::string flag(kSecondStart);
+    std::string root = dataRoot.string();
+    char* argv[] = {self.data(), flag.data(), root.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        PlayerDemo::Report("the second start could not be started");
+        return EXIT_FAILURE;
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return EXIT_FAILURE;
+    return WEXITSTATUS(status);
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    using Quillborne::Player::BootComponent;
-
     Engine::WorldOptions options;
+    options.resourcesRoot = QUILL_SAMPLE_RESOURCES;
+    if (argc == 3 && argv[1] == kSecondStart) {
+        options.dataRoot = argv[2];
+        RunWorld(options);
+        return EXIT_SUCCESS;
+    }
+
     options.dataRoot = MakeDataRoot();
     if (options.dataRoot.empty()) {
-        BootComponent::Report("cannot make a data root under " + std::filesystem::temp_directory_path().string());
+        PlayerDemo::Report("cannot make a data root under " + std::filesystem::temp_directory_path().string());
         return EXIT_FAILURE;
     }
-    options.resourcesRoot = QUILL_SAMPLE_RESOURCES;
-
     RunWorld(options);
-    BootComponent::Report("restarting the world on the same data root");
-    RunWorld(options);
+    PlayerDemo::Report("restarting the world on the same data root");
+    const int second = RunSecondStart(options.dataRoot);
 
     std::error_code ignored;
     std::filesystem::remove_all(options.dataRoot, ignored);
-    return EXIT_SUCCESS;
+    return second;
 }

@@ -1,4 +1,4 @@
-// Registration and lookups; Shutdown lives with the boot object (AppBootShutdown.cpp).
+// Registration and lookups; Shutdown lives with the boot object (app/boot/AppBootShutdown.cpp).
 #include "app/component/ComponentBoot.h"
 
 #include "kernel/log/Log.h"

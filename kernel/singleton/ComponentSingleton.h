@@ -23,6 +23,9 @@ public:
         return CreateComponentSingleton();
     }
 
+    // The held component, or null; never creates one (for code that must not revive it).
+    static T* Existing() { return s_instance.Get(); }
+
     void OnSingletonInit() override {}
 
     static T* CreateComponentSingleton()

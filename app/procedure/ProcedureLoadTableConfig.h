@@ -1,0 +1,13 @@
+// A start-up procedure of the app; its steps come with the start-up chain.
+#pragma once
+
+#include "app/procedure/ProcedureBase.h"
+
+namespace Quillborne::App {
+
+class ProcedureLoadTableConfig final : public ProcedureBase {
+public:
+    ProcedureLoadTableConfig() = default;
+};
+
+}  // namespace Quillborne::App

@@ -1,0 +1,41 @@
+// The player's demonstration, beside the boot object of the first scene: once the boot's
+// procedure machine has reached its launch procedure it runs the demo steps (sample content,
+// UI, guide, list, audio, analytics) as a second machine of the state-machine module, named
+// "PlayerDemo", and prints what they do.
+#pragma once
+
+#include "kernel/fsm/FsmHandle.h"
+#include "kernel/procedure/IProcedureManager.h"
+#include "kernel/updater/FrameUpdater.h"
+#include "platform/engine/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace Quillborne::Player {
+
+class PlayerDemo : public Engine::Component {
+public:
+    static constexpr const char* MachineName = "PlayerDemo";
+
+    // Where the player reports what it does (stdout by default).
+    static std::function<void(const std::string&)> Report;
+    // The boot object's asset system has started on the sample content.
+    static bool AssetsStarted();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationQuit() override;
+
+private:
+    void StartDemo();
+
+    bool m_started = false;
+    int m_frames = 0;
+    Framework::Fsm::FsmHandle<Framework::Procedure::IProcedureManager> m_machine;
+    Framework::FrameUpdater::Event<Framework::BoolEventArgs>::Handler m_onPause;
+};
+
+}  // namespace Quillborne::Player
