@@ -45,7 +45,18 @@ public:
         return NoData();
     }
 
-    // Any typed value converts to the untyped one, so these also serve SetData<T>.
+    // A value of the typed form: SetData<VarBool>("App.IsFirstTimeRunning", true).
+    template <std::derived_from<Variable> T>
+    void SetData(std::string_view path, T data)
+    {
+        SetData(path, std::make_shared<T>(std::move(data)));
+    }
+    template <std::derived_from<Variable> T>
+    void SetData(std::string_view path, T data, const DataNodeHandle& node)
+    {
+        SetData(path, std::make_shared<T>(std::move(data)), node);
+    }
+    // Any shared typed value converts to the untyped one.
     void SetData(std::string_view path, std::shared_ptr<Variable> data)
     {
         Forward([&](auto& nodes) { nodes.SetData(path, std::move(data)); });

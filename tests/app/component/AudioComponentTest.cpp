@@ -1,0 +1,169 @@
+// The audio facade: the module set up beside the boot object, the four settings restored from
+// the settings store at creation (the defaults on a first start) and written back by every
+// persisting setter, the temporary music switch, and the player operations on the module.
+#include "app/component/AudioComponent.h"
+
+#include "app/boot/AppBoot.h"
+#include "kernel/module/FrameworkBoot.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/assets/AudioClip.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/IAudioClipLoader.h"
+#include "services/records/FileBasedDataRecordHelper.h"
+#include "services/records/IDataRecordManager.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Quillborne::AppComponent {
+namespace {
+
+using Framework::FrameworkBoot;
+using Framework::IDataRecordManager;
+using Framework::Audio::AudioManager;
+
+// Every clip loads at once: one second of silence.
+class InstantClipLoader final : public Framework::Audio::IAudioClipLoader {
+public:
+    std::uint64_t LoadClip(const std::string& soundName, Framework::Audio::AudioClipLoaded completed) override
+    {
+        completed(std::make_shared<Engine::AudioClip>(soundName, 8000, 1, 8000));
+        return ++m_requests;
+    }
+    void ReleaseClip(std::uint64_t) override {}
+
+private:
+    std::uint64_t m_requests = 0;
+};
+
+class AudioComponentTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        settings = FrameworkBoot::DataRecord();
+        settings->SetDataRecordHelper(std::make_unique<Framework::DataRecord::FileBasedDataRecordHelper>());
+        module = dynamic_cast<AudioManager*>(FrameworkBoot::GetModule<Framework::Audio::IAudioManager>());
+        ASSERT_NE(module, nullptr);
+        module->SetClipLoader(std::make_shared<InstantClipLoader>());
+    }
+    void TearDown() override
+    {
+        FrameworkBoot::Shutdown();
+        EngineTest::TearDown();
+    }
+
+    AudioComponent& Make()
+    {
+        AudioComponent* audio = AudioComponent::LockSingleton();
+        EXPECT_NE(audio, nullptr);
+        return *audio;
+    }
+
+    IDataRecordManager* settings = nullptr;
+    AudioManager* module = nullptr;
+};
+
+TEST_F(AudioComponentTest, AFirstStartTurnsEverythingOnAndStoresTheDefaults)
+{
+    AudioComponent& audio = Make();
+    EXPECT_TRUE(module->GetBgmEnable());
+    EXPECT_TRUE(module->GetSoundEnable());
+    EXPECT_EQ(module->GetSoundVolume(), 1.0f);
+    EXPECT_EQ(module->GetEffectSoundVolume(), 1.0f);
+    EXPECT_TRUE(audio.IsBgmEnable() && audio.IsSoundEnable());
+    for (const char* key : {"IsBgmEnable", "IsSoundEnable", "SoundVolume", "EffectSoundVolume"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(settings->HasKey(key));
+    }
+    EXPECT_TRUE(settings->GetBool("IsBgmEnable", false));
+    EXPECT_TRUE(settings->GetBool("IsSoundEnable", false));
+    EXPECT_EQ(settings->GetFloat("SoundVolume", 0), 1.0f);
+    EXPECT_EQ(settings->GetFloat("EffectSoundVolume", 0), 1.0f);
+
+    // The module's root sits beside the boot object.
+    Engine::SceneObject* root = world().Find("AudioRoot");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(AppBoot::Instance(), nullptr);
+    EXPECT_EQ(root->transform().parent(), AppBoot::Instance()->sceneObject().transform().parent());
+}
+
+TEST_F(AudioComponentTest, StoredSettingsComeBackAndEverySetterWritesItsKey)
+{
+    settings->SetBool("IsBgmEnable", false);
+    settings->SetFloat("SoundVolume", 0.25f);
+    settings->SetFloat("EffectSoundVolume", 0.5f);
+    AudioComponent& audio = Make();
+    EXPECT_FALSE(module->GetBgmEnable());
+    EXPECT_TRUE(module->GetSoundEnable());
+    EXPECT_EQ(module->GetSoundVolume(), 0.25f);
+    EXPECT_EQ(module->GetEffectSoundVolume(), 0.5f);
+    EXPECT_TRUE(settings->GetBool("IsSoundEnable", false));
+
+    const struct {
+        const char* key;
+        std::function<void()> set;
+        std::function<std::string()> inModule;
+        std::function<std::string()> stored;
+        std::string expected;
+    } setters[] = {
+        {"IsBgmEnable", [&] { audio.SetIsBgmEnable(true); }, [&] { return std::to_string(audio.IsBgmEnable()); },
+         [&] { return std::to_string(settings->GetBool("IsBgmEnable", false)); }, "1"},
+        {"IsSoundEnable", [&] { audio.SetIsSoundEnable(false); }, [&] { return std::to_string(module->GetSoundEnable()); },
+         [&] { return std::to_string(settings->GetBool("IsSoundEnable", true)); }, "0"},
+        {"SoundVolume", [&] { audio.SetSoundVolume(0.75f); }, [&] { return std::to_string(audio.SoundVolume()); },
+         [&] { return std::to_string(settings->GetFloat("SoundVolume", 0)); }, std::to_string(0.75f)},
+        {"EffectSoundVolume", [&] { audio.SetEffectSoundVolume(0.125f); },
+         [&] { return std::to_string(module->GetEffectSoundVolume()); },
+         [&] { return std::to_string(settings->GetFloat("EffectSoundVolume", 0)); }, std::to_string(0.125f)},
+    };
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.key);
+        setter.set();
+        EXPECT_EQ(setter.inModule(), setter.expected);
+        EXPECT_EQ(setter.stored(), setter.expected);
+    }
+
+    // The temporary switch silences the music and leaves the stored choice alone.
+    audio.SetIsBgmEnableTemp(false);
+    EXPECT_FALSE(module->GetBgmEnable());
+    EXPECT_TRUE(settings->GetBool("IsBgmEnable", false));
+}
+
+TEST_F(AudioComponentTest, PlayerOperationsReachTheModuleAndMusicDoesNotLoopUnlessAsked)
+{
+    AudioComponent& audio = Make();
+    StepFrames(3);  // the players made ahead
+    const int plain = audio.PlayBgm("song");
+    ASSERT_NE(audio.GetAudioSource(plain), nullptr);
+    EXPECT_EQ(audio.GetAudioSource(plain), module->GetAudioSource(plain));
+    EXPECT_FALSE(audio.GetAudioSource(plain)->loop());
+    const int looped = audio.PlaySound("song", true);
+    EXPECT_TRUE(module->GetAudioSource(looped)->loop());
+
+    const struct {
+        const char* name;
+        std::function<bool(int)> call;
+    } byId[] = {
+        {"SetVolume", [&](int id) { return audio.SetVolume(id, 0.5f); }},
+        {"SetPitch", [&](int id) { return audio.SetPitch(id, 1.5f) && module->GetAudioSource(id)->pitch() == 1.5f; }},
+        {"Pause", [&](int id) { return audio.Pause(id); }},
+        {"Resume", [&](int id) { return audio.Resume(id); }},
+        {"Stop", [&](int id) { return audio.Stop(id); }},
+    };
+    for (const auto& operation : byId) {
+        SCOPED_TRACE(operation.name);
+        EXPECT_TRUE(operation.call(looped));
+        EXPECT_FALSE(operation.call(9999));
+    }
+    EXPECT_EQ(audio.GetAudioSource(9999), nullptr);
+}
+
+}  // namespace
+}  // namespace Quillborne::AppComponent
