@@ -71,11 +71,15 @@ protected:
     {
         nlohmann::json fields = m_fields;
         fields.update(extra);
-        Engine::SceneObject* object = world().CreateObject("Boot");
-        object->SetActive(false);
-        AppBoot* boot = object->AddComponent<AppBoot>();
-        boot->ApplyFields(fields);
-        object->SetActive(true);
+        AppBoot* boot = nullptr;
+        world().RegisterScene("Launch", [&](Engine::World& w) {
+            Engine::SceneObject* object = w.CreateObject("Boot");
+            object->SetActive(false);
+            boot = object->AddComponent<AppBoot>();
+            boot->ApplyFields(fields);
+            object->SetActive(true);
+        });
+        world().LoadScene("Launch");
         return boot;
     }
 
