@@ -26,6 +26,7 @@
 #include "app/procedure/ProcedureLoadTableConfig.h"
 #include "app/procedure/ProcedureSplash.h"
 #include "app/procedure/ProcedureSplashPostProcess.h"
+#include "kernel/base/QuillborneFrameworkException.h"
 #include "kernel/log/Log.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/updater/FrameUpdater.h"
@@ -223,7 +224,9 @@ void AppBoot::ShowResSystemError(const std::string& error)
 
 void AppBoot::AwakeProcedure()
 {
-    // The machine takes the procedures over; the entrance stays the one at the index.
+    // The machine takes the procedures over, once; the entrance stays the one at the index.
+    if (m_procedures.size() <= static_cast<std::size_t>(m_awakeProcedureIndex))
+        throw Framework::QuillborneFrameworkException("The start-up procedures are already started.");
     Framework::Procedure::ProcedureBase* entrance = m_procedures.at(static_cast<std::size_t>(m_awakeProcedureIndex)).get();
     std::vector<std::unique_ptr<Framework::Procedure::ProcedureBase>> procedures;
     procedures.reserve(m_procedures.size());
