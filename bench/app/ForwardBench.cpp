@@ -1,22 +1,29 @@
 // One call through an app component against the same call on the module it fronts, both sides
-// timed in alternating rounds of one run: Timer.Post2Real + Cancel (target: under 5 ns over
-// the module call). The component is made once per process; when another benchmark made it
-// first, its registered instance is used.
+// timed in alternating rounds of one run: DataRecord.GetInt and Timer.Post2Real + Cancel
+// (target: under 5 ns over the module call). A component is made once per process: one that
+// another benchmark made is used while it still has its module; once that benchmark shut the
+// framework down, these report so and are to be run alone (--benchmark_filter=Forward).
 #include "app/component/ComponentBoot.h"
+#include "app/component/DataRecordComponent.h"
 #include "app/component/TimerComponent.h"
 #include "bench/support/BenchWorld.h"
 #include "kernel/module/FrameworkBoot.h"
+#include "services/records/IDataRecordManager.h"
 #include "services/timers/ITimerManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
 using Quillborne::AppComponent::ComponentBoot;
+using Quillborne::AppComponent::DataRecordComponent;
 using Quillborne::AppComponent::TimerComponent;
+using Quillborne::Framework::IDataRecordManager;
 using Quillborne::Framework::FrameworkBoot;
 using Quillborne::Framework::Timer::ITimerManager;
 using Quillborne::Framework::Timer::TimerId;
@@ -24,12 +31,23 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetOverNs = 5.0;
 
+// The component of this process with its module, or null.
 template <typename T>
 T* Facade()
 {
-    if (T* made = ComponentBoot::GetComponent<T>()) return made;
-    return T::LockSingleton();
+    T* made = ComponentBoot::GetComponent<T>();
+    if (made == nullptr) {
+        try {
+            made = T::LockSingleton();
+        } catch (const std::runtime_error&) {
+            made = nullptr;  // made earlier and since unregistered
+        }
+    }
+    return made != nullptr && made->HasModule() ? made : nullptr;
 }
+
+constexpr const char* kGone = "the component is gone in this process (a boot benchmark shut the framework down): "
+                              "run alone with --benchmark_filter=Forward";
 
 // Runs ours and the baseline in turns, each `rounds` calls, swapping which goes first.
 template <typename Ours, typename Baseline, typename Between>
@@ -62,12 +80,37 @@ void Report(benchmark::State& state, const char* what, double calls, Clock::dura
                 oursNs, baselineNs, over, kTargetOverNs, over < kTargetOverNs ? "met" : "NOT MET");
 }
 
-void BM_TimerPost2RealCancelFacadeVsModule(benchmark::State& state)
+void BM_ForwardDataRecordGetInt(benchmark::State& state)
+{
+    QuillBench::BenchWorld world("forward-settings");
+    DataRecordComponent* settings = Facade<DataRecordComponent>();
+    if (settings == nullptr) {
+        state.SkipWithError(kGone);
+        return;
+    }
+    IDataRecordManager* module = FrameworkBoot::GetModule<IDataRecordManager>();
+    // The same stored key on both sides, read through the installed backend.
+    const std::string key = "ForwardBenchCoins";
+    settings->SetInt(key, 1234);
+    constexpr int kRounds = 256;
+    long sum = 0;
+    const auto ours = [&] { sum += settings->GetInt(key); };
+    const auto baseline = [&] { sum += module->GetInt(key); };
+    Clock::duration oursTime{}, baselineTime{};
+    Alternate(state, kRounds, ours, baseline, [] {}, oursTime, baselineTime);
+    const double calls = static_cast<double>(state.iterations()) * kRounds;
+    if (sum != static_cast<long>(2 * calls) * 1234) state.SkipWithError("the two sides read different values");
+    settings->DeleteKey(key);
+    Report(state, "DataRecord.GetInt", calls, oursTime, baselineTime);
+}
+BENCHMARK(BM_ForwardDataRecordGetInt)->Iterations(20000);
+
+void BM_ForwardTimerPost2RealCancel(benchmark::State& state)
 {
     QuillBench::BenchWorld world("forward-timer");
     TimerComponent* timers = Facade<TimerComponent>();
-    if (timers == nullptr || !timers->HasModule()) {
-        state.SkipWithError("the timer component has no module in this process");
+    if (timers == nullptr) {
+        state.SkipWithError(kGone);
         return;
     }
     ITimerManager* module = FrameworkBoot::GetModule<ITimerManager>();
@@ -94,6 +137,6 @@ void BM_TimerPost2RealCancelFacadeVsModule(benchmark::State& state)
     if (cancelled != static_cast<long>(2 * calls)) state.SkipWithError("a post was not cancelled");
     Report(state, "Timer.Post2Real + Cancel", calls, oursTime, baselineTime);
 }
-BENCHMARK(BM_TimerPost2RealCancelFacadeVsModule)->Iterations(4000);
+BENCHMARK(BM_ForwardTimerPost2RealCancel)->Iterations(4000);
 
 }  // namespace
