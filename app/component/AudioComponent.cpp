@@ -3,6 +3,7 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/DataRecordComponent.h"
 #include "kernel/log/Log.h"
+#include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/SceneObject.h"
 
 #include <utility>
@@ -37,7 +38,9 @@ void WriteFloat(const char* key, float value)
 void AudioComponent::OnCreate()
 {
     ModuleComponent::OnCreate();
-    if (HasModule()) Init();
+    if (!HasModule() || m_initialisedGeneration == Framework::FrameworkBoot::Generation()) return;
+    m_initialisedGeneration = Framework::FrameworkBoot::Generation();
+    Init();
 }
 
 void AudioComponent::Init()

@@ -152,6 +152,14 @@ TEST_F(AudioComponentTest, StoredSettingsComeBackAndEverySetterWritesItsKey)
     audio.SetIsBgmEnableTemp(false);
     EXPECT_FALSE(module->GetBgmEnable());
     EXPECT_TRUE(settings->GetBool("IsBgmEnable", false));
+
+    // The creation hook run again sets nothing up a second time: one audio root, and the
+    // settings as they are now rather than restored over the temporary switch.
+    audio.OnSingletonInit();
+    EXPECT_FALSE(module->GetBgmEnable());
+    int roots = 0;
+    for (Engine::SceneObject* object : world().AllObjects()) roots += object->name() == "AudioRoot" ? 1 : 0;
+    EXPECT_EQ(roots, 1);
 }
 
 TEST_F(AudioComponentTest, PlayerOperationsReachTheModuleAndMusicDoesNotLoopUnlessAsked)
