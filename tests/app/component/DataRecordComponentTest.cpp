@@ -183,8 +183,9 @@ TEST_F(SettingsTest, AfterTheFrameworkShutsDownEveryCallAnswersItsDefaultAndLogs
     settings.SetInt("a", 2);
     FrameUpdater::Instance().AppPause(true);
     FrameUpdater::Instance().AppQuit();
-    const auto errors = Log().Errors();
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), "DataRecord manager is invalid."), 1);
+    settings.Save();
+    EXPECT_EQ(Log().Errors(), std::vector<std::string>{"DataRecord manager is invalid."});
+    EXPECT_TRUE(Framework::FrameworkBoot::Modules().empty()) << "no save brings a settings module back";
 }
 
 // ---- A save cut off midway ----

@@ -7,6 +7,7 @@
 #include "kernel/updater/FrameUpdater.h"
 #include "services/records/FileBasedPrefs.h"
 #include "tests/app/component/SettingsFixture.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,7 +54,6 @@ protected:
 TEST_F(AppDataTest, TheFirstStartStoresBothNewRecordsAsCompactJson)
 {
     EXPECT_EQ(AppData::CoreData, nullptr);
-    AppData::OnTablePreReadDone();  // nothing to tell before the load
     AppData::LoadAppDatas();
     ASSERT_NE(AppData::CoreData, nullptr);
     ASSERT_NE(AppData::NetCacheData, nullptr);
@@ -144,6 +144,22 @@ TEST_F(AppDataTest, ResetWritesBothNewRecordsAtOnce)
     EXPECT_FALSE(AppData::CoreData->GetIsPrivacyAgree());
     EXPECT_EQ(Settings().GetString(kCoreKey), kNewCore);
     EXPECT_EQ(Settings().GetString(kCacheKey), kNewCache);
+}
+
+TEST_F(AppDataTest, UsesBeforeTheirPreconditionsThrowTheFrameworkException)
+{
+    using Quillborne::Testing::ThrownMessage;
+    EXPECT_EQ(ThrownMessage([] { AppData::OnTablePreReadDone(); }), "App data records are not loaded.");
+    EXPECT_EQ(ThrownMessage([] { AppData::OnTableDelayReadDone(); }), "App data records are not loaded.");
+    AppData::LoadAppDatas();
+    AppData::OnTablePreReadDone();
+    AppData::OnTableDelayReadDone();
+
+    DataRecordComponent* settings = std::exchange(AppBoot::DataRecord, nullptr);
+    EXPECT_EQ(ThrownMessage([] { AppData::SaveAppDatas(); }), "DataRecord component is not created.");
+    EXPECT_EQ(ThrownMessage([] { AppData::CoreData->TodayIsNewDayFirstLogin(); }), "DataRecord component is not created.");
+    AppBoot::DataRecord = settings;
+    EXPECT_FALSE(Settings().HasKey("playDay"));
 }
 
 // Deleting removes the keys from the store; the controllers keep their objects, and the next
