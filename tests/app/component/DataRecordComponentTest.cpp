@@ -6,6 +6,9 @@
 #include "app/data/AppData.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/updater/FrameUpdater.h"
+#include "services/records/AppDataAttribute.h"
+#include "services/records/AttributeManager.h"
+#include "services/records/ObjectDataRecord.h"
 #include "services/records/FileBasedPrefs.h"
 #include "tests/app/component/SettingsFixture.h"
 
@@ -17,7 +20,32 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <optional>
+
+// A record whose save writes a setting through the settings component, as hot-update code
+// may do from a record hook.
+namespace Quillborne::App::Testing {
+
+struct EchoData : Framework::IObjectDataRecord {
+    int saves = 0;
+    void InitializeData() override {}
+    void OnLoadDataFinish() override {}
+    static constexpr auto JsonFields = Framework::Json::Fields(Framework::Json::Field("saves", &EchoData::saves));
+};
+
+class EchoController : public Framework::ObjectDataRecord<EchoData> {
+public:
+    void SaveData() override
+    {
+        ++Data().saves;
+        ObjectDataRecord::SaveData();
+        AppComponent::AppBoot::DataRecord->SetInt("echo", Data().saves);
+    }
+};
+
+}  // namespace Quillborne::App::Testing
 
 namespace Quillborne::AppComponent::Testing {
 namespace {
@@ -49,6 +77,7 @@ TEST_P(SaveTriggerTest, EachTriggerSavesRecordsThenSettingsExactlyWhenTheFlagsSa
     EXPECT_EQ(settings.IsAutoSave(), flags.autoSave);
     EXPECT_EQ(settings.IsSaveEachTime(), flags.saveEachTime);
     EXPECT_EQ(settings.IsAutoSaveHooked(), flags.autoSave);
+    EXPECT_EQ(Framework::FileBasedPrefs::IsEncrypt(), flags.encrypt);
     UseJournal(settings);
 
     // A handler that comes after ours on the quit notification: it still hears the quit our
@@ -136,6 +165,21 @@ TEST_F(SettingsTest, WithSaveEachTimeEveryChangeSavesOnceAndNoReadSaves)
     EXPECT_THAT(SavedJson(), Not(HasSubstr("\"i\"")));
 }
 
+TEST_F(SettingsTest, ASettingWrittenThroughTheComponentDuringASaveJoinsThatSaveInsteadOfStartingOne)
+{
+    WriteConfig({.encrypt = false, .autoSave = false, .saveEachTime = true});
+    Framework::AttributeLibrary library("Quillborne.App.Testing");
+    library.Mark<App::Testing::EchoController>(Framework::AppDataAttribute());
+    Framework::AttributeManager::Instance().Add(library);
+    DataRecordComponent& settings = MakeSettings();
+    UseJournal(settings);
+    settings.SetInt("k", 1);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"record Quillborne.App.Testing.EchoData", "record Quillborne.App.CoreData",
+                                                       "record Quillborne.App.NetCacheData", "save"}));
+    RestartStore();
+    EXPECT_EQ(settings.GetInt("echo"), 2) << "the echo of the second record save reached the file with it";
+}
+
 // ---- The default configuration and the file ----
 
 TEST_F(SettingsTest, AChangeStaysInMemoryUntilAPauseWritesRecordsAndSettingsEncrypted)
@@ -155,8 +199,16 @@ TEST_F(SettingsTest, AChangeStaysInMemoryUntilAPauseWritesRecordsAndSettingsEncr
     EXPECT_NE(ReadText(SaveFile()).front(), '{') << "the file is cipher text";
 }
 
-TEST_F(SettingsTest, AMissingConfigurationAssetIsLoggedAndTheDefaultsApply)
+// A configuration asset that is missing or is no settings asset: logged, and the asset type's
+// defaults apply (encrypted, automatic saving, no save each time).
+class BadConfigTest : public SettingsTest, public ::testing::WithParamInterface<std::optional<std::string>> {};
+
+TEST_P(BadConfigTest, IsLoggedAndTheDefaultsApply)
 {
+    if (GetParam()) {
+        fs::create_directories(dataRoot() / "resources" / "Preferences");
+        std::ofstream(dataRoot() / "resources" / "Preferences" / "Preferences_DataRecord.json") << *GetParam();
+    }
     DataRecordComponent& settings = MakeSettings();
     EXPECT_TRUE(Log().Contains("Not Find DataRecord Config File."));
     EXPECT_TRUE(settings.IsEncryptRecord());
@@ -168,6 +220,12 @@ TEST_F(SettingsTest, AMissingConfigurationAssetIsLoggedAndTheDefaultsApply)
     FrameUpdater::Instance().AppFocus(false);
     EXPECT_EQ(TakeJournal(), kSaved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Assets, BadConfigTest,
+                         ::testing::Values(std::nullopt, std::optional<std::string>("not json"),
+                                           std::optional<std::string>(R"({"m_isEncryptRecord": "no", "m_isAutoSave": false})"),
+                                           std::optional<std::string>("[true, false, true]")),
+                         [](const auto& info) { return "Asset" + std::to_string(info.index); });
 
 TEST_F(SettingsTest, AfterTheFrameworkShutsDownEveryCallAnswersItsDefaultAndLogsOnce)
 {
