@@ -43,14 +43,15 @@ void PlayerDemo::Start()
     PlayerAnalytics::Reset();
     std::string names;
     for (AppComponent::FrameworkComponent* component : AppComponent::ComponentBoot::Components())
-        names += (names.empty() ? "" : ", ") + Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*component)));
+        names += std::string(names.empty() ? "" : ", ") + std::string(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*component))));
     Report(Utility::Text::Format("boot object awake: {0} components: {1}", AppComponent::ComponentBoot::Components().size(), names));
 }
 
 void PlayerDemo::Update()
 {
     ++m_frames;
-    if (m_started || AppBoot::Procedure == nullptr) return;
+    // The machine exists once the asset system is ready; before, the procedure module refuses.
+    if (m_started || !AssetsStarted()) return;
     Procedure::ProcedureBase* current = AppBoot::Procedure->CurrentProcedure();
     if (current == nullptr || typeid(*current) != typeid(App::ProcedureLaunch)) return;
     m_started = true;

@@ -14,7 +14,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/input/TouchGestures.h"
 #include "platform/engine/tween/TweenFacility.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
 #include "platform/sdk/analytics/GameAnalyticsService.h"
 #include "services/analytics/IDataAnalyzeManager.h"
@@ -141,7 +141,7 @@ TEST_F(AppBootTest, BootMakesTheSixteenComponentsInOrderStartsTheAssetsAndEnters
 
     std::vector<std::string> made;
     for (FrameworkComponent* component : ComponentBoot::Components())
-        made.push_back(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*component))));
+        made.emplace_back(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*component))));
     const std::vector<std::string> order{"EventComponent",       "FsmComponent",         "ProcedureComponent",
                                          "DataRecordComponent",  "TableConfigComponent", "DataNodeComponent",
                                          "TimeComponent",        "TimerComponent",       "ScenePoolComponent",
@@ -389,6 +389,30 @@ TEST_F(AppBootFailureTest, QuitOnTheBoxEndsTheAppAndTheStopSendsNoActiveTime)
     const auto sent = AnalyticsLinesWith("app_duration");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("\"duration_active\":\"0\""), std::string::npos) << sent[0];
+}
+
+}  // namespace
+}  // namespace Quillborne::AppComponent
+
+namespace Quillborne::AppComponent {
+namespace {
+
+// A failure before any manifest is read: the box's template cannot load either, and a box that
+// was never shown is no user's choice to quit.
+TEST_F(AppBootTest, AFailureBoxThatCannotBeShownNeitherQuitsNorRetries)
+{
+    int attempts = 0;
+    AppBoot::InitializeAssets = [&attempts](Framework::Assets::Assets::Completed completed) {
+        ++attempts;
+        completed("no manifest");
+    };
+    AppBoot* boot = LoadFirstScene();
+    StepFrames(3);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_FALSE(Engine::Application::QuitRequested());
+    EXPECT_EQ(AppBoot::Existing(), boot);
+    EXPECT_EQ(ComponentBoot::Components().size(), 16u);
+    EXPECT_TRUE(ErrorLogged("初始化 资源系统 错误： no manifest"));
 }
 
 }  // namespace
