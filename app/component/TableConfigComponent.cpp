@@ -128,6 +128,7 @@ void TableConfigComponent::AwakeLater()
 
 void TableConfigComponent::Init()
 {
+    if (Module() == nullptr) return;
     Subscribe(Framework::OnTableConfigInitLoadFinishedEventArgs::EventId,
               Handler(this, &TableConfigComponent::OnTableConfigLoadFinishedEvent));
     InitLoad();
