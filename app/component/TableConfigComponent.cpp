@@ -17,6 +17,7 @@
 #include "services/tables/TableJsonConfig.h"
 #include "ui/guide/GuideTableConfig.h"
 
+#include <exception>
 #include <utility>
 
 namespace Quillborne::AppComponent {
@@ -57,7 +58,14 @@ public:
 
     void LoadAsync(const std::string& assetPath, TableBundleCallback completed) override
     {
-        auto request = Framework::Assets::Assets::LoadAssetAsync(assetPath, Engine::AssetType::Config);
+        std::shared_ptr<Framework::Assets::AssetRequest> request;
+        // Before the boot made the asset manager there is none to ask: a failed fetch, not a throw.
+        try {
+            request = Framework::Assets::Assets::LoadAssetAsync(assetPath, Engine::AssetType::Config);
+        } catch (const std::exception& e) {
+            completed({nullptr, e.what()});
+            return;
+        }
         if (!request) {
             completed({nullptr, "no request for '" + assetPath + "'"});
             return;
@@ -70,7 +78,12 @@ public:
 
     TableBundleResult Load(const std::string& assetPath) override
     {
-        auto request = Framework::Assets::Assets::LoadAsset(assetPath, Engine::AssetType::Config);
+        std::shared_ptr<Framework::Assets::AssetRequest> request;
+        try {
+            request = Framework::Assets::Assets::LoadAsset(assetPath, Engine::AssetType::Config);
+        } catch (const std::exception& e) {
+            return {nullptr, e.what()};
+        }
         if (!request) return {nullptr, "no request for '" + assetPath + "'"};
         return Take(*request, assetPath);
     }

@@ -206,6 +206,33 @@ TEST_F(TableConfigComponentTest, StagedReadingPreReadsTheFixedFirstTablesAndSkip
     EXPECT_EQ(stages, (std::vector<std::string>{"pre-read", "delay-read"}));
 }
 
+// The component's own source of the table asset is the asset system.
+class TableConfigComponentStartTest : public EngineTest {
+protected:
+    void TearDown() override
+    {
+        FrameworkBoot::Shutdown();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(TableConfigComponentStartTest, WithoutAnAssetManagerTheInitialLoadFailsAndSaysSo)
+{
+    AppBoot::Event = EventComponent::LockSingleton();
+    TableConfigComponent* tables = TableConfigComponent::LockSingleton();
+    std::vector<std::string> failures;
+    AppBoot::Event->Subscribe(Framework::OnTableConfigLoadFailEventArgs::EventId,
+                              EventComponent::Handler([&](const std::any&, Framework::AppEventArgs& e) {
+                                  failures.push_back(Framework::ToString(static_cast<Framework::OnTableConfigLoadFailEventArgs&>(e).Stage));
+                              }));
+    LogRecorder log;
+    tables->Init();
+    Step();
+    FrameworkBoot::Update(0.125f, 0.125f);
+    EXPECT_EQ(failures, std::vector<std::string>{Framework::ToString(Framework::TableLoadStage::InitLoad)});
+    EXPECT_FALSE(tables->IsTablePreReadFinish());
+}
+
 TEST_F(TableConfigComponentTest, ALanguageChangeReadsTheLanguageTableOfTheNewLanguage)
 {
     LanguageComponent* language = LanguageComponent::LockSingleton();
