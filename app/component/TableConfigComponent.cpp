@@ -117,7 +117,10 @@ void TableConfigComponent::OnCreate()
 {
     ModuleComponent::OnCreate();
     ITableConfigManager* tables = Module();
-    if (tables == nullptr) return;
+    // A second run of the creation hook keeps the loader and its tables, and never subscribes
+    // the handlers twice (the event manager would refuse it).
+    if (tables == nullptr || m_awake) return;
+    m_awake = true;
     tables->SetTableConfigHelper(
         std::make_shared<Framework::TableConfig::TableConfigHelper>(std::make_shared<AssetsTableSource>()));
     // The app's own attributed classes, and the guide's step table, which stands in every

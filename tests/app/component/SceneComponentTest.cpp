@@ -117,6 +117,10 @@ TEST_F(SceneComponentTest, TheLaunchSceneIsRecordedAndLoadsGoThroughTheSceneModu
     // The launch scene stays what it was at creation.
     EXPECT_EQ(scenes->LaunchScene().name, "Launch");
 
+    // Running the creation hook again records nothing new.
+    scenes->OnSingletonInit();
+    EXPECT_EQ(scenes->LaunchScene().name, "Launch");
+
     scenes->LoadBuildInSceneSync("Launch");
     EXPECT_NE(world().Find("Launcher"), nullptr);
     EXPECT_EQ(world().Find("NextObject"), nullptr);

@@ -249,6 +249,15 @@ TEST_F(TableConfigComponentTest, ALanguageChangeReadsTheLanguageTableOfTheNewLan
     EXPECT_EQ(language->GetValue("Lan_Start"), "开始");
     EXPECT_EQ(language->GetFormatValue("Lan_Download_Size", std::vector<LanguageComponent::FormatArg>{"2MB"}), "下载 2MB？");
     EXPECT_FALSE(tables->IsLanguageReading());
+
+    // Running the creation hook again keeps the loader, its tables and one set of handlers.
+    LogRecorder log;
+    tables->OnSingletonInit();
+    EXPECT_EQ(language->GetValue("Lan_Start"), "开始");
+    EXPECT_EQ(tables->GetAll<ConstTableConfig>().size(), 3u);
+    EXPECT_EQ(AppBoot::Event->Count(Framework::OnLanguageChangeEventArgs::EventId), 1);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Quillborne Framework component type "
+                                                     "'Quillborne.AppComponent.TableConfigComponent' is already exist."});
 }
 
 TEST_F(TableConfigComponentTest, QuickLanguageChangesAreReadOneAtATimeAndTheLastWins)
