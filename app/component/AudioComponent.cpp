@@ -1,10 +1,10 @@
 #include "app/component/AudioComponent.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/component/DataRecordComponent.h"
 #include "kernel/log/Log.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/SceneObject.h"
-#include "services/records/IDataRecordManager.h"
 
 #include <utility>
 
@@ -12,29 +12,25 @@ namespace Quillborne::AppComponent {
 
 namespace {
 
-// The settings store the four settings persist in.
-Framework::IDataRecordManager* Settings() { return Framework::FrameworkBoot::DataRecord(); }
-
+// The four settings persist through the settings component, made before this one.
 bool ReadBool(const char* key, bool fallback)
 {
-    auto* settings = Settings();
-    return settings != nullptr ? settings->GetBool(key, fallback) : fallback;
+    return AppBoot::DataRecord != nullptr ? AppBoot::DataRecord->GetBool(key, fallback) : fallback;
 }
 
 float ReadFloat(const char* key, float fallback)
 {
-    auto* settings = Settings();
-    return settings != nullptr ? settings->GetFloat(key, fallback) : fallback;
+    return AppBoot::DataRecord != nullptr ? AppBoot::DataRecord->GetFloat(key, fallback) : fallback;
 }
 
 void WriteBool(const char* key, bool value)
 {
-    if (auto* settings = Settings()) settings->SetBool(key, value);
+    if (AppBoot::DataRecord != nullptr) AppBoot::DataRecord->SetBool(key, value);
 }
 
 void WriteFloat(const char* key, float value)
 {
-    if (auto* settings = Settings()) settings->SetFloat(key, value);
+    if (AppBoot::DataRecord != nullptr) AppBoot::DataRecord->SetFloat(key, value);
 }
 
 }  // namespace
@@ -42,18 +38,22 @@ void WriteFloat(const char* key, float value)
 void AudioComponent::OnCreate()
 {
     ModuleComponent::OnCreate();
-    if (HasModule()) Init();
+    if (!HasModule() || m_initialisedGeneration == Framework::FrameworkBoot::Generation()) return;
+    m_initialisedGeneration = Framework::FrameworkBoot::Generation();
+    Init();
 }
 
 void AudioComponent::Init()
 {
     auto* audio = Module();
     if (audio == nullptr) return;
-    // The module makes its audio root beside the boot object's scene node.
-    if (AppBoot* boot = AppBoot::Instance())
+    // The module makes its audio root beside the boot object's scene node. The boot object is
+    // looked up, never made here: making it would start a second creation of the components.
+    if (AppBoot* boot = AppBoot::Existing())
         audio->Init(boot->sceneObject().transform());
     else
-        Framework::Log::Error("Audio root is invalid: the boot object is gone.");
+        Framework::Log::Error("Audio root is invalid: there is no boot object.");
+    if (AppBoot::DataRecord == nullptr) Framework::Log::Error("Audio settings are not kept: there is no settings component.");
     // Through the persisting setters, so each restored value is also written back.
     SetIsBgmEnable(ReadBool(BgmEnableKey, true));
     SetIsSoundEnable(ReadBool(SoundEnableKey, true));

@@ -6,6 +6,7 @@
 #include "app/component/ModuleComponent.h"
 #include "services/audio/IAudioManager.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,12 @@ public:
     Engine::AudioSource* GetAudioSource(int audioId);
 
 protected:
+    // Sets the module up once per module: the creation hook run a second time (through
+    // OnSingletonInit) must not make a second audio root or restore the settings over changes.
     void OnCreate() override;
+
+private:
+    std::uint64_t m_initialisedGeneration = 0;
 };
 
 }  // namespace Quillborne::AppComponent

@@ -92,13 +92,18 @@ void DataRecordComponent::Save()
     // cannot bring a save back here; a record hook that sets a setting through the facade
     // during the save is caught here too, and its change reaches the file with this save.
     if (m_saving) return;
+    // Once the framework has shut down (or the module never came), the records would reach
+    // the registry for a settings module, which would make a new one without a backend: the
+    // save stops here instead, its loss logged once.
+    IDataRecordManager* module = Module();
+    if (module == nullptr) return;
     m_saving = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{m_saving};
     Framework::AppDataHelper::Instance().SaveDatas();
-    Forward([](IDataRecordManager& m) { (void)m.Save(); });
+    (void)module->Save();
 }
 
 void DataRecordComponent::SavedAfterChange()

@@ -14,12 +14,11 @@ class ReviewComponent final : public ModuleComponent<ReviewComponent, Framework:
 public:
     static constexpr std::string_view ModuleMissingMessage = "Review manager is invalid.";
     static constexpr bool ModuleMissingIsFatal = false;
-    // The store page the module opens for a package name.
-    static constexpr std::string_view GooglePlayLinkFormat = "market://details?id={0}";
 
     void ReviewInSelfApp_ios_appstore();
     void ReviewInSelfApp_android_googleplay();
     void ReviewInAppStore_ios(const std::string& app_id);
+    // Opens "market://details?id=" + the package name (the module refuses anything else).
     void ReviewInGooglePlay_android(const std::string& productName);
     // False, opening nothing, when the TapTap application is not installed.
     [[nodiscard]] bool ReviewInTaptap_android(const std::string& app_id);

@@ -12,7 +12,9 @@ using Framework::Scene::ISceneManager;
 void SceneComponent::OnCreate()
 {
     ModuleComponent::OnCreate();
-    if (!HasModule()) return;
+    // The launch scene is the one of the first creation, whatever runs the hook again later.
+    if (!HasModule() || m_launchRecorded) return;
+    m_launchRecorded = true;
     const std::vector<Engine::SceneInfo> loaded = Engine::SceneLoader::GetLoadedScenes();
     if (!loaded.empty()) m_launchScene = loaded.front();
     if (!m_launchScene.IsValid()) Framework::Log::Fatal(std::string(LaunchSceneInvalidMessage));

@@ -58,6 +58,7 @@ private:
     EventComponent* m_EventComponent = nullptr;  // never filled
     Engine::Camera* m_MainCamera = nullptr;
     Engine::SceneInfo m_launchScene;
+    bool m_launchRecorded = false;
 };
 
 }  // namespace Quillborne::AppComponent

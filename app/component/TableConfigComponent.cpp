@@ -3,6 +3,10 @@
 
 #include "app/boot/AppBoot.h"
 #include "app/component/EventComponent.h"
+#include "app/data/AppData.h"
+#include "assets/manager/Assets.h"
+#include "assets/requests/BundleAssetRequest.h"
+#include "assets/requests/BundleRequest.h"
 #include "kernel/log/Log.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "services/language/LanguageHelper.h"
@@ -10,8 +14,10 @@
 #include "services/records/AttributeManager.h"
 #include "services/tables/TableConfigEvents.h"
 #include "services/tables/TableConfigHelper.h"
+#include "services/tables/TableJsonConfig.h"
 #include "ui/guide/GuideTableConfig.h"
 
+#include <exception>
 #include <utility>
 
 namespace Quillborne::AppComponent {
@@ -43,6 +49,61 @@ void Unsubscribe(int id, const Handler& handler)
         events->Unsubscribe(id, handler);
 }
 
+// The table bundle asset through the asset system, which knows the bundle that holds it
+// (built in or downloaded). The request is given back as soon as the texts are taken.
+class AssetsTableSource final : public Framework::TableConfig::ITableBundleSource {
+public:
+    using TableBundleCallback = Framework::TableConfig::TableBundleCallback;
+    using TableBundleResult = Framework::TableConfig::TableBundleResult;
+
+    void LoadAsync(const std::string& assetPath, TableBundleCallback completed) override
+    {
+        std::shared_ptr<Framework::Assets::AssetRequest> request;
+        // Before the boot made the asset manager there is none to ask: a failed fetch, not a throw.
+        try {
+            request = Framework::Assets::Assets::LoadAssetAsync(assetPath, Engine::AssetType::Config);
+        } catch (const std::exception& e) {
+            completed({nullptr, e.what()});
+            return;
+        }
+        if (!request) {
+            completed({nullptr, "no request for '" + assetPath + "'"});
+            return;
+        }
+        request->completed += [assetPath, completed = std::move(completed)](Framework::Assets::AssetRequest& done) {
+            TableBundleResult result = Take(done, assetPath);
+            completed(std::move(result));
+        };
+    }
+
+    TableBundleResult Load(const std::string& assetPath) override
+    {
+        std::shared_ptr<Framework::Assets::AssetRequest> request;
+        try {
+            request = Framework::Assets::Assets::LoadAsset(assetPath, Engine::AssetType::Config);
+        } catch (const std::exception& e) {
+            return {nullptr, e.what()};
+        }
+        if (!request) return {nullptr, "no request for '" + assetPath + "'"};
+        return Take(*request, assetPath);
+    }
+
+private:
+    static TableBundleResult Take(Framework::Assets::AssetRequest& done, const std::string& assetPath)
+    {
+        std::string error = done.error;
+        auto* inBundle = dynamic_cast<Framework::Assets::BundleAssetRequest*>(&done);
+        std::shared_ptr<Engine::AssetBundle> bundle =
+            inBundle != nullptr && inBundle->bundle ? inBundle->bundle->assetBundle() : nullptr;
+        if (error.empty() && !bundle) error = "the asset '" + assetPath + "' is not in a bundle";
+        std::optional<Framework::TableConfig::TableJsonConfig> config;
+        if (error.empty()) config = Framework::TableConfig::TableJsonConfig::FromBundle(*bundle, assetPath, error);
+        Framework::Assets::Assets::UnloadAsset(done.shared_from_this());
+        if (!config) return {nullptr, error};
+        return {std::make_shared<const Framework::TableConfig::TableJsonConfig>(std::move(*config)), {}};
+    }
+};
+
 bool IsLanguageStage(TableLoadStage stage)
 {
     return stage == TableLoadStage::LanguageTableRead || stage == TableLoadStage::LanguageRelatedRead;
@@ -56,9 +117,15 @@ void TableConfigComponent::OnCreate()
 {
     ModuleComponent::OnCreate();
     ITableConfigManager* tables = Module();
-    if (tables == nullptr) return;
-    tables->SetTableConfigHelper(std::make_shared<Framework::TableConfig::TableConfigHelper>());
-    // The guide's step table stands in every pre-read; its category lives with the guide.
+    // A second run of the creation hook keeps the loader and its tables, and never subscribes
+    // the handlers twice (the event manager would refuse it).
+    if (tables == nullptr || m_awake) return;
+    m_awake = true;
+    tables->SetTableConfigHelper(
+        std::make_shared<Framework::TableConfig::TableConfigHelper>(std::make_shared<AssetsTableSource>()));
+    // The app's own attributed classes, and the guide's step table, which stands in every
+    // pre-read and whose category lives with the guide.
+    Framework::AttributeManager::Instance().Add(App::AppDataRecords());
     Framework::AttributeManager::Instance().Add(Framework::TableConfig::GuideTableCategories());
     AwakeLater();
 }
@@ -77,6 +144,7 @@ void TableConfigComponent::AwakeLater()
 
 void TableConfigComponent::Init()
 {
+    if (Module() == nullptr) return;
     Subscribe(Framework::OnTableConfigInitLoadFinishedEventArgs::EventId,
               Handler(this, &TableConfigComponent::OnTableConfigLoadFinishedEvent));
     InitLoad();

@@ -117,6 +117,7 @@ private:
     // Starts the language read of that identifier, or queues it behind the running one.
     void ReadLanguage(std::string identifier);
 
+    bool m_awake = false;
     bool m_languageReading = false;
     std::optional<std::string> m_pendingLanguage;
     std::optional<std::string> m_readingLanguage;

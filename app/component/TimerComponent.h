@@ -7,6 +7,7 @@
 #include "app/component/ModuleComponent.h"
 #include "services/timers/ITimerManager.h"
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -54,7 +55,12 @@ public:
     }
 
 protected:
+    // Initialises the module once per module: the creation hook run a second time (through
+    // OnSingletonInit) must not drop the timers already posted.
     void OnCreate() override;
+
+private:
+    std::uint64_t m_initialisedGeneration = 0;
 };
 
 }  // namespace Quillborne::AppComponent

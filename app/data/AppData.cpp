@@ -3,7 +3,7 @@
 
 #include "app/boot/AppBoot.h"
 #include "app/component/DataRecordComponent.h"
-#include "kernel/log/Log.h"
+#include "kernel/base/QuillborneFrameworkException.h"
 #include "services/records/AppDataAttribute.h"
 #include "services/records/AppDataHelper.h"
 #include "services/records/AttributeManager.h"
@@ -41,23 +41,24 @@ void AppData::OnLoadAppDatasFinish()
     NetCacheData = AppDataHelper::GetController<NetCacheDataController, App::NetCacheData>();
 }
 
-void AppData::OnTablePreReadDone()
+namespace {
+
+CoreDataController& LoadedCore()
 {
-    if (CoreData) CoreData->OnTablePreReadDone();
+    if (!AppData::CoreData) throw Framework::QuillborneFrameworkException("App data records are not loaded.");
+    return *AppData::CoreData;
 }
 
-void AppData::OnTableDelayReadDone()
-{
-    if (CoreData) CoreData->OnTableDelayReadDone();
-}
+}  // namespace
+
+void AppData::OnTablePreReadDone() { LoadedCore().OnTablePreReadDone(); }
+
+void AppData::OnTableDelayReadDone() { LoadedCore().OnTableDelayReadDone(); }
 
 void AppData::SaveAppDatas()
 {
     AppComponent::DataRecordComponent* settings = AppComponent::AppBoot::DataRecord;
-    if (settings == nullptr) {
-        Framework::Log::Error("The settings component is not created: the app data records are not saved.");
-        return;
-    }
+    if (settings == nullptr) throw Framework::QuillborneFrameworkException("DataRecord component is not created.");
     settings->Save();
 }
 

@@ -26,10 +26,12 @@ public:
     // runs), loads every registered record, then takes both controllers.
     static void LoadAppDatas();
     static void OnLoadAppDatasFinish();
-    // Tell the core controller a table stage is done; nothing before LoadAppDatas.
+    // Tell the core controller a table stage is done. Before LoadAppDatas they throw
+    // QuillborneFrameworkException "App data records are not loaded.".
     static void OnTablePreReadDone();
     static void OnTableDelayReadDone();
-    // The settings facade's Save: the records, then the settings store.
+    // The settings facade's Save: the records, then the settings store. Before the boot
+    // object made the settings component it throws "DataRecord component is not created.".
     static void SaveAppDatas();
     // Every record new, initialised and written into the store at once.
     static void ResetAppDatas();

@@ -2,17 +2,14 @@
 
 #include "app/boot/AppBoot.h"
 #include "app/component/DataRecordComponent.h"
-#include "kernel/log/Log.h"
+#include "kernel/base/QuillborneFrameworkException.h"
 
 namespace Quillborne::App {
 
 void CoreDataController::TodayIsNewDayFirstLogin()
 {
     AppComponent::DataRecordComponent* settings = AppComponent::AppBoot::DataRecord;
-    if (settings == nullptr) {
-        Framework::Log::Error("The settings component is not created: the play days are not counted.");
-        return;
-    }
+    if (settings == nullptr) throw Framework::QuillborneFrameworkException("DataRecord component is not created.");
     if (!settings->HasKey(PlayDayKey)) {
         settings->SetInt(PlayDayKey, 1);
         return;

@@ -17,7 +17,8 @@ public:
     void SetIsPrivacyAgree(bool isAgree) { Data()._isPrivacyAgree = isAgree; }
 
     // Counts one more distinct start day: "playDay" becomes 1 when absent, else rises by one.
-    // Written through the settings facade, so it saves at once when every change saves.
+    // Written through the settings facade, so it saves at once when every change saves; before
+    // the boot object made that facade it throws "DataRecord component is not created.".
     void TodayIsNewDayFirstLogin();
 
     void OnTablePreReadDone() {}

@@ -4,6 +4,8 @@
 #include "app/component/AudioComponent.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/component/DataRecordComponent.h"
+#include "assets/manager/Assets.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -47,32 +49,46 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        settings = FrameworkBoot::DataRecord();
-        settings->SetDataRecordHelper(std::make_unique<Framework::DataRecord::FileBasedDataRecordHelper>());
-        module = dynamic_cast<AudioManager*>(FrameworkBoot::GetModule<Framework::Audio::IAudioManager>());
-        ASSERT_NE(module, nullptr);
-        module->SetClipLoader(std::make_shared<InstantClipLoader>());
+        // The asset system is not started: these tests need the boot object's creation only.
+        AppBoot::InitializeAssets = [](Framework::Assets::Assets::Completed) {};
     }
     void TearDown() override
     {
+        AppBoot::InitializeAssets = nullptr;
         FrameworkBoot::Shutdown();
         EngineTest::TearDown();
     }
 
-    AudioComponent& Make()
+    // The first scene with its boot object, which makes the components in their order: the
+    // settings component before this one.
+    AudioComponent& Boot()
     {
-        AudioComponent* audio = AudioComponent::LockSingleton();
-        EXPECT_NE(audio, nullptr);
-        return *audio;
+        world().RegisterScene("Launch", [](Engine::World& scene) { scene.CreateObject("Boot")->AddComponent<AppBoot>(); });
+        world().LoadScene("Launch");
+        module = dynamic_cast<AudioManager*>(FrameworkBoot::GetModule<Framework::Audio::IAudioManager>());
+        EXPECT_NE(module, nullptr);
+        EXPECT_NE(AppBoot::Audio, nullptr);
+        EXPECT_NE(AppBoot::DataRecord, nullptr);
+        settings = AppBoot::DataRecord;
+        return *AppBoot::Audio;
     }
 
-    IDataRecordManager* settings = nullptr;
+    // Settings stored by an earlier run: in the save file before the boot object wakes.
+    static void StoreBeforeStart(const std::function<void(IDataRecordManager&)>& store)
+    {
+        IDataRecordManager& previous = *FrameworkBoot::DataRecord();
+        previous.SetDataRecordHelper(std::make_unique<Framework::DataRecord::FileBasedDataRecordHelper>());
+        store(previous);
+        ASSERT_TRUE(previous.Save());
+    }
+
+    DataRecordComponent* settings = nullptr;
     AudioManager* module = nullptr;
 };
 
 TEST_F(AudioComponentTest, AFirstStartTurnsEverythingOnAndStoresTheDefaults)
 {
-    AudioComponent& audio = Make();
+    AudioComponent& audio = Boot();
     EXPECT_TRUE(module->GetBgmEnable());
     EXPECT_TRUE(module->GetSoundEnable());
     EXPECT_EQ(module->GetSoundVolume(), 1.0f);
@@ -90,16 +106,18 @@ TEST_F(AudioComponentTest, AFirstStartTurnsEverythingOnAndStoresTheDefaults)
     // The module's root sits beside the boot object.
     Engine::SceneObject* root = world().Find("AudioRoot");
     ASSERT_NE(root, nullptr);
-    ASSERT_NE(AppBoot::Instance(), nullptr);
-    EXPECT_EQ(root->transform().parent(), AppBoot::Instance()->sceneObject().transform().parent());
+    ASSERT_NE(AppBoot::Existing(), nullptr);
+    EXPECT_EQ(root->transform().parent(), AppBoot::Existing()->sceneObject().transform().parent());
 }
 
 TEST_F(AudioComponentTest, StoredSettingsComeBackAndEverySetterWritesItsKey)
 {
-    settings->SetBool("IsBgmEnable", false);
-    settings->SetFloat("SoundVolume", 0.25f);
-    settings->SetFloat("EffectSoundVolume", 0.5f);
-    AudioComponent& audio = Make();
+    StoreBeforeStart([](IDataRecordManager& stored) {
+        stored.SetBool("IsBgmEnable", false);
+        stored.SetFloat("SoundVolume", 0.25f);
+        stored.SetFloat("EffectSoundVolume", 0.5f);
+    });
+    AudioComponent& audio = Boot();
     EXPECT_FALSE(module->GetBgmEnable());
     EXPECT_TRUE(module->GetSoundEnable());
     EXPECT_EQ(module->GetSoundVolume(), 0.25f);
@@ -134,11 +152,20 @@ TEST_F(AudioComponentTest, StoredSettingsComeBackAndEverySetterWritesItsKey)
     audio.SetIsBgmEnableTemp(false);
     EXPECT_FALSE(module->GetBgmEnable());
     EXPECT_TRUE(settings->GetBool("IsBgmEnable", false));
+
+    // The creation hook run again sets nothing up a second time: one audio root, and the
+    // settings as they are now rather than restored over the temporary switch.
+    audio.OnSingletonInit();
+    EXPECT_FALSE(module->GetBgmEnable());
+    int roots = 0;
+    for (Engine::SceneObject* object : world().AllObjects()) roots += object->name() == "AudioRoot" ? 1 : 0;
+    EXPECT_EQ(roots, 1);
 }
 
 TEST_F(AudioComponentTest, PlayerOperationsReachTheModuleAndMusicDoesNotLoopUnlessAsked)
 {
-    AudioComponent& audio = Make();
+    AudioComponent& audio = Boot();
+    module->SetClipLoader(std::make_shared<InstantClipLoader>());
     StepFrames(3);  // the players made ahead
     const int plain = audio.PlayBgm("song");
     ASSERT_NE(audio.GetAudioSource(plain), nullptr);

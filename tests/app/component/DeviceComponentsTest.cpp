@@ -120,6 +120,12 @@ TEST_F(DeviceComponentsTest, StoreLinksCarryTheirArgumentPercentEncoded)
             EXPECT_EQ(opened, std::vector<std::string>{c.opened}) << c.productName;
     }
 
+    // The module is handed the encoded text (its refusal quotes it encoded once more).
+    LogRecorder log;
+    review->ReviewInGooglePlay_android("com.quill&id=evil.app");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"ReviewManager: refused a product name that is not a package name: "
+                                                     "com.quill%2526id%253Devil.app"});
+
     DeviceApps::Reset();
     EXPECT_FALSE(review->IsTaptapInstalled());
     EXPECT_FALSE(review->ReviewInTaptap_android("12345"));

@@ -3,6 +3,7 @@
 // until cancelled, dates already past, and the module's reset when the component is made.
 #include "app/component/TimerComponent.h"
 
+#include "app/component/ComponentBoot.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Time.h"
@@ -101,13 +102,18 @@ TEST_F(TimerComponentTest, IdsTicksAndRepeatsOnBothClocks)
     EXPECT_EQ(timers->Post2Scale(Note("later"), 1.0f), 6);
 }
 
-TEST_F(TimerComponentTest, MakingTheComponentDropsTimersPostedBeforeIt)
+TEST_F(TimerComponentTest, MakingTheComponentDropsEarlierTimersButItsCreationHookRunAgainDoesNot)
 {
     Framework::Timer::ITimerManager& module = *FrameworkBoot::GetModule<Framework::Timer::ITimerManager>();
     (void)module.Post2Real(Note("before"), 0.25f);
     TimerComponent* timers = TimerComponent::LockSingleton();
     ASSERT_NE(timers, nullptr);
     (void)timers->Post2Real(Note("after"), 0.25f);
+
+    // The hook registers nothing twice and leaves the module and its timers alone.
+    timers->OnSingletonInit();
+    EXPECT_EQ(ComponentBoot::Components().size(), 1u);
+    EXPECT_TRUE(timers->HasModule());
     Frames(8);
     EXPECT_EQ(journal, std::vector<std::string>{"after 1"});
 }
