@@ -4,9 +4,14 @@
 // under the same key pair, Base64, and written the same way (a 0600 temporary file, write,
 // fsync, rename over the old file, fsync of the folder). Both sides write byte-identical
 // files (checked before timing) and alternate, the one going first changing every round.
+// A component is made once per process: when another benchmark of this binary already shut
+// the framework down (the boot's), this one runs again alone in a fresh process of the binary
+// and its figures are that run's.
 #include "app/boot/AppBoot.h"
 #include "app/component/DataRecordComponent.h"
+#include "app/component/ComponentBoot.h"
 #include "app/data/AppData.h"
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/World.h"
 #include "services/config/BuildSettings.h"
 #include "services/crypto/Encrypt.h"
@@ -23,10 +28,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,32 +51,50 @@ using Quillborne::Framework::FileBasedPrefs;
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// A World over a temporary data root with the settings asset of the sample resources; removed
-// at exit.
-class Host {
-public:
-    Host()
-    {
-        m_root = fs::temp_directory_path() / ("quill-records-save-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_root / "resources" / "Preferences");
-        std::ofstream(m_root / "resources" / "Preferences" / "Preferences_DataRecord.json")
-            << R"({"m_isEncryptRecord": true, "m_isAutoSave": true, "m_isSaveEachTime": false})";
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~Host()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    const fs::path& Root() const { return m_root; }
+constexpr const char* kAloneVariable = "QUILL_RECORDS_SAVE_BENCH_ALONE";
+constexpr const char* kFiguresLine = "DataRecordComponent.Save()";
 
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+// The settings component of this process with its module, or null: one that another benchmark
+// made is taken from the registry (or from the boot's property once the registry was emptied).
+DataRecordComponent* Settings()
+{
+    DataRecordComponent* made = Quillborne::AppComponent::ComponentBoot::GetComponent<DataRecordComponent>();
+    if (made == nullptr) made = AppBoot::DataRecord;
+    if (made == nullptr) {
+        try {
+            made = DataRecordComponent::LockSingleton();
+        } catch (const std::runtime_error&) {
+            made = nullptr;  // made earlier and since unregistered
+        }
+        AppBoot::DataRecord = made;
+    }
+    return made != nullptr && made->HasModule() ? made : nullptr;
+}
+
+// Runs this benchmark alone in a fresh process of this binary and prints its figure lines.
+void RunAlone(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    if (std::getenv(kAloneVariable) != nullptr)
+        return state.SkipWithError("the settings component has no module even in a process of its own");
+    std::error_code failed;
+    const std::string self = fs::read_symlink("/proc/self/exe", failed).string();
+    const std::string command = std::string(kAloneVariable) + "=1 '" + self +
+                                "' --benchmark_filter='^BM_DataRecordComponentSaveVsDirect/' 2>/dev/null";
+    bool figures = false;
+    if (FILE* child = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, child) != nullptr) {
+            if (std::strncmp(line, kFiguresLine, std::strlen(kFiguresLine)) != 0) continue;
+            std::fputs(line, stdout);
+            figures = true;
+        }
+        pclose(child);
+    }
+    if (!figures) return state.SkipWithError("the run in a process of its own gave no figures");
+    state.SetLabel("run in a process of its own: a boot benchmark shut the framework down here");
+}
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -170,11 +196,17 @@ double Median(std::vector<double> values)
 
 void BM_DataRecordComponentSaveVsDirect(benchmark::State& state)
 {
-    static Host host;
+    QuillBench::BenchWorld host("records-save");
+    fs::create_directories(host.root() / "resources" / "Preferences");
+    std::ofstream(host.root() / "resources" / "Preferences" / "Preferences_DataRecord.json")
+        << R"({"m_isEncryptRecord": true, "m_isAutoSave": true, "m_isSaveEachTime": false})";
     BuildSettings::Load(BuildSettings::DefaultPath());
-    // One settings component per process, as the boot object makes it.
-    if (AppBoot::DataRecord == nullptr) AppBoot::DataRecord = DataRecordComponent::LockSingleton();
-    DataRecordComponent& settings = *AppBoot::DataRecord;
+    // The save file of this benchmark's world, not of one an earlier benchmark had.
+    FileBasedPrefs::Reset();
+    Quillborne::Framework::FilePath::Reset();
+    DataRecordComponent* made = Settings();
+    if (made == nullptr) return RunAlone(state);
+    DataRecordComponent& settings = *made;
     settings.DeleteAll();
     AppData::LoadAppDatas();
     for (int i = 0; i < 1000; ++i) settings.SetInt("key" + std::to_string(i), i);
@@ -184,7 +216,7 @@ void BM_DataRecordComponentSaveVsDirect(benchmark::State& state)
     settings.Save();
 
     const fs::path saveFile = FileBasedPrefs::GetSaveFilePath();
-    const fs::path directFile = host.Root() / "direct.bytes";
+    const fs::path directFile = host.root() / "direct.bytes";
     std::string plain;
     FileBasedPrefs::GetSaveFile().AppendJson(plain);
     DirectSave direct(plain, directFile);
