@@ -36,6 +36,10 @@ void DataRecordComponent::OnCreate()
     m_isAutoSave = DataRecordConfig::S_IsAutoSave();
     m_isSaveEachTime = DataRecordConfig::S_IsSaveEachTime();
     if (!FetchModule()) return;
+    // The creation hook run again (OnSingletonInit) fetches the module again and keeps the
+    // backend and the handlers of the first run: settings not yet saved stay where they are.
+    if (m_setUp) return;
+    m_setUp = true;
 
     std::unique_ptr<Framework::DataRecord::IDataRecordHelper> backend;
     if (m_customDataRecordHelper == DataRecordHelper::FileBasedDataRecordHelper) {

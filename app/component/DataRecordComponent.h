@@ -99,6 +99,7 @@ private:
     bool m_isAutoSave = true;
     bool m_isSaveEachTime = false;
     bool m_hooked = false;
+    bool m_setUp = false;
     bool m_saving = false;
 };
 

@@ -4,9 +4,16 @@
 // under the same key pair, Base64, and written the same way (a 0600 temporary file, write,
 // fsync, rename over the old file, fsync of the folder). Both sides write byte-identical
 // files (checked before timing) and alternate, the one going first changing every round.
+// Run twice: on the temporary folder's disk (Arg 0), where the fsyncs dominate both sides, and
+// on /dev/shm (Arg 1), where they cost next to nothing and the CPU work of each side shows.
+// A component is made once per process: when another benchmark of this binary already shut
+// the framework down (the boot's), this one runs again alone in a fresh process of the binary
+// and its figures are that run's.
 #include "app/boot/AppBoot.h"
 #include "app/component/DataRecordComponent.h"
+#include "app/component/ComponentBoot.h"
 #include "app/data/AppData.h"
+#include "bench/support/BenchWorld.h"
 #include "platform/engine/World.h"
 #include "services/config/BuildSettings.h"
 #include "services/crypto/Encrypt.h"
@@ -23,10 +30,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,32 +54,51 @@ using Quillborne::Framework::FileBasedPrefs;
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// A World over a temporary data root with the settings asset of the sample resources; removed
-// at exit.
-class Host {
-public:
-    Host()
-    {
-        m_root = fs::temp_directory_path() / ("quill-records-save-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_root / "resources" / "Preferences");
-        std::ofstream(m_root / "resources" / "Preferences" / "Preferences_DataRecord.json")
-            << R"({"m_isEncryptRecord": true, "m_isAutoSave": true, "m_isSaveEachTime": false})";
-        Engine::WorldOptions options;
-        options.dataRoot = m_root;
-        m_world = std::make_unique<Engine::World>(options);
-    }
-    ~Host()
-    {
-        m_world.reset();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    const fs::path& Root() const { return m_root; }
+constexpr const char* kAloneVariable = "QUILL_RECORDS_SAVE_BENCH_ALONE";
+constexpr const char* kFiguresLine = "DataRecordComponent.Save()";
 
-private:
-    fs::path m_root;
-    std::unique_ptr<Engine::World> m_world;
-};
+// The settings component of this process with its module, or null: one that another benchmark
+// made is taken from the registry (or from the boot's property once the registry was emptied).
+DataRecordComponent* Settings()
+{
+    DataRecordComponent* made = Quillborne::AppComponent::ComponentBoot::GetComponent<DataRecordComponent>();
+    if (made == nullptr) made = AppBoot::DataRecord;
+    if (made == nullptr) {
+        try {
+            made = DataRecordComponent::LockSingleton();
+        } catch (const std::runtime_error&) {
+            made = nullptr;  // made earlier and since unregistered
+        }
+        AppBoot::DataRecord = made;
+    }
+    return made != nullptr && made->HasModule() ? made : nullptr;
+}
+
+// Runs this benchmark alone in a fresh process of this binary and prints its figure lines.
+void RunAlone(benchmark::State& state)
+{
+    const std::string arg = std::to_string(state.range(0));
+    for (auto _ : state) {
+    }
+    if (std::getenv(kAloneVariable) != nullptr)
+        return state.SkipWithError("the settings component has no module even in a process of its own");
+    std::error_code failed;
+    const std::string self = fs::read_symlink("/proc/self/exe", failed).string();
+    const std::string command = std::string(kAloneVariable) + "=1 '" + self +
+                                "' --benchmark_filter='^BM_DataRecordComponentSaveVsDirect/" + arg + "/' 2>/dev/null";
+    bool figures = false;
+    if (FILE* child = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, child) != nullptr) {
+            if (std::strncmp(line, kFiguresLine, std::strlen(kFiguresLine)) != 0) continue;
+            std::fputs(line, stdout);
+            figures = true;
+        }
+        pclose(child);
+    }
+    if (!figures) return state.SkipWithError("the run in a process of its own gave no figures");
+    state.SetLabel("run in a process of its own: a boot benchmark shut the framework down here");
+}
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -107,8 +137,12 @@ public:
                                           {"_invite_code", text(cache._invite_code)},
                                           {"_invite_link", text(cache._invite_link)}}
                        .dump();
-        const std::string plain = m_document.dump(-1, ' ', true);
-        return Encrypted(plain) && WriteDurably();
+        // Into a buffer kept between saves, as ours keeps its own.
+        m_plain.clear();
+        nlohmann::detail::serializer<nlohmann::ordered_json> writer(nlohmann::detail::output_adapter<char>(m_plain), ' ',
+                                                                   nlohmann::json::error_handler_t::strict);
+        writer.dump(m_document, false, true, 0);
+        return Encrypted(m_plain) && WriteDurably();
     }
 
     const std::string& Bytes() const { return m_base64; }
@@ -158,6 +192,7 @@ private:
     nlohmann::ordered_json* m_cache = nullptr;
     Encrypt::Bytes m_key, m_iv;
     std::unique_ptr<EVP_CIPHER_CTX, CtxFree> m_cipher;
+    std::string m_plain;
     std::vector<unsigned char> m_raw;
     std::string m_base64;
 };
@@ -170,11 +205,27 @@ double Median(std::vector<double> values)
 
 void BM_DataRecordComponentSaveVsDirect(benchmark::State& state)
 {
-    static Host host;
+    const bool inMemory = state.range(0) == 1;
+    std::optional<QuillBench::BenchWorld> world;
+    if (inMemory) {
+        // BenchWorld roots under the temporary folder: point that at /dev/shm for this world.
+        ::setenv("TMPDIR", "/dev/shm", 1);
+        world.emplace("records-save-shm");
+        ::unsetenv("TMPDIR");
+    } else {
+        world.emplace("records-save");
+    }
+    QuillBench::BenchWorld& host = *world;
+    fs::create_directories(host.root() / "resources" / "Preferences");
+    std::ofstream(host.root() / "resources" / "Preferences" / "Preferences_DataRecord.json")
+        << R"({"m_isEncryptRecord": true, "m_isAutoSave": true, "m_isSaveEachTime": false})";
     BuildSettings::Load(BuildSettings::DefaultPath());
-    // One settings component per process, as the boot object makes it.
-    if (AppBoot::DataRecord == nullptr) AppBoot::DataRecord = DataRecordComponent::LockSingleton();
-    DataRecordComponent& settings = *AppBoot::DataRecord;
+    // The save file of this benchmark's world, not of one an earlier benchmark had.
+    FileBasedPrefs::Reset();
+    Quillborne::Framework::FilePath::Reset();
+    DataRecordComponent* made = Settings();
+    if (made == nullptr) return RunAlone(state);
+    DataRecordComponent& settings = *made;
     settings.DeleteAll();
     AppData::LoadAppDatas();
     for (int i = 0; i < 1000; ++i) settings.SetInt("key" + std::to_string(i), i);
@@ -184,7 +235,7 @@ void BM_DataRecordComponentSaveVsDirect(benchmark::State& state)
     settings.Save();
 
     const fs::path saveFile = FileBasedPrefs::GetSaveFilePath();
-    const fs::path directFile = host.Root() / "direct.bytes";
+    const fs::path directFile = host.root() / "direct.bytes";
     std::string plain;
     FileBasedPrefs::GetSaveFile().AppendJson(plain);
     DirectSave direct(plain, directFile);
@@ -219,13 +270,14 @@ void BM_DataRecordComponentSaveVsDirect(benchmark::State& state)
     state.counters["direct_ms"] = baseline;
     state.counters["records_save_vs_direct"] = ratio;
     state.counters["file_bytes"] = static_cast<double>(direct.Bytes().size());
-    std::printf("DataRecordComponent.Save() of 1,000 keys and both records, mean of %zu rounds: ours %.3f ms, "
+    const char* where = inMemory ? "/dev/shm" : "disk";
+    std::printf("DataRecordComponent.Save() of 1,000 keys and both records (%s), mean of %zu rounds: ours %.3f ms, "
                 "nlohmann-json + OpenSSL AES + the same durable write %.3f ms, ratio %.2f (target <= 1.5, %s)\n",
-                sides[0].size(), ours, baseline, ratio, ratio <= 1.5 ? "met" : "NOT MET");
+                where, sides[0].size(), ours, baseline, ratio, ratio <= 1.5 ? "met" : "NOT MET");
     const double ourMedian = Median(sides[0]), directMedian = Median(sides[1]);
-    std::printf("DataRecordComponent.Save() medians: ours %.3f ms, direct %.3f ms, ratio %.2f\n", ourMedian, directMedian,
-                ourMedian / directMedian);
+    std::printf("DataRecordComponent.Save() medians (%s): ours %.3f ms, direct %.3f ms, ratio %.2f\n", where, ourMedian,
+                directMedian, ourMedian / directMedian);
 }
-BENCHMARK(BM_DataRecordComponentSaveVsDirect)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DataRecordComponentSaveVsDirect)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -180,6 +180,20 @@ TEST_F(SettingsTest, ASettingWrittenThroughTheComponentDuringASaveJoinsThatSaveI
     EXPECT_EQ(settings.GetInt("echo"), 2) << "the echo of the second record save reached the file with it";
 }
 
+TEST_F(SettingsTest, TheCreationHookRunAgainKeepsTheBackendAndSubscribesNothingTwice)
+{
+    WriteConfig({});
+    DataRecordComponent& settings = MakeSettings();
+    UseJournal(settings);
+    settings.SetInt("unsaved", 3);
+    settings.OnSingletonInit();
+    EXPECT_TRUE(Log().Contains("Quillborne Framework component type 'Quillborne.AppComponent.DataRecordComponent' is already exist."));
+    EXPECT_EQ(settings.GetInt("unsaved"), 3);
+    EXPECT_EQ(FrameUpdater::Instance().OnAppPause.Count(), 1u);
+    FrameUpdater::Instance().AppPause(true);
+    EXPECT_EQ(TakeJournal(), kSaved) << "the journal backend is still the one in use, and one save ran";
+}
+
 // ---- The default configuration and the file ----
 
 TEST_F(SettingsTest, AChangeStaysInMemoryUntilAPauseWritesRecordsAndSettingsEncrypted)
