@@ -380,15 +380,15 @@ TEST_F(AppBootFailureTest, FailureLogsTwoLinesShowsTheBoxAndRetryStartsTheProced
 TEST_F(AppBootFailureTest, QuitOnTheBoxEndsTheAppAndTheStopSendsNoActiveTime)
 {
     Engine::Clock::SetUtcNowForTesting(1'767'225'600'000);
-    AppBoot* boot = LoadFirstScene();
+    LoadFirstScene();
     ASSERT_TRUE(FramesUntil([&] { return ShownBox() != nullptr; }));
     StartAnalytics();
     ShownBox()->OnClickNo();
     EXPECT_TRUE(Engine::Application::QuitRequested());
     EXPECT_TRUE(ComponentBoot::Components().empty());
     Step();
+    // The boot object is gone with its scene object.
     EXPECT_EQ(AppBoot::Existing(), nullptr);
-    EXPECT_EQ(boot->ResSystemReady(), false);
     EXPECT_TRUE(FrameworkBoot::Modules().empty());
     const auto sent = AnalyticsLinesWith("app_duration");
     ASSERT_EQ(sent.size(), 1u);
