@@ -3,6 +3,7 @@
 
 #include "ui/guide/GuideComponents.h"
 #include "ui/input/InputComponents.h"
+#include "ui/joystick/JoystickComponents.h"
 #include "ui/lists/ListComponents.h"
 #include "ui/text/TextComponents.h"
 #include "ui/widgets/WidgetComponents.h"
@@ -18,6 +19,7 @@ void RegisterUIModules()
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
     UI::RegisterGuideComponents();
+    UI::RegisterJoystickComponents();
 }
 
 namespace {
