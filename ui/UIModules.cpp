@@ -7,6 +7,7 @@
 #include "ui/text/TextComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
+#include "ui/world/WorldComponents.h"
 
 namespace Quillborne::Framework {
 
@@ -18,6 +19,7 @@ void RegisterUIModules()
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
     UI::RegisterGuideComponents();
+    UI::RegisterWorldComponents();
 }
 
 namespace {
