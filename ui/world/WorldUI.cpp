@@ -8,7 +8,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "ui/world/TempViewport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +59,7 @@ bool WorldUI::IsWorldPositionInView(const Engine::Vector3& position)
     const Engine::Camera* camera = WorldCamera.Get();
     if (camera == nullptr) return false;
     if (camera->sceneObject().activeInHierarchy()) {
-        m_ViewPos = Temp::WorldToViewport(*camera, position);
+        m_ViewPos = camera->WorldToViewportPoint(position);
         // Behind the camera the projection is mirrored: such a point is never in view.
         return m_ViewPos.z > 0 && WithinMargin(m_ViewPos.x) && WithinMargin(m_ViewPos.y);
     }

@@ -8,7 +8,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/windows/UIManager.h"
-#include "ui/world/TempViewport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,13 +119,13 @@ void WorldUIBinding::Update()
 
 void WorldUIBinding::Place(const Engine::Camera& scene, const Engine::Vector3& point)
 {
-    const Engine::Vector3 view = Temp::WorldToViewport(scene, point);
+    const Engine::Vector3 view = scene.WorldToViewportPoint(point);
     if (!IsFinite(view)) throw QuillborneFrameworkException("WorldUIBinding: the followed point has no finite view position.");
     // Behind the camera a projection comes out mirrored through the centre of the screen: the
     // element keeps its last placement (it is not hidden: showing it is its owner's business),
     // and a pending change waits until the point is in front again.
     if (view.z <= 0) return;
-    const Engine::Vector3 placed = Temp::ViewportToWorld(UICamera(), view);
+    const Engine::Vector3 placed = UICamera().ViewportToWorldPoint(view);
     if (!IsFinite(placed)) throw QuillborneFrameworkException("WorldUIBinding: the UI position is not finite.");
     if (!m_IsDirty && placed == m_OldPos) return;
     m_IsDirty = false;
@@ -148,8 +147,8 @@ Engine::Vector3 WorldUIBinding::ScenePosition2UIPosition(const Engine::Vector3& 
 {
     const Engine::Camera* scene = SceneCamera.Get();
     if (scene == nullptr) throw QuillborneFrameworkException("WorldUIBinding: no scene camera is set.");
-    const Engine::Vector3 view = Temp::WorldToViewport(*scene, scenePosition);
-    const Engine::Vector3 placed = Temp::ViewportToWorld(UICamera(), view);
+    const Engine::Vector3 view = scene->WorldToViewportPoint(scenePosition);
+    const Engine::Vector3 placed = UICamera().ViewportToWorldPoint(view);
     if (!IsFinite(placed)) throw QuillborneFrameworkException("WorldUIBinding: the UI position is not finite.");
     return placed;
 }

@@ -1,6 +1,8 @@
 #include "tests/ui/world/WorldUIFixture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/engine/assets/SceneObjectTemplate.h"
+#include "ui/world/WorldComponents.h"
 #include "ui/world/WorldUIBindPos.h"
 #include "ui/world/WorldUIBindTransform.h"
 
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Quillborne::Framework::UI::Testing {
 namespace {
@@ -217,30 +220,40 @@ TEST_F(WorldUIBindingTest, AnElementFollowsItsObjectIntoTheViewAndStaysWhereItLe
     EXPECT_EQ(lastInView, 1.125f);
 }
 
-// Behind the camera a projection comes out mirrored; such a point is out of view and its
-// element is not placed there, even when it is dirty.
+// Behind the camera a projection comes out mirrored (perspective) or flat (orthographic) with
+// x and y inside the view; such a point is out of view and its element is not placed there,
+// even when it is dirty.
 TEST_F(WorldUIBindingTest, APointBehindTheSceneCameraIsOutOfViewAndNeverPlaced)
 {
-    Engine::RectTransform* element = MakeElement();
-    Engine::Transform* followed = MakeFollowed(AtViewport(0.75f, 0.5f));
-    WorldUIBindTransform* bind = BindTransform(followed, element);
-    Frame();
-    const Vector3 placed = element->sceneObject().transform().localPosition();
+    for (const bool perspective : {false, true}) {
+        SCOPED_TRACE(perspective ? "perspective" : "orthographic");
+        sceneCamera->SetOrthographic(!perspective);
+        Engine::RectTransform* element = MakeElement();
+        const Vector3 front{-1, 1, 10};
+        Engine::Transform* followed = MakeFollowed(front);
+        WorldUIBindTransform* bind = BindTransform(followed, element);
+        Frame();
+        const Vector3 placed = element->sceneObject().transform().localPosition();
 
-    Vector3 behind = AtViewport(0.75f, 0.5f);
-    behind.z = -10;
-    followed->SetPosition(behind);
-    EXPECT_FALSE(bind->IsWorldPositionInView(behind));
-    EXPECT_LT(bind->zPos(), 0);
-    Frame();
-    bind->SetUIOffset({5, 5, 0});
-    Frame();
-    EXPECT_EQ(element->sceneObject().transform().localPosition(), placed);
-    EXPECT_TRUE(bind->binding()->IsDirty());  // placed once the point is in front again
+        const Vector3 behind{-1, 1, -10};
+        const Vector3 view = sceneCamera->WorldToViewportPoint(behind);
+        ASSERT_GT(view.x, 0);  // what a test of x and y alone would take for in view
+        ASSERT_LT(view.x, 1);
+        followed->SetPosition(behind);
+        EXPECT_FALSE(bind->IsWorldPositionInView(behind));
+        EXPECT_LT(bind->zPos(), 0);
+        Frame();
+        bind->SetUIOffset({5, 5, 0});
+        Frame();
+        EXPECT_EQ(element->sceneObject().transform().localPosition(), placed);
+        EXPECT_TRUE(bind->binding()->IsDirty());  // placed once the point is in front again
 
-    followed->SetPosition(AtViewport(0.25f, 0.5f));
-    Frame();
-    ExpectNear(element->anchoredPosition(), AnchoredFor(0.25f, 0.5f) + Vector2{5, 5});
+        const Vector3 again{1, -1, 10};
+        followed->SetPosition(again);
+        Frame();
+        const Vector3 seen = sceneCamera->WorldToViewportPoint(again);
+        ExpectNear(element->anchoredPosition(), AnchoredFor(seen.x, seen.y) + Vector2{5, 5});
+    }
 }
 
 // A destroyed object stops its element where it was last placed, even when the component is
@@ -340,6 +353,42 @@ TEST_F(WorldUIBindingTest, ScenePositionToUIPositionGivesTheWorldPointAndTheLoca
     binding.Update();
     const Vector3 local = binding.ScenePosition2UIPosition(AtViewport(0.25f, 0.75f), {10, 20, 0});
     EXPECT_EQ(local, element->sceneObject().transform().localPosition());
+}
+
+}  // namespace
+}  // namespace Quillborne::Framework::UI::Testing
+
+namespace Quillborne::Framework::UI::Testing {
+namespace {
+
+TEST_F(WorldUIBindingTest, TemplatesNameTheComponentsWithTheirSettingsAndReferences)
+{
+    RegisterWorldComponents();
+    std::string error;
+    auto made = Engine::SceneObjectTemplate::FromJson("Plate", R"({"name": "Plate", "components": [
+        {"type": "Quillborne.Framework.UI.WorldUIBindTransform", "worldCamera": "Eye", "targetUI": "Label",
+         "followTransform": "Head", "uiOffset": [0, 40, 0], "worldOffset": [0, 1, 0], "hasEdge": true,
+         "edgeMinX": -300, "edgeMaxX": 300, "edgeMinY": -500, "edgeMaxY": 500}],
+      "children": [{"name": "Eye", "components": [{"type": "Engine.Camera"}]},
+                   {"name": "Label", "components": [{"type": "Engine.RectTransform"}]},
+                   {"name": "Head"}]})",
+                                                      error);
+    ASSERT_TRUE(made) << error;
+    Engine::SceneObject* plate = made->Instantiate();
+    ASSERT_NE(plate, nullptr);
+    auto* bind = plate->GetComponent<WorldUIBindTransform>();
+    ASSERT_NE(bind, nullptr);
+    EXPECT_EQ(bind->WorldCamera.Get(), plate->Find("Eye")->GetComponent<Engine::Camera>());
+    EXPECT_EQ(bind->targetUI(), plate->Find("Label")->GetComponent<Engine::RectTransform>());
+    EXPECT_EQ(bind->followTransform(), &plate->Find("Head")->transform());
+    EXPECT_EQ(bind->uiOffset(), (Vector3{0, 40, 0}));
+    EXPECT_EQ(bind->worldOffset(), (Vector3{0, 1, 0}));
+    EXPECT_TRUE(bind->m_HasEdge);
+    EXPECT_EQ(bind->m_EdgeMaxX, 300);
+    EXPECT_EQ(bind->m_EdgeMinY, -500);
+    ASSERT_NE(bind->binding(), nullptr);
+    EXPECT_EQ(bind->binding()->bindMode(), WorldUIBinding::BindMode::Transform);
+    EXPECT_EQ(bind->binding()->SceneCamera.Get(), bind->WorldCamera.Get());
 }
 
 }  // namespace
