@@ -60,6 +60,8 @@ bool WorldUI::IsWorldPositionInView(const Engine::Vector3& position)
     if (camera == nullptr) return false;
     if (camera->sceneObject().activeInHierarchy()) {
         m_ViewPos = camera->WorldToViewportPoint(position);
+        m_ViewHint = {camera, position, m_ViewPos};
+        m_ViewFresh = true;
         // Behind the camera the projection is mirrored: such a point is never in view.
         return m_ViewPos.z > 0 && WithinMargin(m_ViewPos.x) && WithinMargin(m_ViewPos.y);
     }
@@ -86,9 +88,14 @@ WorldUIBinding& WorldUI::MakeBinding()
 void WorldUI::LateUpdate()
 {
     if (!m_Binding) return;
+    m_ViewFresh = false;
     if (!IsNeedUpdate() && !m_IsDirty) return;
     m_IsDirty = false;
-    m_Binding->Update();
+    // The view test just projected the followed point: the placement need not do it again.
+    if (m_ViewFresh)
+        m_Binding->Update(m_ViewHint);
+    else
+        m_Binding->Update();
 }
 
 void WorldUI::ApplyFields(const nlohmann::json& fields)

@@ -78,6 +78,9 @@ protected:
     Engine::Vector3 m_WorldOffset;
     Engine::Vector3 m_UIOffset;
     Engine::Vector3 m_ViewPos;
+    // The point and camera of m_ViewPos while it is from this late pass.
+    WorldUIBinding::ViewHint m_ViewHint;
+    bool m_ViewFresh = false;
     bool m_IsDirty = false;
     std::unique_ptr<WorldUIBinding> m_Binding;
 };

@@ -97,7 +97,11 @@ bool WorldUIBinding::FollowedPoint(Engine::Vector3& point) const
     return false;
 }
 
-void WorldUIBinding::Update()
+void WorldUIBinding::Update() { UpdateWith(nullptr); }
+
+void WorldUIBinding::Update(const ViewHint& hint) { UpdateWith(&hint); }
+
+void WorldUIBinding::UpdateWith(const ViewHint* hint)
 {
     const Engine::Camera* scene = SceneCamera.Get();
     if (scene == nullptr) return;
@@ -111,15 +115,16 @@ void WorldUIBinding::Update()
     Engine::Vector3 point;
     if (ui == nullptr || !FollowedPoint(point)) return;
     try {
-        Place(*scene, point);
+        Place(*scene, point, hint);
     } catch (const std::exception& e) {
         Log::Error(std::string("WorldUIBinding.Update ") + ui->sceneObject().name() + ": " + e.what());
     }
 }
 
-void WorldUIBinding::Place(const Engine::Camera& scene, const Engine::Vector3& point)
+void WorldUIBinding::Place(const Engine::Camera& scene, const Engine::Vector3& point, const ViewHint* hint)
 {
-    const Engine::Vector3 view = scene.WorldToViewportPoint(point);
+    const bool known = hint != nullptr && hint->camera == &scene && hint->point == point;
+    const Engine::Vector3 view = known ? hint->view : scene.WorldToViewportPoint(point);
     if (!IsFinite(view)) throw QuillborneFrameworkException("WorldUIBinding: the followed point has no finite view position.");
     // Behind the camera a projection comes out mirrored through the centre of the screen: the
     // element keeps its last placement (it is not hidden: showing it is its owner's business),

@@ -36,6 +36,16 @@ public:
     // a failure is logged and the element keeps its last position.
     void Update();
 
+    // What a view test of this frame already found: `camera` saw `point` at `view`. A
+    // placement of the same point through the same camera takes it instead of projecting
+    // again (the camera has not moved in between: both run in one late pass).
+    struct ViewHint {
+        const Engine::Camera* camera = nullptr;
+        Engine::Vector3 point;
+        Engine::Vector3 view;
+    };
+    void Update(const ViewHint& hint);
+
     const Engine::Vector3& worldOffset() const { return m_WorldOffset; }
     void SetWorldOffset(const Engine::Vector3& value);
     const Engine::Vector3& uiOffset() const { return m_UIOffset; }
@@ -56,7 +66,8 @@ private:
     // The followed point in its viewport; false when there is none to place (mode None, a
     // followed object that is gone).
     bool FollowedPoint(Engine::Vector3& point) const;
-    void Place(const Engine::Camera& scene, const Engine::Vector3& point);
+    void UpdateWith(const ViewHint* hint);
+    void Place(const Engine::Camera& scene, const Engine::Vector3& point, const ViewHint* hint);
 
     Engine::ObjectHandle<Engine::RectTransform> m_TargetUI;
     Engine::ObjectHandle<Engine::Transform> m_TargetObject;

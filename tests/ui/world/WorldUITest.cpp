@@ -64,6 +64,21 @@ TEST_F(WorldUIBindingTest, ABoundElementSitsOverItsPointAsWorkedOutByHand)
     }
 }
 
+// The world offset moves the followed point before it is projected; the view test still looks
+// at the object itself.
+TEST_F(WorldUIBindingTest, TheWorldOffsetIsAddedToTheFollowedPointBeforeItIsProjected)
+{
+    Engine::RectTransform* element = MakeElement();
+    Engine::Transform* followed = MakeFollowed(AtViewport(0.5f, 0.5f));
+    WorldUIBindTransform* bind = BindTransform(followed, element);
+    bind->SetWorldOffset({0, kViewHeight / 4, 0});
+    Frame();
+    ExpectNear(element->anchoredPosition(), AnchoredFor(0.5f, 0.75f));
+    followed->SetPosition(AtViewport(0.25f, 0.5f));
+    Frame();
+    ExpectNear(element->anchoredPosition(), AnchoredFor(0.25f, 0.75f));
+}
+
 // Within a fifth of the screen past an edge an element follows every move of its object;
 // further out it is left alone until something marks it dirty.
 TEST_F(WorldUIBindingTest, OnlyAnElementNearTheViewFollowsItsObjectEveryFrame)
