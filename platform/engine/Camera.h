@@ -58,10 +58,13 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 
+    // The view's height in world units at `depth` along +z (the same at every depth for an
+    // orthographic camera).
+    float ViewHeightAt(float depth) const { return 2 * HalfHeightAt(depth); }
+
     void ApplyFields(const nlohmann::json& fields);
 
 private:
-    // Half the view's height at `depth` along +z, in world units.
     float HalfHeightAt(float depth) const;
 
     bool m_orthographic = true;
