@@ -1,10 +1,11 @@
-// The late pass of world-anchored UI: 500 elements bound to scene objects, half of them
-// following objects that move every frame (re-projected and moved), half standing (projected
-// and left alone), all in view (target: ours under 50 us a pass). Beside it the same work in a
-// plain loop: the same cameras, the same 500 objects, the same view test, viewport-to-world
-// map and element moves on 500 elements of its own, with the last positions in a plain vector
-// instead of the components and their bindings (target: ours at most 2x). Objects are moved
-// outside the timing, to the same places for both sides; the sides alternate in one run.
+// The late pass of world-anchored UI: 500 elements bound to scene objects seen by a
+// perspective camera, half of them following objects that move every frame (re-projected and
+// moved), half standing (projected and left alone), all in view (target: ours under 50 us a
+// pass). Beside it the same work in a plain loop: the same cameras, the same 500 objects, the
+// same view test, viewport-to-world map and element moves on 500 elements of its own, with
+// the last positions in a plain vector instead of the components and their bindings (target:
+// ours at most 2x). Objects are moved outside the timing, to the same places for both sides;
+// the sides alternate in one run.
 #include "bench/support/Alternation.h"
 #include "bench/support/BenchWorld.h"
 #include "kernel/module/FrameworkBoot.h"
@@ -80,6 +81,7 @@ public:
         Engine::SceneObject* sceneCameraObject = m_world->CreateObject("SceneCamera");
         sceneCameraObject->transform().SetPosition({0, 0, -10});
         m_sceneCamera = sceneCameraObject->AddComponent<Engine::Camera>();
+        m_sceneCamera->SetOrthographic(false);  // a game camera; every point stays in its view
 
         Engine::SceneObject* binders = m_world->CreateObject("Binders");
         for (int i = 0; i < kElements; ++i) {
@@ -139,9 +141,10 @@ public:
     // Both sides put every element at the same place.
     bool Agree() const
     {
-        for (int i = 0; i < kElements; ++i)
-            if (m_ours[i]->sceneObject().transform().localPosition() != m_plain[i]->sceneObject().transform().localPosition())
-                return false;
+        for (int i = 0; i < kElements; ++i) {
+            const Engine::Transform& ours = m_ours[i]->sceneObject().transform();
+            if (ours.localPosition() != m_plain[i]->sceneObject().transform().localPosition()) return false;
+        }
         return true;
     }
 
@@ -149,7 +152,10 @@ private:
     static constexpr Vector3 kUIOffset{0, 40, 0};
 
     // Spread over a grid inside the view, 10 in front of the scene camera.
-    static Vector3 Home(int i) { return {-2.0f + 0.2f * static_cast<float>(i % 20), -3.0f + 0.25f * static_cast<float>(i / 20), 0}; }
+    static Vector3 Home(int i)
+    {
+        return {-2.0f + 0.2f * static_cast<float>(i % 20), -3.0f + 0.25f * static_cast<float>(i / 20), 0};
+    }
 
     Engine::SceneObject* Child(Engine::SceneObject* parent, const std::string& name)
     {

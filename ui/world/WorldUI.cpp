@@ -113,8 +113,10 @@ void WorldUI::ApplyFields(const nlohmann::json& fields)
 void WorldUI::ApplyReferences(const nlohmann::json& fields, const Engine::TemplateReferences& refs)
 {
     if (!fields.is_object()) return;
-    if (auto found = fields.find("worldCamera"); found != fields.end()) WorldCamera = Engine::ObjectHandle<Engine::Camera>(refs.Get<Engine::Camera>(*found));
-    if (auto found = fields.find("targetUI"); found != fields.end()) SetTargetUI(refs.Get<Engine::RectTransform>(*found));
+    if (auto found = fields.find("worldCamera"); found != fields.end())
+        WorldCamera = Engine::ObjectHandle<Engine::Camera>(refs.Get<Engine::Camera>(*found));
+    if (auto found = fields.find("targetUI"); found != fields.end())
+        SetTargetUI(refs.Get<Engine::RectTransform>(*found));
 }
 
 }  // namespace Quillborne::Framework::UI

@@ -125,7 +125,8 @@ void WorldUIBinding::Place(const Engine::Camera& scene, const Engine::Vector3& p
 {
     const bool known = hint != nullptr && hint->camera == &scene && hint->point == point;
     const Engine::Vector3 view = known ? hint->view : scene.WorldToViewportPoint(point);
-    if (!IsFinite(view)) throw QuillborneFrameworkException("WorldUIBinding: the followed point has no finite view position.");
+    if (!IsFinite(view))
+        throw QuillborneFrameworkException("WorldUIBinding: the followed point has no finite view position.");
     // Behind the camera a projection comes out mirrored through the centre of the screen: the
     // element keeps its last placement (it is not hidden: showing it is its owner's business),
     // and a pending change waits until the point is in front again.

@@ -60,7 +60,8 @@ public:
     Engine::Vector3 ScenePosition2UIPosition(const Engine::Vector3& scenePosition) const;
     // The local position the element takes for the scene point: the UI position in its
     // parent's space, local z 0, plus `uiOffset`. Throws as the form above, and without a UI element.
-    Engine::Vector3 ScenePosition2UIPosition(const Engine::Vector3& scenePosition, const Engine::Vector3& uiOffset) const;
+    Engine::Vector3 ScenePosition2UIPosition(const Engine::Vector3& scenePosition,
+                                             const Engine::Vector3& uiOffset) const;
 
 private:
     // The followed point in its viewport; false when there is none to place (mode None, a

@@ -21,7 +21,10 @@ protected:
     Engine::Transform* MakeFollowed(const Engine::Vector3& position, const std::string& name = "Followed");
 
     // The world point in front of the scene camera (depth 10) at that viewport position.
-    static Engine::Vector3 AtViewport(float x, float y) { return {(x - 0.5f) * kViewWidth, (y - 0.5f) * kViewHeight, 10}; }
+    static Engine::Vector3 AtViewport(float x, float y)
+    {
+        return {(x - 0.5f) * kViewWidth, (y - 0.5f) * kViewHeight, 10};
+    }
     // The element's anchored position for that viewport position, worked out by hand: the
     // GameUI layer fills the canvas, whose units are the screen's pixels.
     static Engine::Vector2 AnchoredFor(float x, float y) { return {(x - 0.5f) * 1080, (y - 0.5f) * 1920}; }

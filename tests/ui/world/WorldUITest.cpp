@@ -87,7 +87,8 @@ TEST_F(WorldUIBindingTest, OnlyAnElementNearTheViewFollowsItsObjectEveryFrame)
         float x;
         bool follows;
     };
-    for (const Case c : {Case{0.5f, true}, Case{1.1f, true}, Case{-0.1f, true}, Case{1.3f, false}, Case{-0.3f, false}}) {
+    for (const Case c :
+         {Case{0.5f, true}, Case{1.1f, true}, Case{-0.1f, true}, Case{1.3f, false}, Case{-0.3f, false}}) {
         SCOPED_TRACE(testing::Message() << "viewport x " << c.x);
         Engine::RectTransform* element = MakeElement();
         Engine::Transform* followed = MakeFollowed(AtViewport(c.x, 0.5f));
