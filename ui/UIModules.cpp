@@ -8,6 +8,7 @@
 #include "ui/text/TextComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
+#include "ui/world/WorldComponents.h"
 
 namespace Quillborne::Framework {
 
@@ -20,6 +21,7 @@ void RegisterUIModules()
     UI::RegisterWindowComponents();
     UI::RegisterGuideComponents();
     UI::RegisterJoystickComponents();
+    UI::RegisterWorldComponents();
 }
 
 namespace {
