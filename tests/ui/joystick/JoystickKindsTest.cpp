@@ -3,6 +3,7 @@
 // under it, the guards of the screen factors, and joysticks carried by a template.
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/CanvasScaler.h"
+#include "tests/support/ThrownMessage.h"
 #include "tests/ui/joystick/JoystickFixture.h"
 #include "ui/joystick/UIJoyStick.h"
 #include "ui/joystick/UIJoyStickMotion.h"
@@ -212,6 +213,29 @@ TEST_F(JoystickKindsTest, ATemplateCarriesAJoystickWithItsParts)
     EXPECT_THAT(reports, ElementsAre(Near3(Vector3{0, 0, -1})));
     Release();
     EXPECT_FALSE(stick->rocker.Get()->activeSelf());
+}
+
+TEST_F(JoystickKindsTest, AWidgetHandsOutItsJoysticksByName)
+{
+    Engine::SceneObject* window = world().CreateObject("PlayWindow");
+    window->SetParent(canvas);
+    auto* widget = window->AddComponent<UIBase>();
+    Engine::SceneObject* plain = world().CreateObject("Stick");
+    plain->SetParent(window);
+    auto* stick = plain->AddComponent<UIJoyStick>();
+    Engine::SceneObject* turning = world().CreateObject("Stick_Ro");
+    turning->SetParent(window);
+    auto* ro = turning->AddComponent<UIJoyStick_Ro>();
+    widget->SetObjectList({plain, turning});
+    widget->Init(std::nullopt, 0);
+
+    EXPECT_EQ(widget->GetJoyStick("Stick"), stick);
+    EXPECT_EQ(widget->GetJoyStick("Stick"), stick);
+    EXPECT_EQ(widget->GetJoyStick_ro("Stick_Ro"), ro) << "the turning stick is a joystick base";
+    EXPECT_EQ(Quillborne::Testing::ThrownMessage([&] { (void)widget->GetJoyStick("Stick_Ro"); }),
+              "PlayWindow GetJoyStick ->Stick_Ro<- is Null !");
+    EXPECT_EQ(Quillborne::Testing::ThrownMessage([&] { (void)widget->GetJoyStick_ro("Stick"); }),
+              "PlayWindow GetJoyStick_ro ->Stick<- is Null !");
 }
 
 }  // namespace
