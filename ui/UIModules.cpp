@@ -3,10 +3,12 @@
 
 #include "ui/guide/GuideComponents.h"
 #include "ui/input/InputComponents.h"
+#include "ui/joystick/JoystickComponents.h"
 #include "ui/lists/ListComponents.h"
 #include "ui/text/TextComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/WindowComponents.h"
+#include "ui/world/WorldComponents.h"
 
 namespace Quillborne::Framework {
 
@@ -18,6 +20,8 @@ void RegisterUIModules()
     UI::RegisterWidgetComponents();
     UI::RegisterWindowComponents();
     UI::RegisterGuideComponents();
+    UI::RegisterJoystickComponents();
+    UI::RegisterWorldComponents();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // An analytics event fanned out by DataAnalyzeManager to 4 adapters (target: under 2 µs a call
 // above the adapters' own cost), beside calling the same 4 adapters directly through their
 // interface: the plain count and the labelled count, both sides in alternation in one run.
+#include "bench/support/Alternation.h"
 #include "platform/reflect/TypeName.h"
 #include "services/analytics/DataAnalyzeManager.h"
 #include "services/analytics/SDKConfigAdapter.h"
@@ -70,22 +71,12 @@ struct Stage {
 template <typename Ours, typename Direct>
 void Alternate(benchmark::State& state, const char* what, Ours&& ours, Direct&& direct)
 {
-    using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 256;
-    Clock::duration oursTime{};
-    Clock::duration directTime{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        for (int i = 0; i < kBatch; ++i) ours();
-        const auto middle = Clock::now();
-        for (int i = 0; i < kBatch; ++i) direct();
-        const auto end = Clock::now();
-        oursTime += middle - start;
-        directTime += end - middle;
-    }
+    const QuillBench::SideTotals totals = QuillBench::RunAlternating(
+        state, [&] { return QuillBench::TimeBatch(kBatch, ours); }, [&] { return QuillBench::TimeBatch(kBatch, direct); });
     const double calls = static_cast<double>(state.iterations()) * kBatch;
-    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / calls;
-    const double directNs = std::chrono::duration<double, std::nano>(directTime).count() / calls;
+    const double oursNs = std::chrono::duration<double, std::nano>(totals.ours).count() / calls;
+    const double directNs = std::chrono::duration<double, std::nano>(totals.baseline).count() / calls;
     state.counters["fanout_ns"] = oursNs;
     state.counters["direct_ns"] = directNs;
     state.counters["fanout_vs_direct"] = oursNs / directNs;

@@ -4,6 +4,7 @@
 // (target: ours under 200 ns a step). Each batch starts from a hole over the whole canvas, so
 // every timed step is a shrinking one; both sides alternate in batches of one run, the one
 // going first changing every round.
+#include "bench/support/Alternation.h"
 #include "bench/support/BenchWorld.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Mathf.h"
@@ -129,19 +130,9 @@ double Nanoseconds(Clock::duration total, double steps)
 template <class Ours, class Plain>
 void Alternate(benchmark::State& state, Ours&& ours, Plain&& plain, const char* what)
 {
-    Clock::duration oursTotal{}, plainTotal{};
-    std::size_t round = 0;
-    for (auto _ : state) {
-        if (round++ % 2 == 0) {
-            oursTotal += ours();
-            plainTotal += plain();
-        } else {
-            plainTotal += plain();
-            oursTotal += ours();
-        }
-    }
+    const QuillBench::SideTotals totals = QuillBench::RunAlternating(state, ours, plain);
     const double steps = static_cast<double>(state.iterations()) * kBatch;
-    const double oursNs = Nanoseconds(oursTotal, steps), plainNs = Nanoseconds(plainTotal, steps);
+    const double oursNs = Nanoseconds(totals.ours, steps), plainNs = Nanoseconds(totals.baseline, steps);
     state.counters["ours_ns"] = oursNs;
     state.counters["plain_ns"] = plainNs;
     state.counters["ours_vs_plain"] = oursNs / plainNs;

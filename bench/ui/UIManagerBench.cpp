@@ -9,6 +9,7 @@
 // - Escape answered with 50 windows stacked on PopUp, TopBar and Normal (the PopUp and TopBar
 //   tops answer no, the Normal top yes), against the same key test and walk over plain
 //   vectors of the same windows (target: ours under 5 us).
+#include "bench/support/Alternation.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/Input.h"
@@ -161,30 +162,17 @@ std::shared_ptr<Engine::SceneObjectTemplate> DialogTemplate()
         error);
 }
 
-template <class F>
-Clock::duration TimeBatch(int calls, F&& call)
-{
-    const auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) call();
-    return Clock::now() - start;
-}
-
-// Runs both sides in batches, alternating which goes first, with `between` after each round.
+// Runs both sides in batches of `batch` calls, alternating which goes first, with `between`
+// after each round.
 template <class Ours, class Base, class Between>
 void Alternate(benchmark::State& state, int batch, Clock::duration& ours, Clock::duration& base, Ours&& oursCall,
                Base&& baseCall, Between&& between)
 {
-    std::size_t round = 0;
-    for (auto _ : state) {
-        if (round++ % 2 == 0) {
-            ours += TimeBatch(batch, oursCall);
-            base += TimeBatch(batch, baseCall);
-        } else {
-            base += TimeBatch(batch, baseCall);
-            ours += TimeBatch(batch, oursCall);
-        }
-        between();
-    }
+    const QuillBench::SideTotals totals = QuillBench::RunAlternating(
+        state, [&] { return QuillBench::TimeBatch(batch, oursCall); }, [&] { return QuillBench::TimeBatch(batch, baseCall); },
+        between);
+    ours += totals.ours;
+    base += totals.baseline;
 }
 
 template <class Unit>

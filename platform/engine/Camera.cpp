@@ -1,37 +1,60 @@
-// The camera's affine world <-> screen maps and its template fields.
+// The camera's world <-> viewport maps and its template fields.
 #include "platform/engine/Camera.h"
 
 #include "platform/engine/ComponentFields.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace Engine {
 
-namespace {
+int Camera::pixelWidth() const { return m_target ? m_target->width() : Screen::width(); }
 
-// World units per pixel: the view is 2 * size units over the screen's height.
-float UnitsPerPixel(float orthographicSize) { return 2 * orthographicSize / static_cast<float>(Screen::height()); }
+int Camera::pixelHeight() const { return m_target ? m_target->height() : Screen::height(); }
 
-}  // namespace
+float Camera::aspect() const
+{
+    const int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
+float Camera::HalfHeightAt(float depth) const
+{
+    if (m_orthographic) return m_orthographicSize;
+    const double halfAngle = static_cast<double>(m_fieldOfView) * std::numbers::pi / 360.0;
+    return static_cast<float>(static_cast<double>(depth) * std::tan(halfAngle));
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
 {
     const Transform& at = sceneObject().transform();
     const Vector3 local = Quaternion::Inverse(at.rotation()) * (world - at.position());
-    const float units = UnitsPerPixel(m_orthographicSize);
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
-    if (units == 0) return {w / 2, h / 2, local.z};
-    return {w / 2 + local.x / units, h / 2 + local.y / units, local.z};
+    const float half = HalfHeightAt(local.z);
+    if (half == 0) return {0.5f, 0.5f, local.z};
+    return {0.5f + local.x / (2 * half * aspect()), 0.5f + local.y / (2 * half), local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const
+{
+    const Transform& at = sceneObject().transform();
+    const float half = HalfHeightAt(viewport.z);
+    const Vector3 local{(viewport.x - 0.5f) * 2 * half * aspect(), (viewport.y - 0.5f) * 2 * half, viewport.z};
+    return at.position() + at.rotation() * local;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
+{
+    const Vector3 viewport = WorldToViewportPoint(world);
+    return {viewport.x * static_cast<float>(pixelWidth()), viewport.y * static_cast<float>(pixelHeight()), viewport.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const
 {
-    const Transform& at = sceneObject().transform();
-    const float units = UnitsPerPixel(m_orthographicSize);
-    const Vector3 local{(screen.x - static_cast<float>(Screen::width()) / 2) * units,
-                        (screen.y - static_cast<float>(Screen::height()) / 2) * units, screen.z};
-    return at.position() + at.rotation() * local;
+    return ViewportToWorldPoint(
+        {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z});
 }
 
 void Camera::ApplyFields(const nlohmann::json& fields)
@@ -39,9 +62,16 @@ void Camera::ApplyFields(const nlohmann::json& fields)
     const ComponentFields read(fields, *this, "Camera");
     read.Read("orthographic", m_orthographic);
     read.Read("orthographicSize", m_orthographicSize, [](float size) { return size > 0; }, "a number above 0");
+    read.Read("fieldOfView", m_fieldOfView, [](float fov) { return fov > 0 && fov < 180; },
+              "a number above 0 and below 180");
     read.Read("nearClipPlane", m_near);
     read.Read("farClipPlane", m_far);
     read.Read("backgroundColor", m_background);
+    read.Read("clearFlags", m_clearFlags,
+              {{"Skybox", CameraClearFlags::Skybox},
+               {"SolidColor", CameraClearFlags::SolidColor},
+               {"Depth", CameraClearFlags::Depth},
+               {"Nothing", CameraClearFlags::Nothing}});
     read.Read("cullingMask", m_cullingMask);
     read.Read("depth", m_depth);
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/LayerMask.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
@@ -52,6 +53,7 @@ World::World(WorldOptions options) : m_options(std::move(options))
     Time::Reset(m_options.fixedDeltaTime);
     Screen::Reset();
     Input::Reset();
+    LayerMask::Reset();
     Debug::SetMainThread(std::this_thread::get_id());
     g_current = this;
 }

@@ -280,10 +280,18 @@ Engine::Transform* GuideWindowBase::CreateEffect(const std::string& effectName)
             done.Release();
             return;
         }
+        // Only the load that makes the pool keeps its hold on the template (the pool
+        // instantiates it for the life of the process); any other gives it back, or the
+        // template would never unload.
         GuideWindowBase* window = self.Get();
         Engine::PoolGroup* group = UIPoolGroup();
-        if (window == nullptr || group == nullptr) return;
-        if (!group->HasPool(templateAsset->name())) {
+        if (window == nullptr || group == nullptr) {
+            done.Release();
+            return;
+        }
+        if (group->HasPool(templateAsset->name())) {
+            done.Release();
+        } else {
             Engine::TemplatePoolOptions options;
             options.keepTemplateName = false;
             options.strategy = &ObjectPool::UIPoolStrategy::Instance();

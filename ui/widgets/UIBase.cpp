@@ -14,6 +14,8 @@
 #include "platform/engine/ui/UIView.h"
 #include "platform/engine/ui/Widgets.h"
 #include "services/language/ILanguageManager.h"
+#include "ui/joystick/UIJoyStick.h"
+#include "ui/joystick/UIJoyStickBase.h"
 #include "ui/lists/UGridListView.h"
 #include "ui/widgets/UIBaseAsync.h"
 #include "ui/widgets/UILifeCycleInterface.h"
@@ -139,6 +141,8 @@ void UIBase::CreateObjectTable()
     m_CanvasGroup.clear();
     m_Toggle.clear();
     m_UGridListView.clear();
+    m_joySticks.clear();
+    m_joySticks_ro.clear();
     m_uiViews.clear();
     m_longPressList.clear();
     m_dragList.clear();
@@ -216,6 +220,11 @@ Engine::CanvasGroup* UIBase::GetCanvasGroup(const std::string& name)
 UGridListView* UIBase::GetUGridListView(const std::string& name)
 {
     return GetCachedComponent(m_UGridListView, name, " GetUGridListView ->");
+}
+UIJoyStick* UIBase::GetJoyStick(const std::string& name) { return GetCachedComponent(m_joySticks, name, " GetJoyStick ->"); }
+UIJoyStickBase* UIBase::GetJoyStick_ro(const std::string& name)
+{
+    return GetCachedComponent(m_joySticks_ro, name, " GetJoyStick_ro ->");
 }
 Engine::UIView* UIBase::GetUIView(const std::string& name) { return GetCachedComponent(m_uiViews, name, " GetUIView ->"); }
 

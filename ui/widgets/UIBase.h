@@ -70,6 +70,8 @@ namespace Quillborne::Framework::UI {
 class DragAcceptor;
 class GuideHeightLightComponent;
 class UGridListView;
+class UIJoyStick;
+class UIJoyStickBase;
 class LongPressAcceptor;
 class UILifeCycleInterface;
 
@@ -147,6 +149,8 @@ public:
     Engine::Canvas* GetCanvas(const std::string& name);
     Engine::CanvasGroup* GetCanvasGroup(const std::string& name);
     UGridListView* GetUGridListView(const std::string& name);
+    UIJoyStick* GetJoyStick(const std::string& name);
+    UIJoyStickBase* GetJoyStick_ro(const std::string& name);
     Engine::UIView* GetUIView(const std::string& name);
     LongPressAcceptor* GetLongPressComp(const std::string& name);
     DragAcceptor* GetDragComp(const std::string& name);
@@ -297,6 +301,8 @@ protected:
     Cache<Engine::CanvasGroup> m_CanvasGroup;
     Cache<Engine::Toggle> m_Toggle;
     Cache<UGridListView> m_UGridListView;
+    Cache<UIJoyStick> m_joySticks;
+    Cache<UIJoyStickBase> m_joySticks_ro;
     Cache<Engine::UIView> m_uiViews;
     Cache<LongPressAcceptor> m_longPressList;
     Cache<DragAcceptor> m_dragList;

@@ -6,11 +6,12 @@
 #include "assets/hotfix/FrameworkConstant.h"
 #include "assets/manager/Assets.h"
 #include "kernel/log/Log.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/pool/PoolGroup.h"
 #include "platform/engine/ui/Graphic.h"
-#include "ui/widgets/IUIModelShowTool.h"
 #include "ui/widgets/UIBaseAsync.h"
+#include "ui/widgets/UIModelShowTool.h"
 #include "ui/widgets/UITemplatePools.h"
 
 #include <algorithm>
@@ -172,7 +173,8 @@ std::shared_ptr<UIModelShowData> UIBase::SetRawImageByModelShowCamera(const std:
     Engine::PoolGroup* group = UIPoolGroup();
     if (group != nullptr && group->HasPool(modelName)) {
         std::shared_ptr<UIModelShowData> data = CreateModelShow(modelName, layerName, options);
-        if (data) GetRawImage(rawimageName)->SetTexture(data->renderTexture);
+        Engine::RawImage* image = data ? GetRawImage(rawimageName) : nullptr;
+        if (image != nullptr) image->SetTexture(data->renderTexture);
         return data;
     }
     UITemplatePools::Load(modelName, FrameworkConstant::AssetPath::GetUIModelShow(modelName));
@@ -182,12 +184,7 @@ std::shared_ptr<UIModelShowData> UIBase::SetRawImageByModelShowCamera(const std:
 std::shared_ptr<UIModelShowData> UIBase::CreateModelShow(const std::string& modelName, const std::string& layerName,
                                                          const ModelShowOptions& options)
 {
-    IUIModelShowTool* tool = IUIModelShowTool::Current();
-    if (tool == nullptr) {
-        Log::Error("UIModelShowTool is invalid.");
-        return nullptr;
-    }
-    std::shared_ptr<UIModelShowData> data = tool->CreateModelData(modelName, layerName, options);
+    std::shared_ptr<UIModelShowData> data = UIModelShowTool::CreateModelData(modelName, layerName, options);
     if (data) modelList.push_back(data);
     return data;
 }
@@ -195,17 +192,15 @@ std::shared_ptr<UIModelShowData> UIBase::CreateModelShow(const std::string& mode
 void UIBase::RemoveModelShowCamera(const std::shared_ptr<UIModelShowData>& data)
 {
     std::erase(modelList, data);
-    if (IUIModelShowTool* tool = IUIModelShowTool::Current(); tool != nullptr && data) tool->DisposeModelShow(data);
+    if (data) UIModelShowTool::DisposeModelShow(data);
 }
 
 void UIBase::CleanModelShowCameraList()
 {
     auto previews = std::move(modelList);
     modelList.clear();
-    IUIModelShowTool* tool = IUIModelShowTool::Current();
-    if (tool == nullptr) return;
     for (const auto& data : previews)
-        if (data) tool->DisposeModelShow(data);
+        if (data) UIModelShowTool::DisposeModelShow(data);
 }
 
 }  // namespace Quillborne::Framework::UI

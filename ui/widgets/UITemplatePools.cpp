@@ -46,9 +46,18 @@ bool UITemplatePools::IsLoading(std::string_view poolName)
     return false;
 }
 
-void UITemplatePools::Load(const std::string& poolName, const std::string& assetPath)
+void UITemplatePools::Load(const std::string& poolName, const std::string& assetPath, std::function<void()> ready)
 {
-    if (IsLoading(poolName)) return;
+    // Runs after the handler that makes the pool, on the same request.
+    auto whenReady = [poolName, ready](Assets::AssetRequest&) {
+        Engine::PoolGroup* group = UIManager::UIPoolGroup();
+        if (group != nullptr && group->HasPool(poolName)) ready();
+    };
+    if (IsLoading(poolName)) {
+        if (ready)
+            if (auto request = InFlight().find(poolName)->second.lock()) request->completed += whenReady;
+        return;
+    }
     std::shared_ptr<Assets::AssetRequest> request =
         Assets::Assets::LoadAssetAsync(assetPath, Engine::AssetType::SceneObjectTemplate);
     InFlight()[poolName] = request;
@@ -66,6 +75,7 @@ void UITemplatePools::Load(const std::string& poolName, const std::string& asset
             Log::Error("The UI template " + assetPath + " is named " + templateAsset->name() + ", not " + poolName);
         Ensure(*group, templateAsset);
     };
+    if (ready) request->completed += whenReady;
 }
 
 }  // namespace Quillborne::Framework::UI

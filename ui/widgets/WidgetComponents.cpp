@@ -2,6 +2,7 @@
 
 #include "platform/engine/assets/ComponentRegistry.h"
 #include "ui/guide/GuideHeightLightComponent.h"
+#include "ui/widgets/ModelRotate.h"
 #include "ui/widgets/UIBase.h"
 #include "ui/widgets/small/ComponentAutoBindTool.h"
 #include "ui/widgets/small/DragUIInput.h"
@@ -35,6 +36,7 @@ void RegisterWidgetComponents()
 {
     (void)Engine::ComponentRegistry::Register<UIBase>();
     (void)Engine::ComponentRegistry::Register<GuideHeightLightComponent>();
+    (void)Engine::ComponentRegistry::Register<ModelRotate>();
     RegisterSmallWidgets();
 }
 

@@ -134,7 +134,7 @@ void Canvas::Refresh()
     } else {
         // The camera's view, planeDistance in front of it.
         const Transform& eye = camera->sceneObject().transform();
-        const float units = 2 * camera->orthographicSize() / screen.y;
+        const float units = camera->ViewHeightAt(m_planeDistance) / screen.y;
         const Quaternion facing = eye.rotation();
         const Vector2 offset = Vector2::Scale(pivot - Vector2{0.5f, 0.5f}, screen) * units;
         at.SetPosition(eye.position() + facing * Vector3{offset.x, offset.y, m_planeDistance});

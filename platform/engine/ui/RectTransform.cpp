@@ -157,8 +157,10 @@ bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect
     Vector3 origin{screenPoint.x, screenPoint.y, 0};
     Vector3 direction{0, 0, 1};
     if (camera) {
+        // Through the points at depths 0 and 1: parallel to the view for an orthographic
+        // camera, out of the eye for a perspective one.
         origin = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
-        direction = camera->sceneObject().transform().rotation() * Vector3{0, 0, 1};
+        direction = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 1}) - origin;
     }
     const Transform& at = rect.sceneObject().transform();
     const Vector3 normal = at.rotation() * Vector3{0, 0, 1};

@@ -6,11 +6,13 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/EventTrigger.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/MaskableImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Renderer.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/SkinnedMeshRenderer.h"
 #include "platform/engine/ui/UIView.h"
 #include "platform/engine/ui/Widgets.h"
 
@@ -30,7 +32,7 @@ void RegisterUIComponents()
 {
     RegisterAll<RectTransform, Canvas, CanvasScaler, GraphicRaycaster, EventSystem, Camera, Graphic, Image, RawImage,
                 Text, TextMesh, Mask, Selectable, Button, Toggle, Slider, InputField, CanvasGroup, ScrollRect, UIView>();
-    RegisterAll<MaskableImage, Renderer, SpriteRenderer>();
+    RegisterAll<MaskableImage, Renderer, SpriteRenderer, SkinnedMeshRenderer, EventTrigger>();
 }
 
 }  // namespace Engine

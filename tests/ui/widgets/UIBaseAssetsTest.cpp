@@ -4,13 +4,15 @@
 #include "ui/widgets/UIBase.h"
 
 #include "assets/hotfix/FrameworkConstant.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/pool/PoolGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "tests/ui/widgets/WidgetFixture.h"
-#include "ui/widgets/IUIModelShowTool.h"
+#include "ui/widgets/UIModelShowTool.h"
 #include "ui/widgets/UITools.h"
 
 #include <gmock/gmock.h>
@@ -190,31 +192,10 @@ TEST_F(UIBaseAssetsTest, CreateUiItemMakesANamedCopyUnderTheParentAndGivesTheLoa
     EXPECT_EQ(Assets::Assets::AssetRequests().at(path)->refCount(), 0);
 }
 
-// A preview tool that makes a texture per preview and notes what it is asked.
-class NotingPreviews : public IUIModelShowTool {
-public:
-    NotingPreviews() { SetCurrent(this); }
-    ~NotingPreviews() override { SetCurrent(nullptr); }
-
-    std::shared_ptr<UIModelShowData> CreateModelData(const std::string& templateName, const std::string& layerName,
-                                                     const UIModelShowOptions& options) override
-    {
-        calls.push_back("create " + templateName + " " + layerName + (options.orthographic ? " set" : " default"));
-        auto data = std::make_shared<UIModelShowData>();
-        data->renderTexture = std::make_shared<Engine::Texture2D>(templateName, 8, 8);
-        return data;
-    }
-    void DisposeModelShow(const std::shared_ptr<UIModelShowData>& data) override
-    {
-        calls.push_back("dispose " + data->renderTexture->name());
-    }
-
-    std::vector<std::string> calls;
-};
-
 TEST_F(UIBaseAssetsTest, APreviewNeedsItsModelPoolAndGoesWithTheWidget)
 {
-    NotingPreviews previews;
+    UIModelShowTool::ResetModelShowPosition();  // unlists the previews of earlier worlds
+    const int textures = Engine::RenderTexture::CreatedCount();
     auto* raw = widget->GetSceneObject("Img_A")->AddComponent<Engine::RawImage>();
     Serve(AssetPath::GetUIModelShow("Hero"), CellTemplate("Hero"));
 
@@ -226,11 +207,21 @@ TEST_F(UIBaseAssetsTest, APreviewNeedsItsModelPoolAndGoesWithTheWidget)
     auto preview = widget->SetRawImageByModelShowCamera("Img_A", "Hero", "UI", options);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(raw->texture(), preview->renderTexture);
+    EXPECT_FALSE(preview->camera->orthographic());
     auto second = widget->CreateModelShow("Hero", "UI");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->camera->orthographic());
+    EXPECT_EQ(UIModelShowTool::modelShowList().size(), 2u);
     widget->RemoveModelShowCamera(second);
+    EXPECT_FALSE(second->renderTexture->IsCreated());
+    EXPECT_EQ(UIModelShowTool::modelShowList().size(), 1u);
 
     widget->Dispose();
-    EXPECT_THAT(previews.calls, ElementsAre("create Hero UI set", "create Hero UI default", "dispose Hero", "dispose Hero"));
+    Frame();
+    EXPECT_FALSE(preview->top.IsAlive());
+    EXPECT_FALSE(second->top.IsAlive());
+    EXPECT_TRUE(UIModelShowTool::modelShowList().empty());
+    EXPECT_EQ(Engine::RenderTexture::CreatedCount(), textures);
 }
 
 }  // namespace

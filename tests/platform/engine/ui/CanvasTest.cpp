@@ -119,6 +119,33 @@ TEST_F(CanvasTest, ACameraMapsWorldToScreenAndBackAndItsCanvasFillsItsView)
     EXPECT_EQ(canvas->eventCamera(), nullptr) << "a gone camera reads as none: the canvas acts as an overlay";
 }
 
+TEST_F(CanvasTest, ACanvasThroughAPerspectiveCameraFillsItsViewAndTakesPointsWhereTheyShow)
+{
+    SceneObject* eye = world().CreateObject("Camera");
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(false);
+    camera->SetFieldOfView(90);  // at depth 50 the view is 100 units high
+    eye->transform().SetLocalPosition({3, 0, -5});
+    SceneObject* object = MakeCanvas("Seen");
+    auto* canvas = object->GetComponent<Canvas>();
+    canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->SetPlaneDistance(50);
+    canvas->SetWorldCamera(camera);
+    const auto corners = object->GetComponent<RectTransform>()->GetWorldCorners();
+    ExpectNear(camera->WorldToScreenPoint(corners[0]), {0, 0, 50});
+    ExpectNear(camera->WorldToScreenPoint(corners[2]), {1080, 1920, 50});
+    EXPECT_NEAR(corners[2].y - corners[0].y, 100, 1e-3f);
+
+    // A box off the centre: its middle on the screen falls inside it, a point beside it not.
+    SceneObject* box = MakeBox(object, "Box", {300, 400}, {100, 100});
+    auto* rect = box->GetComponent<RectTransform>();
+    const Engine::Vector2 middle = RectTransform::WorldToScreenPoint(camera, box->transform().position());
+    EXPECT_NEAR(middle.x, 540 + 300, 1e-2f);
+    EXPECT_NEAR(middle.y, 960 + 400, 1e-2f);
+    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(*rect, middle, camera));
+    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*rect, {middle.x + 60, middle.y}, camera));
+}
+
 TEST_F(CanvasTest, EachWorldStartsOnTheDefaultScreenAndABadSizeIsRefused)
 {
     EXPECT_EQ(Engine::Screen::width(), 1080);

@@ -1,5 +1,6 @@
 // Pointer input: raycasts in draw order, what takes raycasts, and delivery to the handlers.
 #include "platform/engine/Camera.h"
+#include "platform/engine/ui/EventTrigger.h"
 #include "platform/engine/ui/Widgets.h"
 #include "tests/platform/engine/ui/UITestKit.h"
 
@@ -234,6 +235,42 @@ TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndTheOthersStillRun)
     Events().Click(Middle);
     EXPECT_EQ(Journal(), (Strings{"click Box"}));
     EXPECT_EQ(CountLogged(Engine::LogType::Exception), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, AnEventTriggerCallsTheEntriesOfEachDeliveredKindInOrderEachGuarded)
+{
+    SceneObject* box = MakeBox(MakeCanvas("Canvas"), "Pad", {}, {200, 200});
+    auto* trigger = box->AddComponent<Engine::EventTrigger>();
+    Strings calls;
+    using Type = Engine::EventTriggerType;
+    auto note = [&](const char* what) {
+        return [&calls, what](const Engine::PointerEventData& data) {
+            calls.push_back(std::string(what) + " " + std::to_string(static_cast<int>(data.position.x)));
+        };
+    };
+    trigger->triggers() = {{Type::PointerDown, note("down")},
+                           {Type::Drag, [](const Engine::PointerEventData&) { throw std::runtime_error("broken"); }},
+                           {Type::Drag, note("drag")},
+                           {Type::BeginDrag, note("begin")},
+                           {Type::EndDrag, note("end")},
+                           {Type::PointerUp, note("up")},
+                           {Type::PointerClick, note("click")},
+                           // Clearing the list while an event is under way still lets that event
+                           // reach the entries listed when it began.
+                           {Type::PointerUp, [trigger](const Engine::PointerEventData&) { trigger->triggers().clear(); }},
+                           {Type::PointerUp, note("up again")}};
+    Events().SetDragThreshold(5);
+    Events().PointerDown(Middle);
+    Events().PointerMove({Middle.x + 20, Middle.y});
+    Events().PointerUp({Middle.x + 20, Middle.y});
+    // The drag's end comes after the release, when the list is empty already; no click after a drag.
+    EXPECT_EQ(calls, (Strings{"down 540", "begin 560", "drag 560", "up 560", "up again 560"}));
+    EXPECT_EQ(CountLogged(Engine::LogType::Error) + CountLogged(Engine::LogType::Exception), 1);
+    EXPECT_TRUE(trigger->triggers().empty());
 }
 
 }  // namespace
