@@ -129,9 +129,11 @@ void ProcedureSampleContent::ReadLanguageTexts()
     for (int number : {LanguageManager::LanguageHelper::English, kChinese}) {
         language->SwitchLanguage(number);
         const std::string& identifier = language->GetLangugeIdentifier();
-        // English is the default text the tables' pre-read has read; another reads its own.
-        if (number != LanguageManager::LanguageHelper::English)
-            tables->LanguageTableRead(LanguageManager::LanguageHelper::FormatTableName("LanguageTableConfig", identifier));
+        // English is the default table; another language reads its own. Each is read here, as
+        // the language the boot started in (the system's) may have read another one already.
+        tables->LanguageTableRead(number == LanguageManager::LanguageHelper::English
+                                      ? std::string("LanguageTableConfig")
+                                      : LanguageManager::LanguageHelper::FormatTableName("LanguageTableConfig", identifier));
         PlayerDemo::Report(Text::Format("language {0}: Lan_Start = \"{1}\"", identifier, language->GetValue("Lan_Start")));
     }
 }
