@@ -262,8 +262,6 @@ void AppBoot::OnApplicationQuit()
 
 void AppBoot::OnDestroy()
 {
-    if (m_stopped) return;
-    m_stopped = true;
     m_appCloseDurationTimeStamp = GetLocalTimeStampSeconds();
     // Without a start there is no active time to report: 0, not the whole close stamp.
     const std::int64_t active = m_appOpenDurationTimeStamp == 0 ? 0 : m_appCloseDurationTimeStamp - m_appOpenDurationTimeStamp;
@@ -364,8 +362,7 @@ void AppBoot::ProcedureLoadTableConfigOnEnter() { TableConfig->Init(); }
 
 void AppBoot::Shutdown()
 {
-    if (m_shutdownRequested) return;
-    m_shutdownRequested = true;
+    // The world takes a second request for an object already going as none.
     sceneObject().GetWorld().Destroy(&sceneObject());
 }
 

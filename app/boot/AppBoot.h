@@ -181,8 +181,6 @@ private:
     bool m_resBoxOpening = false;
     bool m_poolMade = false;
     bool m_uiMade = false;
-    bool m_stopped = false;
-    bool m_shutdownRequested = false;
     int m_lowMemoryListener = 0;
     // The window open limits are a process-wide table that refuses a name twice.
     static inline bool s_uiRestricted = false;
