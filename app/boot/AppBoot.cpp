@@ -129,10 +129,10 @@ void AppBoot::SetLogMode() { Log::EnableLog(Log::LogFilter::logError); }
 void AppBoot::Init()
 {
     Updater = &Framework::FrameUpdater::Instance();
-    Engine::Time::SetTargetFrameRate(m_frameRate);
-    Engine::Time::SetTimeScale(m_gameSpeed);
-    Engine::Application::SetRunInBackground(m_isRunInBackground);
-    Engine::Application::SetSleepTimeout(m_isNeverSleep ? Engine::SleepTimeout::NeverSleep : Engine::SleepTimeout::SystemSetting);
+    FrameRate(m_frameRate);
+    GameSpeed(m_gameSpeed);
+    RunInBackground(m_isRunInBackground);
+    NeverSleep(m_isNeverSleep);
     m_lowMemoryListener = Engine::Application::AddLowMemoryListener([this] { OnLowMemory(); });
     m_currentScreenSize = {static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())};
 }
@@ -289,8 +289,7 @@ void AppBoot::PauseGame()
 {
     if (m_gameSpeed <= 0) return;
     m_gameSpeedBeforePause = m_gameSpeed;
-    m_gameSpeed = 0;
-    Engine::Time::SetTimeScale(0);
+    GameSpeed(0);
 }
 
 void AppBoot::ResumeGame()
@@ -302,8 +301,7 @@ void AppBoot::ResumeGame()
 void AppBoot::ResetNormalGameSpeed()
 {
     if (m_gameSpeed == 1) return;
-    m_gameSpeed = 1;
-    Engine::Time::SetTimeScale(1);
+    GameSpeed(1);
 }
 
 void AppBoot::FrameRate(int value)
