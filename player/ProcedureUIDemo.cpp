@@ -1,6 +1,6 @@
 #include "player/ProcedureUIDemo.h"
 
-#include "kernel/module/FrameworkBoot.h"
+#include "app/boot/AppBoot.h"
 #include "kernel/procedure/IProcedureManager.h"
 #include "kernel/utility/Text.h"
 #include "platform/engine/Time.h"
@@ -12,7 +12,6 @@
 #include "player/PlayerProcedures.h"
 #include "player/SampleWindow.h"
 #include "player/ScreenPoint.h"
-#include "services/pool/IScenePoolManager.h"
 #include "ui/messages/FloatMessage.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/windows/UIManager.h"
@@ -26,18 +25,6 @@ using UI::UIManager;
 
 namespace {
 
-// The scene pools hold the UI pool group; they need a root of their own first.
-void InitScenePools()
-{
-    Engine::World* world = Engine::World::Current();
-    if (world == nullptr || world->Find("PoolRoot") != nullptr) return;
-    Engine::SceneObject* root = world->CreateObject("PoolRoot");
-    Engine::SceneObject* group = world->CreateObject("DefaultGroup");
-    group->SetParent(root);
-    world->DontDestroyOnLoad(root);
-    FrameworkBoot::GetModule<ObjectPool::IScenePoolManager>()->Init(group->transform());
-}
-
 int s_starts = 0;
 
 }  // namespace
@@ -50,8 +37,11 @@ void ProcedureUIDemo::OnEnter(Procedure::ProcedureOwner* owner)
     m_opened = false;
     m_boxFrames = 0;
     SampleWindow::Register();
-    InitScenePools();
-    UIManager::Init();
+    // The boot object's own steps: the pool root with its default group, then the UI root.
+    if (AppComponent::AppBoot* boot = AppComponent::AppBoot::Existing()) {
+        boot->InitialPool();
+        boot->InitialUI();
+    }
     PlayerDemo::Report(Text::Format("UI root ready on frame {0}: {1} with its UI camera and event system",
                                        Engine::Time::frameCount(), UIManager::UIManagerGo()->name()));
     UI::UIWindowBase* window = UIManager::OpenUIWindow(kWindow, UI::UICallBack([this](UI::UIWindowBase* opened, const UI::UIParams&) {
