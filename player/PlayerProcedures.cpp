@@ -50,7 +50,7 @@ void ProcedureStartup::OnEnter(Procedure::ProcedureOwner* owner)
 void ProcedureStartup::OnUpdate(Procedure::ProcedureOwner* owner, float elapseSeconds, float realElapseSeconds)
 {
     ProcedureBase::OnUpdate(owner, elapseSeconds, realElapseSeconds);
-    if (owner->CurrentStateTime() < kSeconds || !PlayerDemo::AssetsStarted()) return;
+    if (owner->CurrentStateTime() < kSeconds) return;
     owner->SetData<VarInt>("StartFrame", Engine::Time::frameCount());
     ChangeState<ProcedureSampleContent>(owner);
 }

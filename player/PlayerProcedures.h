@@ -1,5 +1,5 @@
-// The player's start-up procedures: a short start step that waits for the asset system and
-// leaves a value in the machine's named data; a step that puts the services and assets to work
+// The player's start-up procedures (started once the boot object's asset system is ready): a
+// short start step that leaves a value in the machine's named data; a step that puts the services and assets to work
 // on the sample content (a bundle asset loaded and released, the tables pre-read, a text in
 // two languages, a setting kept across restarts); then the UI step (ProcedureUIDemo.h), the list
 // step (ProcedureListDemo.h), the audio
