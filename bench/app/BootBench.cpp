@@ -23,14 +23,18 @@ namespace {
 using namespace Quillborne;
 using AppComponent::AppBoot;
 
-// The baseline: the two calls the boot object makes every frame, made directly.
+// The baseline: the two calls the boot object makes every frame, made directly, with the
+// updater fetched once as the boot object fetches it.
 class Driver final : public Engine::Component {
 protected:
     void Update() override
     {
         Framework::FrameworkBoot::Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
-        Framework::FrameUpdater::Instance().Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
+        m_updater.Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
     }
+
+private:
+    Framework::FrameUpdater& m_updater = Framework::FrameUpdater::Instance();
 };
 
 constexpr int kTimers = 100;
