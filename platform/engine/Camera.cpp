@@ -21,11 +21,21 @@ float Camera::aspect() const
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+double Camera::TanHalfAngle(float fieldOfView)
+{
+    return std::tan(static_cast<double>(fieldOfView) * std::numbers::pi / 360.0);
+}
+
+void Camera::SetFieldOfView(float value)
+{
+    m_fieldOfView = value;
+    m_tanHalfFov = TanHalfAngle(value);
+}
+
 float Camera::HalfHeightAt(float depth) const
 {
     if (m_orthographic) return m_orthographicSize;
-    const double halfAngle = static_cast<double>(m_fieldOfView) * std::numbers::pi / 360.0;
-    return static_cast<float>(static_cast<double>(depth) * std::tan(halfAngle));
+    return static_cast<float>(static_cast<double>(depth) * m_tanHalfFov);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
@@ -62,8 +72,9 @@ void Camera::ApplyFields(const nlohmann::json& fields)
     const ComponentFields read(fields, *this, "Camera");
     read.Read("orthographic", m_orthographic);
     read.Read("orthographicSize", m_orthographicSize, [](float size) { return size > 0; }, "a number above 0");
-    read.Read("fieldOfView", m_fieldOfView, [](float fov) { return fov > 0 && fov < 180; },
-              "a number above 0 and below 180");
+    if (read.Read("fieldOfView", m_fieldOfView, [](float fov) { return fov > 0 && fov < 180; },
+                  "a number above 0 and below 180"))
+        m_tanHalfFov = TanHalfAngle(m_fieldOfView);
     read.Read("nearClipPlane", m_near);
     read.Read("farClipPlane", m_far);
     read.Read("backgroundColor", m_background);

@@ -26,7 +26,7 @@ public:
     void SetOrthographicSize(float value) { m_orthographicSize = value; }
     // Vertical, in degrees.
     float fieldOfView() const { return m_fieldOfView; }
-    void SetFieldOfView(float value) { m_fieldOfView = value; }
+    void SetFieldOfView(float value);
     float nearClipPlane() const { return m_near; }
     void SetNearClipPlane(float value) { m_near = value; }
     float farClipPlane() const { return m_far; }
@@ -66,10 +66,13 @@ public:
 
 private:
     float HalfHeightAt(float depth) const;
+    // tan of half the field of view, kept with it: the maps run per element per frame.
+    static double TanHalfAngle(float fieldOfView);
 
     bool m_orthographic = true;
     float m_orthographicSize = 5;
     float m_fieldOfView = 60;
+    double m_tanHalfFov = TanHalfAngle(60);
     float m_near = 0.3f;
     float m_far = 1000;
     Color m_background{0, 0, 0, 1};

@@ -67,6 +67,19 @@ Engine::SceneObject* MakeChild(Engine::SceneObject& parent, const char* name)
     return child;
 }
 
+// The preview's camera under `top`, at `at`: it draws only `layer`, over a solid colour,
+// above the game cameras.
+Engine::Camera& MakeCamera(Engine::SceneObject& top, const Engine::Vector3& at, int layer)
+{
+    Engine::SceneObject* eye = MakeChild(top, "Camera");
+    eye->transform().SetLocalPosition(at);
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    camera->SetDepth(100);
+    camera->SetCullingMask(static_cast<int>(1u << layer));
+    return *camera;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<UIModelShowData>>& UIModelShowTool::List()
@@ -95,10 +108,8 @@ std::shared_ptr<UIModelShowData> UIModelShowTool::CreateModelData(const std::str
     auto data = std::make_shared<UIModelShowData>();
     data->m_layer = layer;
     Engine::SceneObject* top = world->CreateObject("UIShowModelCamera");
-    Engine::SceneObject* eye = MakeChild(*top, "Camera");
-    eye->transform().SetLocalPosition({0, 0, 0});
-    auto* camera = eye->AddComponent<Engine::Camera>();
-    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    Engine::Camera* camera = &MakeCamera(*top, {0, 0, 0}, layer);
+    Engine::SceneObject* eye = &camera->sceneObject();
     camera->SetBackgroundColor(options.backgroundColor.value_or(s_defaultBackgroundColor));
     camera->SetOrthographic(options.orthographic.value_or(c_defaultOrthographic));
     // One given size serves both projections: the orthographic size, and in degrees the field
@@ -106,10 +117,8 @@ std::shared_ptr<UIModelShowData> UIModelShowTool::CreateModelData(const std::str
     // perspective camera never gets a 0.72 degree view.
     camera->SetOrthographicSize(options.orthographicSize.value_or(c_defaultOrthographicSize));
     camera->SetFieldOfView(options.orthographicSize.value_or(c_defaultFOV));
-    camera->SetDepth(100);
     camera->SetNearClipPlane(options.nearClippingPlane.value_or(s_clippingPlanes.x));
     camera->SetFarClipPlane(options.farClippingPlane.value_or(s_clippingPlanes.y));
-    camera->SetCullingMask(static_cast<int>(1u << layer));
 
     Engine::SceneObject* root = MakeChild(*eye, "Root");
     root->transform().SetLocalPosition(options.localPosition.value_or(s_defaultLocationPosition));
@@ -145,15 +154,11 @@ Engine::SceneObject* UIModelShowTool::Create(const std::string& templateName, st
     if (model == nullptr) return nullptr;
 
     Engine::SceneObject* top = world->CreateObject("UIModelShow");
-    Engine::SceneObject* eye = MakeChild(*top, "Camera");
-    eye->transform().SetLocalPosition({0, 5000, 0});
-    auto* camera = eye->AddComponent<Engine::Camera>();
-    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    Engine::Camera* camera = &MakeCamera(*top, {0, 5000, 0}, layer);
+    Engine::SceneObject* eye = &camera->sceneObject();
     camera->SetBackgroundColor({0, 0, 0, 5.0f / 255});
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(c_defaultOrthographicSize);
-    camera->SetDepth(100);
-    camera->SetCullingMask(static_cast<int>(1u << layer));
 
     Engine::SceneObject* root = MakeChild(*eye, "Root");
     root->transform().SetLocalPosition({0, 0, 100});

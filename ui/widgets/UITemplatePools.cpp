@@ -69,10 +69,19 @@ void UITemplatePools::Load(const std::string& poolName, const std::string& asset
             done.Release();
             return;
         }
+        // Only the load that makes the pool keeps its hold on the template; any other gives
+        // it back, or the template would never unload.
         Engine::PoolGroup* group = UIManager::UIPoolGroup();
-        if (group == nullptr) return;
+        if (group == nullptr) {
+            done.Release();
+            return;
+        }
         if (templateAsset->name() != poolName)
             Log::Error("The UI template " + assetPath + " is named " + templateAsset->name() + ", not " + poolName);
+        if (group->HasPool(templateAsset->name())) {
+            done.Release();
+            return;
+        }
         Ensure(*group, templateAsset);
     };
     if (ready) request->completed += whenReady;

@@ -120,6 +120,11 @@ TEST_F(CameraTest, TemplateFieldsSetTheViewAndRefuseABadFieldOfView)
     }
     EXPECT_EQ(camera->fieldOfView(), 40);
     EXPECT_EQ(camera->clearFlags(), Engine::CameraClearFlags::SolidColor);
+    // The projection follows the field of view read, not the default nor a refused one.
+    const float tan20 = std::tan(20.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(camera->ViewHeightAt(3), 6 * tan20, 1e-5f);
+    camera->SetFieldOfView(90);
+    EXPECT_NEAR(camera->ViewHeightAt(3), 6, 1e-5f);
 }
 
 TEST_F(CameraTest, ARenderTextureHoldsStorageOnlyBetweenCreateAndRelease)

@@ -174,6 +174,17 @@ TEST_F(UIBaseAssetsTest, AnItemWhosePoolIsMissingComesAfterOneLoadOfItsTemplate)
     EXPECT_FALSE(UIBase::UIPoolGroup()->HasPool("Slot"));
 }
 
+TEST_F(UIBaseAssetsTest, AnItemLoadEndingAfterItsPoolWasMadeGivesTheTemplateBack)
+{
+    Serve(AssetPath::GetUIItemTemplate("Cell"), CellTemplate());
+    EXPECT_EQ(widget->CreateItem("Cell", "Content"), nullptr);
+    MakePool(CellTemplate());  // made another way while the load is in flight
+    Frame();
+    const std::string path = (dataRoot() / "content" / AssetPath::GetUIItemTemplate("Cell")).string();
+    EXPECT_EQ(Assets::Assets::AssetRequests().at(path)->refCount(), 0);
+    EXPECT_NE(widget->CreateItem("Cell", "Content"), nullptr);
+}
+
 TEST_F(UIBaseAssetsTest, CreateUiItemMakesANamedCopyUnderTheParentAndGivesTheLoadBack)
 {
     Serve(AssetPath::GetUIItemTemplate("Cell"), CellTemplate());
