@@ -8,6 +8,7 @@
 #include "app/component/DataRecordComponent.h"
 #include "app/component/TimerComponent.h"
 #include "bench/support/BenchWorld.h"
+#include "bench/support/OwnProcess.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "services/records/IDataRecordManager.h"
 #include "services/timers/ITimerManager.h"
@@ -16,9 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -65,25 +63,14 @@ void SetFigures(benchmark::State& state, double oursNs, double baselineNs)
 // the line that starts with `what`; the line is printed here as it came.
 void RunAlone(benchmark::State& state, const std::string& name, const std::string& what)
 {
-    if (std::getenv(kAloneVariable) != nullptr) {
+    if (QuillBench::InOwnProcess(kAloneVariable)) {
         state.SkipWithError("the component has no module even in a process of its own");
         return;
     }
-    std::error_code failed;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", failed).string();
-    const std::string command =
-        std::string(kAloneVariable) + "=1 '" + self + "' --benchmark_filter='^" + name + "/' 2>/dev/null";
     double oursNs = -1, baselineNs = -1;
-    if (FILE* child = popen(command.c_str(), "r")) {
-        char line[512];
-        const std::string head = what + ": ours %lf ns/call, module %lf";
-        while (std::fgets(line, sizeof line, child) != nullptr) {
-            if (std::strncmp(line, what.c_str(), what.size()) != 0) continue;
-            std::fputs(line, stdout);
-            if (std::sscanf(line, head.c_str(), &oursNs, &baselineNs) != 2) oursNs = -1;
-        }
-        pclose(child);
-    }
+    const std::string head = what + ": ours %lf ns/call, module %lf";
+    for (const std::string& line : QuillBench::RunInOwnProcess(kAloneVariable, "^" + name + "/", what))
+        if (std::sscanf(line.c_str(), head.c_str(), &oursNs, &baselineNs) != 2) oursNs = -1;
     for (auto _ : state) {
     }
     if (oursNs < 0) return state.SkipWithError("the run in a process of its own gave no figures");
