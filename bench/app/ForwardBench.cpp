@@ -7,6 +7,7 @@
 #include "app/component/ComponentBoot.h"
 #include "app/component/DataRecordComponent.h"
 #include "app/component/TimerComponent.h"
+#include "bench/support/Alternation.h"
 #include "bench/support/BenchWorld.h"
 #include "bench/support/OwnProcess.h"
 #include "kernel/module/FrameworkBoot.h"
@@ -78,22 +79,17 @@ void RunAlone(benchmark::State& state, const std::string& name, const std::strin
     state.SetLabel("run in a process of its own: a boot benchmark shut the framework down here");
 }
 
-// Runs ours and the baseline in turns, each `rounds` calls, swapping which goes first.
+// Runs ours and the baseline in turns, each `rounds` calls, swapping which goes first;
+// `between()` runs after each turn, outside the timing.
 template <typename Ours, typename Baseline, typename Between>
-void Alternate(benchmark::State& state, int rounds, Ours&& ours, Baseline&& baseline, Between&& between,
-               Clock::duration& oursTime, Clock::duration& baselineTime)
+QuillBench::SideTotals Alternate(benchmark::State& state, int rounds, Ours&& ours, Baseline&& baseline, Between&& between)
 {
-    bool oursFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool runOurs = (turn == 0) == oursFirst;
-            const auto t0 = Clock::now();
-            for (int i = 0; i < rounds; ++i) runOurs ? ours() : baseline();
-            (runOurs ? oursTime : baselineTime) += Clock::now() - t0;
-            between();
-        }
-        oursFirst = !oursFirst;
-    }
+    const auto turn = [&](auto& call) {
+        const auto time = QuillBench::TimeBatch(rounds, call);
+        between();
+        return time;
+    };
+    return QuillBench::RunAlternating(state, [&] { return turn(ours); }, [&] { return turn(baseline); });
 }
 
 void Report(benchmark::State& state, const char* what, double calls, Clock::duration ours, Clock::duration baseline)
@@ -120,12 +116,11 @@ void BM_ForwardDataRecordGetInt(benchmark::State& state)
     long sum = 0;
     const auto ours = [&] { sum += settings->GetInt(key); };
     const auto baseline = [&] { sum += module->GetInt(key); };
-    Clock::duration oursTime{}, baselineTime{};
-    Alternate(state, kRounds, ours, baseline, [] {}, oursTime, baselineTime);
+    const QuillBench::SideTotals totals = Alternate(state, kRounds, ours, baseline, [] {});
     const double calls = static_cast<double>(state.iterations()) * kRounds;
     if (sum != static_cast<long>(2 * calls) * 1234) state.SkipWithError("the two sides read different values");
     settings->DeleteKey(key);
-    Report(state, "DataRecord.GetInt", calls, oursTime, baselineTime);
+    Report(state, "DataRecord.GetInt", calls, totals.ours, totals.baseline);
 }
 BENCHMARK(BM_ForwardDataRecordGetInt)->Iterations(20000);
 
@@ -152,11 +147,10 @@ void BM_ForwardTimerPost2RealCancel(benchmark::State& state)
     baseline();
     drain();
     cancelled = 0;
-    Clock::duration oursTime{}, baselineTime{};
-    Alternate(state, kRounds, ours, baseline, drain, oursTime, baselineTime);
+    const QuillBench::SideTotals totals = Alternate(state, kRounds, ours, baseline, drain);
     const double calls = static_cast<double>(state.iterations()) * kRounds;
     if (cancelled != static_cast<long>(2 * calls)) state.SkipWithError("a post was not cancelled");
-    Report(state, "Timer.Post2Real + Cancel", calls, oursTime, baselineTime);
+    Report(state, "Timer.Post2Real + Cancel", calls, totals.ours, totals.baseline);
 }
 BENCHMARK(BM_ForwardTimerPost2RealCancel)->Iterations(4000);
 
