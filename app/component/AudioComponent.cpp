@@ -3,7 +3,6 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/DataRecordComponent.h"
 #include "kernel/log/Log.h"
-#include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/SceneObject.h"
 
 #include <utility>
@@ -38,9 +37,7 @@ void WriteFloat(const char* key, float value)
 void AudioComponent::OnCreate()
 {
     ModuleComponent::OnCreate();
-    if (!HasModule() || m_initialisedGeneration == Framework::FrameworkBoot::Generation()) return;
-    m_initialisedGeneration = Framework::FrameworkBoot::Generation();
-    Init();
+    if (FirstTimeForModule()) Init();
 }
 
 void AudioComponent::Init()

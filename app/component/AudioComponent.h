@@ -6,7 +6,6 @@
 #include "app/component/ModuleComponent.h"
 #include "services/audio/IAudioManager.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -67,8 +66,6 @@ protected:
     // OnSingletonInit) must not make a second audio root or restore the settings over changes.
     void OnCreate() override;
 
-private:
-    std::uint64_t m_initialisedGeneration = 0;
 };
 
 }  // namespace Quillborne::AppComponent

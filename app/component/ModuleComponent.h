@@ -93,6 +93,15 @@ protected:
         return false;
     }
 
+    // True the first time it is asked while the module now fetched is there, so once per module:
+    // for a start-up that the creation hook run again must not repeat on the same module.
+    bool FirstTimeForModule()
+    {
+        if (!HasModule() || m_setUpGeneration == m_generation) return false;
+        m_setUpGeneration = m_generation;
+        return true;
+    }
+
     // The module, or null (its loss logged once, at error level: a call never throws for it).
     TModule* Module()
     {
@@ -131,6 +140,7 @@ private:
 
     mutable TModule* m_module = nullptr;
     std::uint64_t m_generation = 0;
+    std::uint64_t m_setUpGeneration = 0;
     bool m_reported = false;
 };
 

@@ -7,7 +7,6 @@
 #include "app/component/ModuleComponent.h"
 #include "services/timers/ITimerManager.h"
 
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -59,8 +58,6 @@ protected:
     // OnSingletonInit) must not drop the timers already posted.
     void OnCreate() override;
 
-private:
-    std::uint64_t m_initialisedGeneration = 0;
 };
 
 }  // namespace Quillborne::AppComponent

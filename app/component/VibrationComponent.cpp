@@ -2,28 +2,17 @@
 #include "app/component/VibrationComponent.h"
 
 #include "app/boot/AppBoot.h"
-#include "platform/engine/World.h"
 
 namespace Quillborne::AppComponent {
 
 using Framework::Vibration::IVibrationManager;
 
-namespace {
-
-// The boot object if there is one. Never made here: the boot object makes this component, and
-// making a boot object from a lookup would start a second boot sequence.
-Engine::Component* BootObject()
-{
-    Engine::World* world = Engine::World::Current();
-    return world == nullptr ? nullptr : world->FindObjectOfType<AppBoot>();
-}
-
-}  // namespace
-
 void VibrationComponent::OnCreate()
 {
     ModuleComponent::OnCreate();
-    if (IVibrationManager* haptics = Module()) haptics->Init(BootObject());
+    // The boot object if there is one, looked up and never made here: making it would start a
+    // second boot sequence.
+    if (IVibrationManager* haptics = Module()) haptics->Init(AppBoot::Existing());
 }
 
 void VibrationComponent::Set_TurnOnVibration() { Forward([](IVibrationManager& m) { m.Set_TurnOnVibration(); }); }

@@ -7,7 +7,9 @@
 #include "app/component/ComponentBoot.h"
 #include "app/component/DataRecordComponent.h"
 #include "app/component/TimerComponent.h"
+#include "bench/support/Alternation.h"
 #include "bench/support/BenchWorld.h"
+#include "bench/support/OwnProcess.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "services/records/IDataRecordManager.h"
 #include "services/timers/ITimerManager.h"
@@ -16,9 +18,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -65,25 +64,14 @@ void SetFigures(benchmark::State& state, double oursNs, double baselineNs)
 // the line that starts with `what`; the line is printed here as it came.
 void RunAlone(benchmark::State& state, const std::string& name, const std::string& what)
 {
-    if (std::getenv(kAloneVariable) != nullptr) {
+    if (QuillBench::InOwnProcess(kAloneVariable)) {
         state.SkipWithError("the component has no module even in a process of its own");
         return;
     }
-    std::error_code failed;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", failed).string();
-    const std::string command =
-        std::string(kAloneVariable) + "=1 '" + self + "' --benchmark_filter='^" + name + "/' 2>/dev/null";
     double oursNs = -1, baselineNs = -1;
-    if (FILE* child = popen(command.c_str(), "r")) {
-        char line[512];
-        const std::string head = what + ": ours %lf ns/call, module %lf";
-        while (std::fgets(line, sizeof line, child) != nullptr) {
-            if (std::strncmp(line, what.c_str(), what.size()) != 0) continue;
-            std::fputs(line, stdout);
-            if (std::sscanf(line, head.c_str(), &oursNs, &baselineNs) != 2) oursNs = -1;
-        }
-        pclose(child);
-    }
+    const std::string head = what + ": ours %lf ns/call, module %lf";
+    for (const std::string& line : QuillBench::RunInOwnProcess(kAloneVariable, "^" + name + "/", what))
+        if (std::sscanf(line.c_str(), head.c_str(), &oursNs, &baselineNs) != 2) oursNs = -1;
     for (auto _ : state) {
     }
     if (oursNs < 0) return state.SkipWithError("the run in a process of its own gave no figures");
@@ -91,22 +79,17 @@ void RunAlone(benchmark::State& state, const std::string& name, const std::strin
     state.SetLabel("run in a process of its own: a boot benchmark shut the framework down here");
 }
 
-// Runs ours and the baseline in turns, each `rounds` calls, swapping which goes first.
+// Runs ours and the baseline in turns, each `rounds` calls, swapping which goes first;
+// `between()` runs after each turn, outside the timing.
 template <typename Ours, typename Baseline, typename Between>
-void Alternate(benchmark::State& state, int rounds, Ours&& ours, Baseline&& baseline, Between&& between,
-               Clock::duration& oursTime, Clock::duration& baselineTime)
+QuillBench::SideTotals Alternate(benchmark::State& state, int rounds, Ours&& ours, Baseline&& baseline, Between&& between)
 {
-    bool oursFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool runOurs = (turn == 0) == oursFirst;
-            const auto t0 = Clock::now();
-            for (int i = 0; i < rounds; ++i) runOurs ? ours() : baseline();
-            (runOurs ? oursTime : baselineTime) += Clock::now() - t0;
-            between();
-        }
-        oursFirst = !oursFirst;
-    }
+    const auto turn = [&](auto& call) {
+        const auto time = QuillBench::TimeBatch(rounds, call);
+        between();
+        return time;
+    };
+    return QuillBench::RunAlternating(state, [&] { return turn(ours); }, [&] { return turn(baseline); });
 }
 
 void Report(benchmark::State& state, const char* what, double calls, Clock::duration ours, Clock::duration baseline)
@@ -133,12 +116,11 @@ void BM_ForwardDataRecordGetInt(benchmark::State& state)
     long sum = 0;
     const auto ours = [&] { sum += settings->GetInt(key); };
     const auto baseline = [&] { sum += module->GetInt(key); };
-    Clock::duration oursTime{}, baselineTime{};
-    Alternate(state, kRounds, ours, baseline, [] {}, oursTime, baselineTime);
+    const QuillBench::SideTotals totals = Alternate(state, kRounds, ours, baseline, [] {});
     const double calls = static_cast<double>(state.iterations()) * kRounds;
     if (sum != static_cast<long>(2 * calls) * 1234) state.SkipWithError("the two sides read different values");
     settings->DeleteKey(key);
-    Report(state, "DataRecord.GetInt", calls, oursTime, baselineTime);
+    Report(state, "DataRecord.GetInt", calls, totals.ours, totals.baseline);
 }
 BENCHMARK(BM_ForwardDataRecordGetInt)->Iterations(20000);
 
@@ -165,11 +147,10 @@ void BM_ForwardTimerPost2RealCancel(benchmark::State& state)
     baseline();
     drain();
     cancelled = 0;
-    Clock::duration oursTime{}, baselineTime{};
-    Alternate(state, kRounds, ours, baseline, drain, oursTime, baselineTime);
+    const QuillBench::SideTotals totals = Alternate(state, kRounds, ours, baseline, drain);
     const double calls = static_cast<double>(state.iterations()) * kRounds;
     if (cancelled != static_cast<long>(2 * calls)) state.SkipWithError("a post was not cancelled");
-    Report(state, "Timer.Post2Real + Cancel", calls, oursTime, baselineTime);
+    Report(state, "Timer.Post2Real + Cancel", calls, totals.ours, totals.baseline);
 }
 BENCHMARK(BM_ForwardTimerPost2RealCancel)->Iterations(4000);
 

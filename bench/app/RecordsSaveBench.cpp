@@ -14,6 +14,7 @@
 #include "app/component/ComponentBoot.h"
 #include "app/data/AppData.h"
 #include "bench/support/BenchWorld.h"
+#include "bench/support/OwnProcess.h"
 #include "platform/engine/World.h"
 #include "services/config/BuildSettings.h"
 #include "services/crypto/Encrypt.h"
@@ -31,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -80,22 +80,10 @@ void RunAlone(benchmark::State& state)
     const std::string arg = std::to_string(state.range(0));
     for (auto _ : state) {
     }
-    if (std::getenv(kAloneVariable) != nullptr)
+    if (QuillBench::InOwnProcess(kAloneVariable))
         return state.SkipWithError("the settings component has no module even in a process of its own");
-    std::error_code failed;
-    const std::string self = fs::read_symlink("/proc/self/exe", failed).string();
-    const std::string command = std::string(kAloneVariable) + "=1 '" + self +
-                                "' --benchmark_filter='^BM_DataRecordComponentSaveVsDirect/" + arg + "/' 2>/dev/null";
-    bool figures = false;
-    if (FILE* child = popen(command.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, child) != nullptr) {
-            if (std::strncmp(line, kFiguresLine, std::strlen(kFiguresLine)) != 0) continue;
-            std::fputs(line, stdout);
-            figures = true;
-        }
-        pclose(child);
-    }
+    const bool figures =
+        !QuillBench::RunInOwnProcess(kAloneVariable, "^BM_DataRecordComponentSaveVsDirect/" + arg + "/", kFiguresLine).empty();
     if (!figures) return state.SkipWithError("the run in a process of its own gave no figures");
     state.SetLabel("run in a process of its own: a boot benchmark shut the framework down here");
 }

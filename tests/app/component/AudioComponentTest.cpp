@@ -14,7 +14,7 @@
 #include "services/audio/IAudioClipLoader.h"
 #include "services/records/FileBasedDataRecordHelper.h"
 #include "services/records/IDataRecordManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +44,18 @@ private:
     std::uint64_t m_requests = 0;
 };
 
-class AudioComponentTest : public EngineTest {
+class AudioComponentTest : public FacadeTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        FacadeTest::SetUp();
         // The asset system is not started: these tests need the boot object's creation only.
         AppBoot::InitializeAssets = [](Framework::Assets::Assets::Completed) {};
     }
     void TearDown() override
     {
         AppBoot::InitializeAssets = nullptr;
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
+        FacadeTest::TearDown();
     }
 
     // The first scene with its boot object, which makes the components in their order: the

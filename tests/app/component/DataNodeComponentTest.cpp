@@ -5,7 +5,7 @@
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/variable/Variable.h"
 #include "services/datanode/IDataNodeManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +23,7 @@ using Framework::VarString;
 using Framework::DataNode::IDataNodeManager;
 using Testing::ThrownMessage;
 
-class DataNodeComponentTest : public EngineTest {
-protected:
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
-    }
-};
+class DataNodeComponentTest : public FacadeTest {};
 
 TEST_F(DataNodeComponentTest, ValuesAndNodesPassBothWaysBetweenTheFacadeAndTheTree)
 {

@@ -5,7 +5,7 @@
 
 #include "kernel/event/IEventManager.h"
 #include "kernel/module/FrameworkBoot.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +36,7 @@ public:
     int value = 0;
 };
 
-class EventComponentTest : public EngineTest {
-protected:
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
-    }
-};
+class EventComponentTest : public FacadeTest {};
 
 struct Journal {
     std::vector<std::string> lines;

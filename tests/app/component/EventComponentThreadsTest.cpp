@@ -3,7 +3,7 @@
 #include "app/component/EventComponent.h"
 
 #include "kernel/module/FrameworkBoot.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +29,7 @@ public:
     int value = 0;
 };
 
-class EventComponentThreads : public EngineTest {
-protected:
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
-    }
-};
+class EventComponentThreads : public FacadeTest {};
 
 TEST_F(EventComponentThreads, EventsFiredFromManyThreadsAreAllDeliveredOnTheUpdatingThread)
 {

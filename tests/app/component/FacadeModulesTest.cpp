@@ -16,7 +16,7 @@
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/reference/ReferencePool.h"
 #include "kernel/variable/Variable.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/LogRecorder.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +60,7 @@ public:
     void Clear() override {}
 };
 
-class FacadeModulesTest : public EngineTest {
-protected:
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        Log::SetLogHelper(nullptr);
-        EngineTest::TearDown();
-    }
-};
+class FacadeModulesTest : public FacadeTest {};
 
 // Pooled arguments acquired and not handed back.
 int PingsInUse()

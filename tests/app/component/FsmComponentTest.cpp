@@ -4,7 +4,7 @@
 
 #include "kernel/fsm/IFsmManager.h"
 #include "kernel/module/FrameworkBoot.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +36,7 @@ std::vector<std::unique_ptr<FsmState<Owner>>> States()
     return states;
 }
 
-class FsmComponentTest : public EngineTest {
-protected:
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
-    }
-};
+class FsmComponentTest : public FacadeTest {};
 
 TEST_F(FsmComponentTest, MachinesMadeLookedUpAndDestroyedThroughTheFacadeAreTheModules)
 {

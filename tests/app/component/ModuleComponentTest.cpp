@@ -4,7 +4,7 @@
 #include "app/component/ModuleComponent.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "services/timers/ITimerManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/ThrownMessage.h"
 
@@ -29,15 +29,7 @@ public:
     int Count() { return this->Forward(-1, [](Framework::Timer::ITimerManager&) { return 7; }); }
 };
 
-class ModuleComponentTest : public EngineTest {
-protected:
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        Log::SetLogHelper(nullptr);
-        EngineTest::TearDown();
-    }
-};
+class ModuleComponentTest : public FacadeTest {};
 
 TEST_F(ModuleComponentTest, FirstUseMakesRegistersAndFetchesLaterUsesAreRefused)
 {

@@ -7,7 +7,7 @@
 #include "kernel/fsm/IFsmManager.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/procedure/IProcedureManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -64,13 +64,12 @@ std::vector<std::unique_ptr<ProcedureBase>> Procedures(ProcedureBase*& first)
     return procedures;
 }
 
-class ProcedureComponentTest : public EngineTest {
+class ProcedureComponentTest : public FacadeTest {
 protected:
     void TearDown() override
     {
-        FrameworkBoot::Shutdown();
+        FacadeTest::TearDown();
         g_journal.clear();
-        EngineTest::TearDown();
     }
 };
 

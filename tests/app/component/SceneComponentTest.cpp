@@ -4,7 +4,7 @@
 #include "kernel/log/Log.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/SceneObject.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/ThrownMessage.h"
 
@@ -38,14 +38,8 @@ public:
     static constexpr bool ModuleMissingIsFatal = SceneComponent::ModuleMissingIsFatal;
 };
 
-class SceneComponentTest : public EngineTest {
+class SceneComponentTest : public FacadeTest {
 protected:
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        Log::SetLogHelper(nullptr);
-        EngineTest::TearDown();
-    }
     void LoadFirstScene()
     {
         world().RegisterScene("Launch", [](Engine::World& w) { w.CreateObject("Launcher"); });

@@ -5,7 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/pool/PoolGroup.h"
 #include "platform/engine/pool/PoolGroupTable.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/LogRecorder.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +16,15 @@ namespace {
 using Framework::FrameworkBoot;
 using Testing::LogRecorder;
 
-class ScenePoolComponentTest : public EngineTest {
+class ScenePoolComponentTest : public FacadeTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        FacadeTest::SetUp();
         pools = ScenePoolComponent::LockSingleton();
         ASSERT_TRUE(pools->HasModule());
         poolRoot = world().CreateObject("PoolRoot");
         pools->Init(poolRoot->transform());
-    }
-    void TearDown() override
-    {
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
     }
 
     ScenePoolComponent* pools = nullptr;

@@ -6,7 +6,7 @@
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Clock.h"
 #include "services/timers/ITimeManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +24,12 @@ using Framework::FrameworkBoot;
 using Framework::Timer::ITimeManager;
 using Testing::ThrownMessage;
 
-class TimeComponentTest : public EngineTest {
+class TimeComponentTest : public FacadeTest {
 protected:
     void TearDown() override
     {
         Engine::Clock::SetNowForTesting(std::nullopt);
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
+        FacadeTest::TearDown();
     }
 };
 

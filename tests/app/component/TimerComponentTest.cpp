@@ -8,7 +8,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Time.h"
 #include "services/timers/ITimerManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/FacadeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,12 @@ namespace {
 using Framework::FrameworkBoot;
 using TimerId = TimerComponent::TimerId;
 
-class TimerComponentTest : public EngineTest {
+class TimerComponentTest : public FacadeTest {
 protected:
     void TearDown() override
     {
         Engine::Time::SetTimeScale(1.0f);
-        FrameworkBoot::Shutdown();
-        EngineTest::TearDown();
+        FacadeTest::TearDown();
     }
 
     void Frames(int n)
