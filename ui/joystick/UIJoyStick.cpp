@@ -9,10 +9,9 @@ namespace Quillborne::Framework::UI {
 void UIJoyStick::MyStart()
 {
     mRadius = UIJoyStickMotion::RadiusOf(RectTransform(), content.Get());
-    const Engine::Vector2 reference = UIJoyStickMotion::RootReferenceResolution();
-    const Engine::Vector2 screen = UIJoyStickMotion::ScreenSize();
-    conversionX = UIJoyStickMotion::Ratio(reference.x, screen.x);
-    conversionY = UIJoyStickMotion::Ratio(reference.y, screen.y);
+    const Engine::Vector2 factors = UIJoyStickMotion::CanvasPerPixel(UIJoyStickMotion::RootReferenceResolution());
+    conversionX = factors.x;
+    conversionY = factors.y;
 }
 
 void UIJoyStick::OnBeginDrag(const Engine::PointerEventData& /*eventData*/) { canMove = true; }

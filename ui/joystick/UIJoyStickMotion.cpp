@@ -122,4 +122,10 @@ Engine::Vector2 UIJoyStickMotion::ScreenSize()
     return {static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())};
 }
 
+Engine::Vector2 UIJoyStickMotion::CanvasPerPixel(Engine::Vector2 reference)
+{
+    const Engine::Vector2 screen = ScreenSize();
+    return {Ratio(reference.x, screen.x), Ratio(reference.y, screen.y)};
+}
+
 }  // namespace Quillborne::Framework::UI

@@ -78,6 +78,10 @@ public:
     // The current screen size in pixels.
     static Engine::Vector2 ScreenSize();
 
+    // Canvas units per screen pixel on each axis for a canvas of `reference` units (1 for a
+    // side of no size).
+    static Engine::Vector2 CanvasPerPixel(Engine::Vector2 reference);
+
     // A template field naming an object of the widget's own tree by path; the handle watches
     // that object (for a scene object) or its component of the field's type. An absent field
     // leaves the handle as it was; a path that names nothing is logged by `refs`.

@@ -10,9 +10,9 @@ void UIJoyStick_hide::MyStart()
 {
     mRadius = UIJoyStickMotion::RadiusOf(bg.Get(), content.Get());
     referenceResolution = UIJoyStickMotion::RootReferenceResolution();
-    const Engine::Vector2 screen = UIJoyStickMotion::ScreenSize();
-    conversionX = UIJoyStickMotion::Ratio(referenceResolution.x, screen.x);
-    conversionY = UIJoyStickMotion::Ratio(referenceResolution.y, screen.y);
+    const Engine::Vector2 factors = UIJoyStickMotion::CanvasPerPixel(referenceResolution);
+    conversionX = factors.x;
+    conversionY = factors.y;
     ShowRocker(false);
     if (Engine::SceneObject* object = rocker.Get())
         rockerRectTran = Engine::ObjectHandle<Engine::RectTransform>(object->GetComponent<Engine::RectTransform>());
