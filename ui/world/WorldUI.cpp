@@ -65,12 +65,7 @@ bool WorldUI::IsWorldPositionInView(const Engine::Vector3& position)
         // Behind the camera the projection is mirrored: such a point is never in view.
         return m_ViewPos.z > 0 && WithinMargin(m_ViewPos.x) && WithinMargin(m_ViewPos.y);
     }
-    Engine::RectTransform* ui = m_TargetUI.Get();
-    if (ui == nullptr) return false;
-    Engine::Transform& moved = ui->sceneObject().transform();
-    if (moved.position() == Engine::Vector3{}) return false;
-    moved.SetPosition({});
-    return true;
+    return WorldUIBinding::MoveToWorldOrigin(m_TargetUI.Get());
 }
 
 void WorldUI::ClearResetOnDespawn()

@@ -97,6 +97,15 @@ bool WorldUIBinding::FollowedPoint(Engine::Vector3& point) const
     return false;
 }
 
+bool WorldUIBinding::MoveToWorldOrigin(Engine::RectTransform* ui)
+{
+    if (ui == nullptr) return false;
+    Engine::Transform& moved = ui->sceneObject().transform();
+    if (moved.position() == Engine::Vector3{}) return false;
+    moved.SetPosition({});
+    return true;
+}
+
 void WorldUIBinding::Update() { UpdateWith(nullptr); }
 
 void WorldUIBinding::Update(const ViewHint& hint) { UpdateWith(&hint); }
@@ -107,9 +116,7 @@ void WorldUIBinding::UpdateWith(const ViewHint* hint)
     if (scene == nullptr) return;
     Engine::RectTransform* ui = m_TargetUI.Get();
     if (!scene->sceneObject().activeInHierarchy()) {
-        if (ui == nullptr) return;
-        Engine::Transform& moved = ui->sceneObject().transform();
-        if (moved.position() != Engine::Vector3{}) moved.SetPosition({});
+        (void)MoveToWorldOrigin(ui);
         return;
     }
     Engine::Vector3 point;

@@ -18,6 +18,9 @@ namespace Quillborne::Framework::UI {
 
 class WorldUIBinding {
 public:
+    // Moves the element to the world origin unless it is there already; whether it moved.
+    static bool MoveToWorldOrigin(Engine::RectTransform* ui);
+
     enum class BindMode : std::int32_t { None = 0, Position = 1, Transform = 2 };
 
     // The camera that sees the followed point; nothing is placed without it.
