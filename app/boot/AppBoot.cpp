@@ -206,7 +206,7 @@ void AppBoot::ShowResSystemError(const std::string& error)
     InitialPool();
     InitialUI();
     m_resBoxOpening = true;
-    auto box = Framework::UI::MessageBox::Show(
+    (void)Framework::UI::MessageBox::Show(
         ResErrorTitle, error,
         [this](bool retry) {
             // A box that could not be made answers during Show: that is no choice of the user's,
@@ -219,7 +219,6 @@ void AppBoot::ShowResSystemError(const std::string& error)
         },
         ResRetryText, ResQuitText);
     m_resBoxOpening = false;
-    static_cast<void>(box);
 }
 
 void AppBoot::AwakeProcedure()
@@ -269,7 +268,6 @@ void AppBoot::OnDestroy()
         DataAnalyze->CustomEventCount("app_duration", {{"duration_active", std::to_string(static_cast<std::int32_t>(active))}});
     Framework::UI::MessageBox::Dispose();
     Engine::Application::RemoveLowMemoryListener(m_lowMemoryListener);
-    m_lowMemoryListener = 0;
     FrameworkBoot::Shutdown();
     m_assets.reset();
 }
