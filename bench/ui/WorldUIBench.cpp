@@ -16,7 +16,9 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "services/ServiceModules.h"
+#include "ui/windows/UIAnimManager.h"
 #include "ui/windows/UILayerManager.h"
+#include "ui/windows/UIStackManager.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/WindowComponents.h"
 #include "ui/world/WorldUIBindTransform.h"
@@ -53,6 +55,8 @@ public:
         UI::RegisterWindowComponents();
         Engine::SceneObject* root = m_world->CreateObject("UIManager");
         auto* layers = root->AddComponent<UI::UILayerManager>();
+        root->AddComponent<UI::UIAnimManager>();
+        root->AddComponent<UI::UIStackManager>();
         Engine::SceneObject* cameraRoot = Child(root, "UICamera");
         Engine::SceneObject* uiCameraObject = Child(cameraRoot, "Camera");
         uiCameraObject->transform().SetPosition({0, 0, -100});
