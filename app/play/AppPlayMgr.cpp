@@ -7,6 +7,10 @@
 #include "app/component/TimerComponent.h"
 #include "app/component/VibrationComponent.h"
 #include "app/data/AppData.h"
+#include "app/window/CheckVersionWindow.h"
+#include "app/window/CompanyLogoWindow.h"
+#include "app/window/MainWindow.h"
+#include "app/window/UserPrivacyAgreeWindow.h"
 #include "kernel/log/Log.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/Screen.h"
@@ -18,6 +22,7 @@
 #include "platform/engine/ui/Widgets.h"
 #include "platform/reflect/TypeName.h"
 #include "services/device/SDKTools.h"
+#include "ui/windows/UIManager.h"
 
 #include <algorithm>
 
@@ -26,6 +31,7 @@ namespace Quillborne::App {
 using AppComponent::AppBoot;
 using Framework::Log;
 using Framework::LogLevel;
+using Framework::UI::UIManager;
 
 namespace {
 
@@ -87,11 +93,22 @@ void AppPlayMgr::StartGame()
         // A stored true stays; absent or false becomes a stored false.
         if (!record->GetBool(ReviewKey)) record->SetBool(ReviewKey, false);
     }
+    // The start window closes only once the main window has opened.
+    const Framework::UI::UICallBack opened(
+        [this](Framework::UI::UIWindowBase*, const Framework::UI::UIParams&) { CloseStartAppWindow(); });
+    (void)UIManager::OpenUIWindow<MainWindow>(opened);
 }
 
-void AppPlayMgr::CloseProcedureSplashWindow() {}
+void AppPlayMgr::CloseProcedureSplashWindow() { UIManager::CloseAndDestroyUIWindow<CompanyLogoWindow>(true); }
 
-void AppPlayMgr::CloseStartAppWindow() {}
+void AppPlayMgr::CloseStartAppWindow()
+{
+    const AppBoot* boot = AppBoot::Existing();
+    if (boot != nullptr && boot->NeedCheckVersion())
+        UIManager::CloseAndDestroyUIWindow<CheckVersionWindow>(true);
+    else
+        UIManager::CloseAndDestroyUIWindow<CompanyLogoWindow>(true);
+}
 
 // ---- Procedure hooks ----
 
@@ -166,6 +183,7 @@ void AppPlayMgr::OnPrivacyAgreed()
 void AppPlayMgr::RunPrivacySteps()
 {
     m_privacyStepsDone = true;
+    if (UIManager::GetUI<UserPrivacyAgreeWindow>() != nullptr) UIManager::CloseAndDestroyUIWindow<UserPrivacyAgreeWindow>(true);
     m_wait = Engine::MainThreadDelay::Milliseconds(1, [this] { AfterFirstWait(); });
 }
 
