@@ -1,6 +1,8 @@
 #include "app/play/AppPlayMgr.h"
 
+#include "app/audio/AudioMgr.h"
 #include "app/boot/AppBoot.h"
+#include "app/component/AudioComponent.h"
 #include "app/component/DataAnalyzeComponent.h"
 #include "app/component/DataRecordComponent.h"
 #include "app/component/ScenePoolComponent.h"
@@ -89,6 +91,11 @@ void AppPlayMgr::Signal(GateSignal signal, const char* name)
 void AppPlayMgr::StartGame()
 {
     if (auto* vibration = Facade(AppBoot::Vibration, "Vibration")) vibration->Set_TurnOffVibration();
+    if (!AudioMgr::m_mainBgm) {
+        Log::Error(std::string("AppPlayMgr: the main music is not named yet (the audio names were not applied); no music plays."));
+    } else if (auto* audio = Facade(AppBoot::Audio, "Audio")) {
+        (void)audio->PlayBgm(*AudioMgr::m_mainBgm, true, -1, 0, 0);
+    }
     if (auto* record = Facade(AppBoot::DataRecord, "DataRecord")) {
         // A stored true stays; absent or false becomes a stored false.
         if (!record->GetBool(ReviewKey)) record->SetBool(ReviewKey, false);
@@ -135,7 +142,11 @@ void AppPlayMgr::OnEnterProcedureAppPlay()
 
 void AppPlayMgr::OnLeaveProcedureAppPlay() { ReleaseGameplayPoolGroup(); }
 
-void AppPlayMgr::OnTableConfigPreReadFinish() { AppData::OnTablePreReadDone(); }
+void AppPlayMgr::OnTableConfigPreReadFinish()
+{
+    AudioMgr::ApplyAudioNames();
+    AppData::OnTablePreReadDone();
+}
 
 void AppPlayMgr::OnTableConfigDelayLoadFinish() { AppData::OnTableDelayReadDone(); }
 

@@ -1,6 +1,7 @@
 // The start gate: three named sources, the game started at the third whatever the order, a
 // repeated or late signal logged and ignored; what the start does (haptics off, the review key,
 // the main window, the live start window closed once the main window has opened).
+#include "app/audio/AudioMgr.h"
 #include "app/component/DataRecordComponent.h"
 #include "app/data/AppData.h"
 #include "app/window/CheckVersionWindow.h"
@@ -99,9 +100,10 @@ TEST_F(AppPlayMgrGateTest, EachAcceptedSignalIsLoggedWithItsNameAndTheCount)
                                                                  "start gate: app-play step done (3/3)"}));
 }
 
-TEST_F(AppPlayMgrGateTest, TheStartTurnsHapticsOffKeepsAStoredReviewFlagAndOpensTheMainWindow)
+TEST_F(AppPlayMgrGateTest, TheStartTurnsHapticsOffPlaysTheMainMusicKeepsAStoredReviewFlagAndOpensTheMainWindow)
 {
     LoadRecordsWithConsent(false);
+    AudioMgr::m_mainBgm = AudioMgr::ApplyBgmFullPath("main_theme");
     const struct {
         const char* name;
         bool stored;
@@ -124,6 +126,23 @@ TEST_F(AppPlayMgrGateTest, TheStartTurnsHapticsOffKeepsAStoredReviewFlagAndOpens
     }
     StepFrames(4);
     EXPECT_EQ(OpenCount("MainWindow"), 1);
+    // Each start asked for the main music once.
+    EXPECT_EQ(SoundsAsked(), std::vector<std::string>(3, "Assets/Res/AssetBundle/FileBundle/Bgm/main_theme"));
+}
+
+TEST_F(AppPlayMgrGateTest, AStartBeforeTheAudioNamesAreAppliedLogsAndPlaysNoMusic)
+{
+    LoadRecordsWithConsent(false);
+    AudioMgr::m_mainBgm.reset();
+    AppPlayMgr& play = AppPlayMgr::Instance();
+    play.LoadMainSceneDone();
+    play.LogoWindowProgressDone();
+    play.OnEnterProcedureAppPlay();
+    EXPECT_TRUE(play.GameStarted());
+    EXPECT_TRUE(SoundsAsked().empty());
+    EXPECT_TRUE(Logged("the main music is not named yet"));
+    StepFrames(4);
+    EXPECT_EQ(OpenCount("MainWindow"), 1) << "the rest of the start goes on";
 }
 
 TEST_F(AppPlayMgrGateTest, TheLiveStartWindowClosesOnlyOnceTheMainWindowHasOpened)

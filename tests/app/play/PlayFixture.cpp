@@ -163,6 +163,13 @@ void PlayTest::TearDown()
 
 std::vector<std::string> PlayTest::TakeAnalytics() { return std::exchange(PlayJournalAdapter::lines, {}); }
 
+bool PlayTest::AnalyticsStarted()
+{
+    auto* analytics = dynamic_cast<Framework::DataAnalyze::DataAnalyzeManager*>(
+        Framework::FrameworkBoot::GetModule<Framework::DataAnalyze::IDataAnalyzeManager>());
+    return analytics != nullptr && analytics->IsInitOK();
+}
+
 const std::vector<std::string>& PlayTest::SoundsAsked() { return g_sounds; }
 
 void PlayTest::LoadRecordsWithConsent(bool agreed)

@@ -22,9 +22,11 @@ protected:
     // A fresh play manager (a new instance per case of a table).
     static AppPlayMgr& Fresh() { return AppPlayMgr::ResetInstance(); }
 
-    // Each analytics call the components made since the last take, as "Init",
-    // "PrivacyOkInit" or "Count <event> label <label>".
+    // Each analytics call that reached the adapters since the last take, as "PrivacyOkInit" or
+    // "Count <event> label <label>".
     static std::vector<std::string> TakeAnalytics();
+    // The analytics module ran its Init.
+    static bool AnalyticsStarted();
     // Every sound name the audio module asked to load.
     static const std::vector<std::string>& SoundsAsked();
 
