@@ -45,22 +45,26 @@ TEST_F(AppPlayMgrGateTest, TheGameStartsOnceAtTheThirdSourceInEveryOrderAndExtra
     using S = Source;
     const struct {
         const char* name;
+        bool checkVersion;  // the version window is the live start window
         std::vector<Source> signals;
         int startsAt;  // index of the signal that starts the game
         int ignored;   // signals logged and ignored
     } cases[] = {
-        {"scene, window, app-play", {S::Scene, S::Logo, S::AppPlay}, 2, 0},
-        {"scene, app-play, window", {S::Scene, S::AppPlay, S::Logo}, 2, 0},
-        {"window, scene, app-play", {S::Logo, S::Scene, S::AppPlay}, 2, 0},
-        {"window, app-play, scene", {S::Version, S::AppPlay, S::Scene}, 2, 0},
-        {"app-play, scene, window", {S::AppPlay, S::Scene, S::Version}, 2, 0},
-        {"app-play, window, scene", {S::AppPlay, S::Logo, S::Scene}, 2, 0},
-        {"the scene twice", {S::Scene, S::Scene, S::Logo, S::AppPlay}, 3, 1},
-        {"both start windows", {S::Version, S::Logo, S::Scene, S::AppPlay}, 3, 1},
-        {"after the start", {S::Scene, S::Logo, S::AppPlay, S::Scene, S::Logo, S::AppPlay}, 2, 3},
+        {"scene, window, app-play", false, {S::Scene, S::Logo, S::AppPlay}, 2, 0},
+        {"scene, app-play, window", false, {S::Scene, S::AppPlay, S::Logo}, 2, 0},
+        {"window, scene, app-play", false, {S::Logo, S::Scene, S::AppPlay}, 2, 0},
+        {"window, app-play, scene", true, {S::Version, S::AppPlay, S::Scene}, 2, 0},
+        {"app-play, scene, window", true, {S::AppPlay, S::Scene, S::Version}, 2, 0},
+        {"app-play, window, scene", false, {S::AppPlay, S::Logo, S::Scene}, 2, 0},
+        {"the scene twice", false, {S::Scene, S::Scene, S::Logo, S::AppPlay}, 3, 1},
+        {"the live window twice", true, {S::Version, S::Scene, S::Version, S::AppPlay}, 3, 1},
+        {"the logo window while the version window is live", true, {S::Logo, S::Scene, S::AppPlay, S::Version}, 3, 1},
+        {"the version window without the version check", false, {S::Version, S::Scene, S::AppPlay, S::Logo}, 3, 1},
+        {"after the start", false, {S::Scene, S::Logo, S::AppPlay, S::Scene, S::Logo, S::AppPlay}, 2, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        boot->ApplyFields({{"m_needCheckVersion", c.checkVersion}});
         AppPlayMgr& play = Fresh();
         AppBoot::DataRecord->DeleteKey(AppPlayMgr::ReviewKey);
         PlayLog().Clear();
@@ -68,9 +72,9 @@ TEST_F(AppPlayMgrGateTest, TheGameStartsOnceAtTheThirdSourceInEveryOrderAndExtra
         for (std::size_t i = 0; i < c.signals.size(); ++i) {
             const bool wasStarted = play.GameStarted();
             Send(play, c.signals[i]);
-            // The start writes the review key: it appears at the start and only then.
             if (!wasStarted && play.GameStarted()) ++starts;
             EXPECT_EQ(play.GameStarted(), static_cast<int>(i) >= c.startsAt) << "after signal " << i;
+            // The start writes the review key: it appears at the start and only then.
             EXPECT_EQ(AppBoot::DataRecord->HasKey(AppPlayMgr::ReviewKey), static_cast<int>(i) >= c.startsAt) << i;
         }
         EXPECT_EQ(starts, 1);
@@ -87,6 +91,7 @@ TEST_F(AppPlayMgrGateTest, TheGameStartsOnceAtTheThirdSourceInEveryOrderAndExtra
 TEST_F(AppPlayMgrGateTest, EachAcceptedSignalIsLoggedWithItsNameAndTheCount)
 {
     LoadRecordsWithConsent(false);
+    boot->ApplyFields({{"m_needCheckVersion", true}});
     AppPlayMgr& play = AppPlayMgr::Instance();
     play.LoadMainSceneDone();
     play.CheckVersionWindowProgressDone();
@@ -166,7 +171,10 @@ TEST_F(AppPlayMgrGateTest, TheLiveStartWindowClosesOnlyOnceTheMainWindowHasOpene
 
         AppPlayMgr& play = Fresh();
         play.LoadMainSceneDone();
-        play.LogoWindowProgressDone();
+        if (c.checkVersion)
+            play.CheckVersionWindowProgressDone();
+        else
+            play.LogoWindowProgressDone();
         play.OnEnterProcedureAppPlay();
         // The main window's opening completes after its enter animation; only then does the
         // start window begin to close.
