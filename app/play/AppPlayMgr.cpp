@@ -57,7 +57,17 @@ T* Facade(T* facade, const char* name)
 
 }  // namespace
 
+AppPlayMgr::~AppPlayMgr() { *m_alive = false; }
+
 void AppPlayMgr::OnSingletonInit() { _tryStartGamePlayTime = 0; }
+
+template <class... A>
+std::function<void(A...)> AppPlayMgr::WhileAlive(void (AppPlayMgr::*method)(A...))
+{
+    return [this, alive = m_alive, method](A... args) {
+        if (*alive) (this->*method)(args...);
+    };
+}
 
 // ---- Start gate ----
 
@@ -120,8 +130,8 @@ void AppPlayMgr::StartGame()
         if (!record->GetBool(ReviewKey)) record->SetBool(ReviewKey, false);
     }
     // The start window closes only once the main window has opened.
-    const Framework::UI::UICallBack opened(
-        [this](Framework::UI::UIWindowBase*, const Framework::UI::UIParams&) { CloseStartAppWindow(); });
+    const Framework::UI::UICallBack opened([close = WhileAlive(&AppPlayMgr::CloseStartAppWindow)](
+                                               Framework::UI::UIWindowBase*, const Framework::UI::UIParams&) { close(); });
     (void)UIManager::OpenUIWindow<MainWindow>(opened);
 }
 
@@ -214,12 +224,12 @@ void AppPlayMgr::RunPrivacySteps()
 {
     m_privacyStepsDone = true;
     if (UIManager::GetUI<UserPrivacyAgreeWindow>() != nullptr) UIManager::CloseAndDestroyUIWindow<UserPrivacyAgreeWindow>(true);
-    m_wait = Engine::MainThreadDelay::Milliseconds(1, [this] { AfterFirstWait(); });
+    m_wait = Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::AfterFirstWait));
 }
 
 void AppPlayMgr::AfterFirstWait()
 {
-    m_wait = Engine::MainThreadDelay::Milliseconds(1, [this] { AfterSecondWait(); });
+    m_wait = Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::AfterSecondWait));
 }
 
 void AppPlayMgr::AfterSecondWait()
@@ -412,8 +422,8 @@ void AppPlayMgr::StartRecordNext10Click()
     m_recordedTapPosition = {};
     m_recordedTLYPosition = {};
     auto& gestures = Engine::TouchGestures::Instance();
-    m_tapSubscription = gestures.AddFingerTap([this](const Engine::Finger& finger) { HandleFingerTapRecord(finger); });
-    m_swipeSubscription = gestures.AddFingerSwipe([this](const Engine::Finger& finger) { HandleFingerSwipeRecord(finger); });
+    m_tapSubscription = gestures.AddFingerTap(WhileAlive(&AppPlayMgr::HandleFingerTapRecord));
+    m_swipeSubscription = gestures.AddFingerSwipe(WhileAlive(&AppPlayMgr::HandleFingerSwipeRecord));
 }
 
 void AppPlayMgr::EndRecordNext10Click()

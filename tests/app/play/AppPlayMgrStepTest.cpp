@@ -5,6 +5,7 @@
 #include "app/component/DataRecordComponent.h"
 #include "app/data/AppData.h"
 #include "platform/device/RuntimePermissions.h"
+#include "platform/engine/input/TouchGestures.h"
 #include "tests/app/play/PlayFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,21 @@ TEST_F(AppPlayMgrStepTest, WithoutConsentOnlyTheGateSignalGoesAndOnPrivacyAgreed
     EXPECT_EQ(TakeAnalytics(), std::vector<std::string>{"Count android_permission_storage label 1"});
     EXPECT_EQ(OpenCount("UserPrivacyAgreeWindow"), 0);
     EXPECT_EQ(InfoWith("start gate: app-play step done (1/3)").size(), 1u) << "the gate heard the step once";
+}
+
+TEST_F(AppPlayMgrStepTest, AReplacedInstanceLeavesNoWaitOrTouchHandlerBehind)
+{
+    LoadRecordsWithConsent(true);
+    StorageAskable();
+    AppPlayMgr& old = AppPlayMgr::Instance();
+    old.PreCheckAndroidPermissions();
+    old.OnEnterProcedureAppPlay();
+    old.StartRecordNext10Click();
+    AppPlayMgr& next = Fresh();
+    StepFrames(4);
+    Engine::TouchGestures::Instance().RaiseFingerTap({0, {5, 5}});
+    EXPECT_TRUE(RuntimePermissions::Requests().empty()) << "the old instance's waits end with it";
+    EXPECT_EQ(next.RecordedCount(), 0);
 }
 
 TEST_F(AppPlayMgrStepTest, ARequestSendsAnEventOnlyForAPermissionThatCouldStillBeAsked)
