@@ -9,11 +9,11 @@
 #include "ui/anim/AnimSystem.h"
 
 #include <any>
+#include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <exception>
-#include <string>
 
 namespace Quillborne::App {
 namespace {
