@@ -1,12 +1,18 @@
 #include "app/play/AppPlayMgr.h"
 
+#include "app/audio/AudioMgr.h"
 #include "app/boot/AppBoot.h"
+#include "app/component/AudioComponent.h"
 #include "app/component/DataAnalyzeComponent.h"
 #include "app/component/DataRecordComponent.h"
 #include "app/component/ScenePoolComponent.h"
 #include "app/component/TimerComponent.h"
 #include "app/component/VibrationComponent.h"
 #include "app/data/AppData.h"
+#include "app/window/CheckVersionWindow.h"
+#include "app/window/CompanyLogoWindow.h"
+#include "app/window/MainWindow.h"
+#include "app/window/UserPrivacyAgreeWindow.h"
 #include "kernel/log/Log.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/Screen.h"
@@ -18,6 +24,7 @@
 #include "platform/engine/ui/Widgets.h"
 #include "platform/reflect/TypeName.h"
 #include "services/device/SDKTools.h"
+#include "ui/windows/UIManager.h"
 
 #include <algorithm>
 
@@ -26,6 +33,7 @@ namespace Quillborne::App {
 using AppComponent::AppBoot;
 using Framework::Log;
 using Framework::LogLevel;
+using Framework::UI::UIManager;
 
 namespace {
 
@@ -83,15 +91,31 @@ void AppPlayMgr::Signal(GateSignal signal, const char* name)
 void AppPlayMgr::StartGame()
 {
     if (auto* vibration = Facade(AppBoot::Vibration, "Vibration")) vibration->Set_TurnOffVibration();
+    if (!AudioMgr::m_mainBgm) {
+        Log::Error(std::string("AppPlayMgr: the main music is not named yet (the audio names were not applied); no music plays."));
+    } else if (auto* audio = Facade(AppBoot::Audio, "Audio")) {
+        (void)audio->PlayBgm(*AudioMgr::m_mainBgm, true, -1, 0, 0);
+    }
     if (auto* record = Facade(AppBoot::DataRecord, "DataRecord")) {
         // A stored true stays; absent or false becomes a stored false.
         if (!record->GetBool(ReviewKey)) record->SetBool(ReviewKey, false);
     }
+    // The start window closes only once the main window has opened.
+    const Framework::UI::UICallBack opened(
+        [this](Framework::UI::UIWindowBase*, const Framework::UI::UIParams&) { CloseStartAppWindow(); });
+    (void)UIManager::OpenUIWindow<MainWindow>(opened);
 }
 
-void AppPlayMgr::CloseProcedureSplashWindow() {}
+void AppPlayMgr::CloseProcedureSplashWindow() { UIManager::CloseAndDestroyUIWindow<CompanyLogoWindow>(true); }
 
-void AppPlayMgr::CloseStartAppWindow() {}
+void AppPlayMgr::CloseStartAppWindow()
+{
+    const AppBoot* boot = AppBoot::Existing();
+    if (boot != nullptr && boot->NeedCheckVersion())
+        UIManager::CloseAndDestroyUIWindow<CheckVersionWindow>(true);
+    else
+        UIManager::CloseAndDestroyUIWindow<CompanyLogoWindow>(true);
+}
 
 // ---- Procedure hooks ----
 
@@ -118,7 +142,11 @@ void AppPlayMgr::OnEnterProcedureAppPlay()
 
 void AppPlayMgr::OnLeaveProcedureAppPlay() { ReleaseGameplayPoolGroup(); }
 
-void AppPlayMgr::OnTableConfigPreReadFinish() { AppData::OnTablePreReadDone(); }
+void AppPlayMgr::OnTableConfigPreReadFinish()
+{
+    AudioMgr::ApplyAudioNames();
+    AppData::OnTablePreReadDone();
+}
 
 void AppPlayMgr::OnTableConfigDelayLoadFinish() { AppData::OnTableDelayReadDone(); }
 
@@ -166,6 +194,7 @@ void AppPlayMgr::OnPrivacyAgreed()
 void AppPlayMgr::RunPrivacySteps()
 {
     m_privacyStepsDone = true;
+    if (UIManager::GetUI<UserPrivacyAgreeWindow>() != nullptr) UIManager::CloseAndDestroyUIWindow<UserPrivacyAgreeWindow>(true);
     m_wait = Engine::MainThreadDelay::Milliseconds(1, [this] { AfterFirstWait(); });
 }
 
