@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -11,6 +12,10 @@ using Engine::Clock;
 using Engine::LocalDateTime;
 
 namespace {
+
+// The clock's own source: std::time reads the coarse kernel clock, which can lag a few
+// milliseconds behind and so sit in the second before the one the clock reports.
+std::time_t SystemSeconds() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
 
 // Puts the process's time zone back when the test ends.
 class TimeZone {
@@ -59,9 +64,9 @@ TEST(ClockTest, AFixedMomentIsReturnedUntilItIsCleared)
 TEST(ClockTest, TheSystemClockIsReadInTheLocalTimeZone)
 {
     const TimeZone zone("UTC0");
-    const std::time_t before = std::time(nullptr);
+    const std::time_t before = SystemSeconds();
     const LocalDateTime utc = Clock::LocalNow();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = SystemSeconds();
     EXPECT_GE(AsUtc(utc), before);
     EXPECT_LE(AsUtc(utc), after);
     EXPECT_GE(utc.millisecond, 0);
@@ -69,18 +74,18 @@ TEST(ClockTest, TheSystemClockIsReadInTheLocalTimeZone)
 
     // Five hours east of UTC (POSIX zones write the offset with the opposite sign).
     const TimeZone east("QQQ-5");
-    const std::time_t from = std::time(nullptr);
+    const std::time_t from = SystemSeconds();
     const LocalDateTime local = Clock::LocalNow();
-    const std::time_t to = std::time(nullptr);
+    const std::time_t to = SystemSeconds();
     EXPECT_GE(AsUtc(local) - 5 * 3600, from);
     EXPECT_LE(AsUtc(local) - 5 * 3600, to);
 }
 
 TEST(ClockTest, TheUtcMillisecondsFollowTheSystemClockOrAFixedValue)
 {
-    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr)) * 1000;
+    const std::int64_t before = static_cast<std::int64_t>(SystemSeconds()) * 1000;
     const std::int64_t now = Clock::UtcNowMilliseconds();
-    const std::int64_t after = (static_cast<std::int64_t>(std::time(nullptr)) + 1) * 1000;
+    const std::int64_t after = (static_cast<std::int64_t>(SystemSeconds()) + 1) * 1000;
     EXPECT_GE(now, before);
     EXPECT_LT(now, after);
     Clock::SetUtcNowForTesting(1'700'000'000'123);
