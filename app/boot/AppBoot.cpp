@@ -46,6 +46,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace Quillborne::AppComponent {
@@ -202,23 +203,29 @@ void AppBoot::AwakeResSystem(std::function<void()> onResOk)
 
 void AppBoot::ShowResSystemError(const std::string& error)
 {
+    ShowFailureBox(error, [this] { AwakeResSystem([this] { AwakeProcedure(); }); });
+}
+
+void AppBoot::ShowFailureBox(const std::string& error, std::function<void()> retry)
+{
     // The box lives under the UI root and its pool group.
     InitialPool();
     InitialUI();
-    m_resBoxOpening = true;
+    // A box that could not be made answers during Show: that is no choice of the user's, so
+    // nothing follows (the failure is logged). Boxes can stack, so the flag is per call.
+    auto opening = std::make_shared<bool>(true);
     (void)Framework::UI::MessageBox::Show(
         ResErrorTitle, error,
-        [this](bool retry) {
-            // A box that could not be made answers during Show: that is no choice of the user's,
-            // so the boot stays on its first scene (the failure is logged).
-            if (m_resBoxOpening) return;
-            if (retry)
-                AwakeResSystem([this] { AwakeProcedure(); });
-            else
+        [opening, retry = std::move(retry)](bool again) {
+            if (*opening) return;
+            if (again) {
+                if (retry) retry();
+            } else {
                 ComponentBoot::Shutdown(ShutdownType::Quit);
+            }
         },
         ResRetryText, ResQuitText);
-    m_resBoxOpening = false;
+    *opening = false;
 }
 
 void AppBoot::AwakeProcedure()
