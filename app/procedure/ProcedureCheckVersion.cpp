@@ -169,11 +169,12 @@ void ProcedureCheckVersion::OpenVersionWindow()
 void ProcedureCheckVersion::ShowWindowLoadError(const std::string& error)
 {
     Framework::Log::Error("ProcedureCheckVersion: " + error);
-    Ask(error, RetryText, QuitText, [this](bool retry) {
-        if (retry)
-            CreateVersionWindow();
-        else
-            Quit();
+    AppComponent::AppBoot* boot = Boot();
+    if (boot == nullptr) return;
+    // The start-up's own failure box: "提示", the error, "重试" and "退出".
+    auto guard = VisitGuard();
+    boot->ShowFailureBox(error, [this, guard] {
+        if (guard()) CreateVersionWindow();
     });
 }
 
