@@ -1,5 +1,5 @@
-// Scalar helpers of the engine: approximate equality of floats and the critically damped
-// smoothing that eases a value toward a target.
+// Scalar helpers of the engine: approximate equality of floats, the linear step toward a
+// target and the critically damped smoothing that eases a value toward a target.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,14 @@ inline bool Approximately(float a, float b)
 {
     const float scale = std::max(std::fabs(a), std::fabs(b));
     return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8);
+}
+
+// `current` moved toward `target` by at most `maxDelta`, never past it; a negative `maxDelta`
+// moves away from the target.
+inline float MoveTowards(float current, float target, float maxDelta)
+{
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + (target - current > 0 ? maxDelta : -maxDelta);
 }
 
 // One step of a critically damped spring from `current` toward `target` that takes about

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(BuiltContentTest, TheShippedWindowTemplateLoadsWithItsDependency)
 {
-    auto request = Load("Assets/Res/AssetBundle/UI/MainWindow.vorplat", Engine::AssetType::SceneObjectTemplate);
+    auto request = Load("Assets/Res/AssetBundle/FolderBundle/UI/MainWindow/MainWindow.vorplat", Engine::AssetType::SceneObjectTemplate);
     auto made = request->GetAsset<Engine::SceneObjectTemplate>();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->root().name, "MainWindow");
