@@ -1,6 +1,7 @@
 // The World: scene tree ownership, destruction, scene loads and the frame driver.
 #include "platform/engine/World.h"
 
+#include "platform/device/RuntimePermissions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Input.h"
@@ -54,6 +55,7 @@ World::World(WorldOptions options) : m_options(std::move(options))
     Screen::Reset();
     Input::Reset();
     LayerMask::Reset();
+    RuntimePermissions::Reset();
     Debug::SetMainThread(std::this_thread::get_id());
     g_current = this;
 }

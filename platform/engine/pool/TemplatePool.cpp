@@ -55,6 +55,15 @@ int TemplatePool::SpawnedCount() const
                                           [](const auto& entry) { return entry.second.Get() == entry.first; }));
 }
 
+std::vector<SceneObject*> TemplatePool::SpawnedInstances() const
+{
+    std::vector<SceneObject*> out;
+    out.reserve(m_spawned.size());
+    for (const auto& [key, handle] : m_spawned)
+        if (SceneObject* live = handle.Get(); live == key) out.push_back(live);
+    return out;
+}
+
 int TemplatePool::IdleCount() const
 {
     return static_cast<int>(

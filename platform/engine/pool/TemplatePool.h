@@ -61,6 +61,8 @@ public:
     int IdleCount() const;
     int TotalCount() const { return SpawnedCount() + IdleCount(); }
     bool IsSpawned(const SceneObject& instance) const;
+    // The live instances that are out, as a list of their own (in no particular order).
+    std::vector<SceneObject*> SpawnedInstances() const;
 
     // The strategy of pools that have none of their own; null puts back the built-in one,
     // whose hooks do nothing. Not owned.
