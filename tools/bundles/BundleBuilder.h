@@ -17,6 +17,11 @@ struct BundleBuildOptions {
     std::filesystem::path builtInFolder;
     // The server's folder for one platform: every bundle and the manifest. Empty: not written.
     std::filesystem::path serverFolder;
+    // A later server version of the description (update.json): its "version", its "replace"
+    // (asset path to a new source, relative to its own folder; each must change the bytes) and
+    // its "patches" (when given) take the description's place. With it only the server folder
+    // is written: the installed package stays the description's.
+    std::filesystem::path update;
 };
 
 class BundleBuilder {

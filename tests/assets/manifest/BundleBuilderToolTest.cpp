@@ -56,6 +56,18 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
     }
 
+    // The --update form: the update description beside the sources, into its own server folder.
+    Run BuildUpdate(const std::string& update)
+    {
+        WriteFile(Sources() / "update.json", update);
+        const fs::path log = dataRoot() / "update.log";
+        const std::string command = std::string("'") + QUILL_BUNDLE_BUILDER + "' --update '" + (Sources() / "update.json").string() +
+                                    "' '" + (Sources() / "bundles.json").string() + "' '" + (Out() / "next").string() + "' > '" +
+                                    log.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
+    }
+
     // Two bundles, the second depending on the first, a patch of the second; `bundle2` may
     // replace the second bundle's description.
     static std::string Description(const std::string& bundle2 = {})
@@ -138,6 +150,49 @@ TEST_F(BundleBuilderToolTest, DependencyCyclesAndBadVersionsAreRefused)
     EXPECT_EQ(patch.exitCode, 1);
     EXPECT_NE(patch.output.find("not described"), std::string::npos) << patch.output;
     EXPECT_FALSE(fs::exists(Out() / "built" / "versions.bundle"));
+}
+
+TEST_F(BundleBuilderToolTest, AnUpdateChangesTheNamedAssetsBundlesAndPatchesOfTheServerVersionOnly)
+{
+    ASSERT_EQ(Build(Description()).exitCode, 0);
+    const std::string shipped = ReadFile(Out() / "built" / "versions.bundle");
+    WriteFile(Sources() / "next" / "a.txt", "alpha, changed");
+    const Run run = BuildUpdate(R"({"version": "2.2", "replace": {"Assets/A/a.txt": "next/a.txt"},
+        "patches": [{"name": "late", "bundles": ["one.bundle", "two/b.bundle"]}]})");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    auto before = Versions::Load(Out() / "server" / "versions.bundle", false);
+    auto after = Versions::Load(Out() / "next" / "versions.bundle", false);
+    ASSERT_TRUE(before && after) << before.error << after.error;
+    EXPECT_EQ(after.versions->ver, "2.2");
+    const auto* oneBefore = before.versions->GetBundle("one.bundle");
+    const auto* oneAfter = after.versions->GetBundle("one.bundle");
+    ASSERT_TRUE(oneBefore && oneAfter);
+    EXPECT_NE(oneAfter->crc, oneBefore->crc);
+    EXPECT_EQ(after.versions->GetBundle("two/b.bundle")->crc, before.versions->GetBundle("two/b.bundle")->crc);
+    EXPECT_EQ(after.versions->GetFiles("late").size(), 2u);
+    // The installed package is the description's, untouched.
+    EXPECT_EQ(ReadFile(Out() / "built" / "versions.bundle"), shipped);
+    EXPECT_FALSE(fs::exists(Out() / "next" / "built"));
+
+    struct Case { const char* what; std::string update; const char* mentioning; };
+    const Case cases[] = {
+        {"same version", R"({"version": "2.1", "replace": {}})", "not newer"},
+        {"older version", R"({"version": "2.0.9", "replace": {}})", "not newer"},
+        {"unknown asset", R"({"version": "2.2", "replace": {"Assets/Z/z.txt": "next/a.txt"}})", "no bundle holds"},
+        {"unchanged bytes", R"({"version": "2.2", "replace": {"Assets/B/b.json": "b.json"}})", "changes nothing"},
+        {"escaping source", R"({"version": "2.2", "replace": {"Assets/A/a.txt": "../../x"}})", "no safe relative path"},
+        {"unknown patch bundle", R"({"version": "2.2", "replace": {}, "patches": [{"name": "p", "bundles": ["gone.bundle"]}]})",
+         "not described"},
+    };
+    const std::string next = ReadFile(Out() / "next" / "versions.bundle");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run refused = BuildUpdate(c.update);
+        EXPECT_EQ(refused.exitCode, 1) << refused.output;
+        EXPECT_NE(refused.output.find(c.mentioning), std::string::npos) << refused.output;
+        EXPECT_EQ(ReadFile(Out() / "next" / "versions.bundle"), next);
+    }
 }
 
 }  // namespace
