@@ -1,7 +1,10 @@
 #include "app/procedure/ProcedureHotFix.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/play/AppPlayMgr.h"
 #include "app/procedure/ProcedureLoadTableConfig.h"
+#include "app/window/CheckVersionWindow.h"
+#include "app/window/CompanyLogoWindow.h"
 #include "assets/manager/Assets.h"
 #include "assets/startup/R.h"
 #include "kernel/log/Log.h"
@@ -24,9 +27,9 @@ Engine::ObjectHandle<Framework::UI::UIWindowBase> HandleOf(Framework::UI::UIWind
 
 }  // namespace
 
-CheckVersionWindow* ProcedureHotFix::CvWindow() const { return nullptr; }
+CheckVersionWindow* ProcedureHotFix::CvWindow() const { return dynamic_cast<CheckVersionWindow*>(m_cvWindow.Get()); }
 
-CompanyLogoWindow* ProcedureHotFix::CpWindow() const { return nullptr; }
+CompanyLogoWindow* ProcedureHotFix::CpWindow() const { return dynamic_cast<CompanyLogoWindow*>(m_cpWindow.Get()); }
 
 void ProcedureHotFix::OnEnter(Framework::Procedure::ProcedureOwner* procedureOwner)
 {
@@ -35,9 +38,9 @@ void ProcedureHotFix::OnEnter(Framework::Procedure::ProcedureOwner* procedureOwn
     m_cvWindow = {};
     m_cpWindow = {};
     if (boot.NeedCheckVersion())
-        m_cvWindow = HandleOf(UIManager::GetUI("CheckVersionWindow"));
+        m_cvWindow = HandleOf(UIManager::GetUI<CheckVersionWindow>());
     else
-        m_cpWindow = HandleOf(UIManager::GetUI("CompanyLogoWindow"));
+        m_cpWindow = HandleOf(UIManager::GetUI<CompanyLogoWindow>());
     // The hot-update code takes the start-up over from here.
     if (boot.InterpreterMode()) return;
     StartGoNextScene();
@@ -101,6 +104,7 @@ bool ProcedureHotFix::PollSceneRequest()
     }
     m_sceneLoaded = true;
     OnProgress(1);
+    AppPlayMgr::Instance().LoadMainSceneDone();
     return false;
 }
 
@@ -113,9 +117,17 @@ void ProcedureHotFix::OnSceneFailed(const std::string& error)
     });
 }
 
-void ProcedureHotFix::OnProgress(float progress) { (void)progress; }
+void ProcedureHotFix::OnProgress(float progress)
+{
+    if (CompanyLogoWindow* logo = CpWindow()) logo->SetProgressValue(progress);
+    if (CheckVersionWindow* version = CvWindow()) version->SetLoadSceneProgressValue(progress);
+}
 
-void ProcedureHotFix::OnMessage(const std::string& msg) { (void)msg; }
+void ProcedureHotFix::OnMessage(const std::string& msg)
+{
+    if (CompanyLogoWindow* logo = CpWindow()) logo->SetMessageString(msg);
+    if (CheckVersionWindow* version = CvWindow()) version->SetMessageString(msg);
+}
 
 void ProcedureHotFix::GoToNextProcedure()
 {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "app/procedure/ProcedureBase.h"
+#include "app/window/CheckVersionWindow.h"
+#include "app/window/CompanyLogoWindow.h"
 #include "assets/requests/SceneAssetRequest.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/Routine.h"
@@ -14,14 +16,7 @@
 #include <memory>
 #include <string>
 
-namespace Quillborne::Framework::UI {
-class UIWindowBase;
-}
-
 namespace Quillborne::App {
-
-class CheckVersionWindow;
-class CompanyLogoWindow;
 
 class ProcedureHotFix final : public ProcedureBase {
 public:

@@ -3,6 +3,7 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/EventComponent.h"
 #include "app/component/TableConfigComponent.h"
+#include "app/play/AppPlayMgr.h"
 #include "app/procedure/ProcedureAppPlayPreProcess.h"
 #include "kernel/log/Log.h"
 #include "services/tables/TableConfigEvents.h"
@@ -44,6 +45,7 @@ void ProcedureLoadTableConfig::OnTableConfigPreLoadFinish(const std::any& sender
 {
     (void)sender, (void)e;
     Unsubscribe(PreRead::EventId, &ProcedureLoadTableConfig::OnTableConfigPreLoadFinish);
+    AppPlayMgr::Instance().OnTableConfigPreReadFinish();
     // The machine may have been moved on by other code meanwhile: only this state moves it.
     if (m_ProcedureOwner != nullptr && m_ProcedureOwner->CurrentState() == this)
         ChangeState<ProcedureAppPlayPreProcess>(m_ProcedureOwner);
@@ -53,6 +55,7 @@ void ProcedureLoadTableConfig::OnTableConfigDelayLoadFinish(const std::any& send
 {
     (void)sender, (void)e;
     Unsubscribe(DelayRead::EventId, &ProcedureLoadTableConfig::OnTableConfigDelayLoadFinish);
+    AppPlayMgr::Instance().OnTableConfigDelayLoadFinish();
 }
 
 }  // namespace Quillborne::App

@@ -2,7 +2,9 @@
 
 #include "app/boot/AppBoot.h"
 #include "app/component/TimerComponent.h"
+#include "app/play/AppPlayMgr.h"
 #include "app/procedure/ProcedureSplashPostProcess.h"
+#include "app/window/CompanyLogoWindow.h"
 #include "kernel/log/Log.h"
 #include "ui/windows/UIManager.h"
 
@@ -16,15 +18,15 @@ using Framework::UI::UIManager;
 void ProcedureSplash::OnEnter(Framework::Procedure::ProcedureOwner* procedureOwner)
 {
     ProcedureBase::OnEnter(procedureOwner);
+    AppPlayMgr::Instance().OnProcedureInitDone();
     m_tryGotoNextProcedureTimes = 0;
     // The window keeps the action past this procedure's life: it checks the procedure is there.
     std::weak_ptr<int> life = m_life;
-    std::function<void()> action = [this, life] {
+    CompanyLogoWindow::AnimFinishCallback action = [this, life] {
         if (!life.expired()) OnCompanyLogoSelfAnimFinish();
     };
-    (void)UIManager::OpenUIWindow(CompanyLogoWindowName,
-                                  Framework::UI::UICallBack(this, &ProcedureSplash::OnCompanyLogoWindowOpened),
-                                  Framework::UI::UIParams{std::move(action)});
+    (void)UIManager::OpenUIWindow<CompanyLogoWindow>(
+        Framework::UI::UICallBack(this, &ProcedureSplash::OnCompanyLogoWindowOpened), Framework::UI::UIParams{std::move(action)});
 }
 
 void ProcedureSplash::OnDestroy(Framework::Procedure::ProcedureOwner* procedureOwner)

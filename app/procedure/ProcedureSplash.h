@@ -15,8 +15,6 @@ namespace Quillborne::App {
 
 class ProcedureSplash final : public ProcedureBase {
 public:
-    static constexpr const char* CompanyLogoWindowName = "CompanyLogoWindow";
-
     ProcedureSplash() = default;
 
     // Seconds the logo stays at least, after its fade-in.
