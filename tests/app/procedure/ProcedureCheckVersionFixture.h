@@ -1,7 +1,8 @@
 // The version check on the sample content: the boot object with the built-in bundles, a real
 // HTTP server on 127.0.0.1 serving one of the built server folders ("server": the version that
 // ships; "server-update": its next version with two changed bundles), and a procedure machine
-// of the check and the hot-fix step started at the check once the asset system is ready.
+// of the check and the hot-fix step started at the check once the asset system is ready (in
+// interpreter mode, so the chain stops at the hot-fix step).
 #pragma once
 
 #include "app/boot/AppBoot.h"
@@ -9,6 +10,7 @@
 #include "app/procedure/ProcedureCheckVersion.h"
 #include "app/procedure/ProcedureHotFix.h"
 #include "app/window/CheckVersionWindow.h"
+#include "app/window/CompanyLogoWindow.h"
 #include "assets/manager/Assets.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Application.h"
@@ -69,7 +71,9 @@ protected:
                                  {"assetsPlatform", "Linux"},
                                  {"downloadURL_Release", server.Url("/")},
                                  {"patches4Init", {"extra"}},
-                                 {"m_needCheckVersion", true}};
+                                 {"m_needCheckVersion", true},
+                                 // The hot-fix step then stays: no scene load, no table reading.
+                                 {"m_interpreterMode", true}};
         fields.update(extra);
         AppComponent::AppBoot::InitializeAssets = [this](Framework::Assets::Assets::Completed) {
             Framework::Assets::Assets::Initialize([this](const std::string& error) { m_assetsResult = error; });

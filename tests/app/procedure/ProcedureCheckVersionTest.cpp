@@ -109,14 +109,16 @@ TEST_F(CheckVersionTest, TwoChangedBundlesAreDownloadedCheckedAndTakeThePlaceOfT
         EXPECT_EQ(Framework::Assets::Utility::GetCRC32Hash(std::string_view(held)), entry->crc) << name;
         EXPECT_FALSE(Assets::IsNew(*entry)) << name;
     }
-    // The shipped bundle's asset now comes from the update folder with the new text.
-    auto request = Assets::LoadAssetAsync("Assets/Res/AssetBundle/FileBundle/Text/Welcome.txt", Engine::AssetType::Text);
+    // The shipped bundle is read from the update folder from now on (the copy already open
+    // stays in use until it is let go); the fetched one loads with the new text at once.
+    EXPECT_EQ(Assets::GetDataPath("common.bundle"), updatePath);
+    auto request = Assets::LoadAssetAsync("Assets/Res/AssetBundle/FileBundle/Text/Credits.txt", Engine::AssetType::Text);
     ASSERT_TRUE(FramesUntil([&] { return request->isDone(); }));
     ASSERT_TRUE(request->error.empty()) << request->error;
-    EXPECT_EQ(dynamic_cast<Framework::Assets::BundleAssetAsyncRequest&>(*request).bundle->url, updatePath + "common.bundle");
+    EXPECT_EQ(dynamic_cast<Framework::Assets::BundleAssetAsyncRequest&>(*request).bundle->url, updatePath + "extra.bundle");
     auto text = request->GetAsset<Engine::TextAsset>();
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->text().find("1.0.1 update"), std::string::npos) << text->text();
+    EXPECT_NE(text->text().find("Update 1.0.1"), std::string::npos) << text->text();
     Assets::UnloadAsset(request);
 }
 
@@ -169,6 +171,8 @@ struct ManifestCase {
     bool retry;  // else the second button
     const char* second;
 };
+
+void PrintTo(const ManifestCase& c, std::ostream* os) { *os << c.name; }
 
 class ManifestFailureTest : public CheckVersionTest, public ::testing::WithParamInterface<ManifestCase> {};
 
