@@ -90,7 +90,8 @@ void ProcedureHotFix::RequestMainScene()
 
 bool ProcedureHotFix::PollSceneRequest()
 {
-    if (!m_request) return false;
+    // Once in, the scene's signal has been given: a later poll changes nothing.
+    if (!m_request || m_sceneLoaded) return false;
     if (!m_request->isDone()) {
         OnProgress(m_request->progress());
         return true;

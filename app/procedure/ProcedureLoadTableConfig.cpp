@@ -52,6 +52,7 @@ void ProcedureLoadTableConfig::OnTableConfigPreLoadFinish(const std::any& sender
         constants->InitArrays<ConstType>();
     else
         Framework::Log::Error("ProcedureLoadTableConfig: the pre-read has no constant table; its queries give their defaults.");
+    ++m_preReadsPassedOn;
     AppPlayMgr::Instance().OnTableConfigPreReadFinish();
     // The machine may have been moved on by other code meanwhile: only this state moves it.
     if (m_ProcedureOwner != nullptr && m_ProcedureOwner->CurrentState() == this)
@@ -62,6 +63,7 @@ void ProcedureLoadTableConfig::OnTableConfigDelayLoadFinish(const std::any& send
 {
     (void)sender, (void)e;
     Unsubscribe(DelayRead::EventId, &ProcedureLoadTableConfig::OnTableConfigDelayLoadFinish);
+    ++m_delayReadsPassedOn;
     AppPlayMgr::Instance().OnTableConfigDelayLoadFinish();
 }
 
