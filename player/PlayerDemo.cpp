@@ -17,10 +17,13 @@
 #include "player/ProcedureGuideDemo.h"
 #include "player/ProcedureListDemo.h"
 #include "player/ProcedureUIDemo.h"
+#include "services/tables/ITableConfigManager.h"
+#include "services/tables/TableConfigHelper.h"
 #include "ui/messages/FloatMessage.h"
 #include "ui/windows/UIManager.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -76,6 +79,11 @@ void PlayerDemo::Start()
     Report(Utility::Text::Format("boot object awake: {0} components: {1}", AppComponent::ComponentBoot::Components().size(), names));
     // After the boot object's log set-up, before its procedures start.
     Log::SetLogHelper(std::make_shared<StartUpLogTap>(Log::GetLogHelper()));
+    PlayerAnalytics::Prepare();
+    // The start-up reads the tables from the sample's built table bundle.
+    const std::filesystem::path tables = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "tables" / "table_json_config.bundle";
+    FrameworkBoot::TableConfig()->SetTableConfigHelper(
+        std::make_shared<TableConfig::TableConfigHelper>(std::make_shared<TableConfig::BundleFileTableSource>(tables.string())));
 }
 
 void PlayerDemo::Update()

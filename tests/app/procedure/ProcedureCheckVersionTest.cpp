@@ -14,6 +14,7 @@
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/pool/PoolGroup.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -341,6 +342,57 @@ TEST_F(CheckVersionTest, AVersionWindowThatCannotOpenAsksToRetryOrQuitInsteadOfW
     ShownBox()->OnClickOk();
     ASSERT_TRUE(FramesUntil([&] { return InHotFix(); }));
     EXPECT_EQ(WindowText("Txt_tips"), ProcedureCheckVersion::CompleteText);
+}
+
+// The sample's package built again without the version window's template.
+fs::path BuildPackageWithoutTheVersionWindow(const fs::path& root, std::string& output)
+{
+    const fs::path sources = fs::path(QUILL_SAMPLE_RESOURCES).parent_path() / "bundles";
+    fs::copy(sources, root / "bundles", fs::copy_options::recursive);
+    nlohmann::json description = nlohmann::json::parse(ReadAll(root / "bundles" / "bundles.json"));
+    for (auto& bundle : description["bundles"]) {
+        auto& assets = bundle["assets"];
+        for (auto it = assets.begin(); it != assets.end();) {
+            if (it->value("path", "").find("/CheckVersionWindow") != std::string::npos)
+                it = assets.erase(it);
+            else
+                ++it;
+        }
+    }
+    std::ofstream(root / "bundles" / "bundles.json", std::ios::binary) << description.dump();
+    const fs::path log = root / "builder.log";
+    const std::string command = std::string("'") + QUILL_BUNDLE_BUILDER + "' '" + (root / "bundles" / "bundles.json").string() +
+                                "' '" + (root / "package").string() + "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    output = ReadAll(log);
+    return status == 0 ? root / "package" : fs::path();
+}
+
+TEST_F(CheckVersionTest, AVersionWindowTemplateThatFailsToLoadAsksToRetryOrQuitInsteadOfWaiting)
+{
+    std::string output;
+    const fs::path package = BuildPackageWithoutTheVersionWindow(dataRoot() / "rebuilt", output);
+    ASSERT_FALSE(package.empty()) << output;
+    Boot("server", {{"buildInBundlesPath", package.string() + "/"}});
+    StartCheck();
+    ASSERT_TRUE(FramesUntil([&] { return BoxShown(); }));
+    BoxTexts texts = Texts(*ShownBox());
+    EXPECT_EQ(texts.title, "提示");
+    EXPECT_NE(texts.content.find("CheckVersionWindow"), std::string::npos) << texts.content;
+    EXPECT_EQ(texts.ok, "重试");
+    EXPECT_EQ(texts.no, "退出");
+    EXPECT_EQ(m_check->CvWindow(), nullptr);
+    EXPECT_TRUE(server.Requests().empty());
+
+    // A retry loads again and fails again: the same question, never a wait without end.
+    ShownBox()->OnClickOk();
+    StepFrames(1);
+    ASSERT_TRUE(FramesUntil([&] { return BoxShown(); }));
+    EXPECT_NE(ShownBox()->contentText()->text().find("CheckVersionWindow"), std::string::npos);
+    EXPECT_TRUE(InCheck());
+
+    ShownBox()->OnClickNo();
+    EXPECT_TRUE(Engine::Application::QuitRequested());
 }
 
 }  // namespace
