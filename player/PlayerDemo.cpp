@@ -3,6 +3,7 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/ComponentBoot.h"
 #include "app/component/ProcedureComponent.h"
+#include "app/window/CheckVersionWindow.h"
 #include "platform/engine/Application.h"
 #include "assets/manager/Assets.h"
 #include "kernel/event/IEventManager.h"
@@ -10,6 +11,7 @@
 #include "kernel/fsm/IFsmManager.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerProcedures.h"
@@ -106,6 +108,19 @@ void PlayerDemo::Update()
 void PlayerDemo::WatchStartUp()
 {
     if (m_mainWindowFrame >= 0) return;
+    // The version window's message line, each time it changes.
+    if (auto* window = dynamic_cast<App::CheckVersionWindow*>(UI::UIManager::GetUI("CheckVersionWindow"))) {
+        const Engine::Text* tips = window->m_Txt_tips.Get();
+        const Engine::Text* percent = window->m_Txt_bottomRight.Get();
+        const Engine::Text* version = window->m_Txt_bottomLeft.Get();
+        const std::string line = Utility::Text::Format("version window: \"{0}\", {1}, resource version {2}",
+                                                       tips ? tips->text() : "", percent ? percent->text() : "",
+                                                       version ? version->text() : "");
+        if (line != m_versionWindowLine) {
+            m_versionWindowLine = line;
+            Report(line);
+        }
+    }
     if (UI::UIManager::GetUI("MainWindow") == nullptr) return;
     m_mainWindowFrame = Engine::Time::frameCount();
     Procedure::ProcedureBase* current = AppBoot::Procedure->CurrentProcedure();

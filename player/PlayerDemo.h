@@ -42,6 +42,7 @@ private:
 
     bool m_started = false;
     int m_mainWindowFrame = -1;
+    std::string m_versionWindowLine;
     int m_frames = 0;
     Framework::Fsm::FsmHandle<Framework::Procedure::IProcedureManager> m_machine;
     Framework::FrameUpdater::Event<Framework::BoolEventArgs>::Handler m_onPause;
