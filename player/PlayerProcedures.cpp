@@ -1,5 +1,7 @@
 #include "player/PlayerProcedures.h"
 
+#include "app/table/AppTableCategories.h"
+#include "app/table/ConstTableConfigCategory.h"
 #include "assets/manager/Assets.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/procedure/IProcedureManager.h"
@@ -10,7 +12,6 @@
 #include "player/PlayerDemo.h"
 #include "player/PlayerAnalytics.h"
 #include "player/ProcedureUIDemo.h"
-#include "player/SampleTables.h"
 #include "services/language/ILanguageManager.h"
 #include "services/language/LanguageHelper.h"
 #include "services/language/LanguageTableConfig.h"
@@ -101,23 +102,23 @@ void ProcedureSampleContent::PreReadTables()
 {
     using TableConfig::LanguageTableConfig;
     const std::filesystem::path bundle = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "tables" / "table_json_config.bundle";
-    AttributeManager::Instance().Add(PlayerTableCategories());
+    AttributeManager::Instance().Add(App::AppTableCategories());
     AttributeManager::Instance().Add(TableConfig::GuideTableCategories());
     TableConfig::ITableConfigManager* tables = FrameworkBoot::TableConfig();
     tables->SetTableConfigHelper(std::make_shared<TableConfig::TableConfigHelper>(
         std::make_shared<TableConfig::BundleFileTableSource>(bundle.string())));
     tables->InitLoad();
-    tables->SetHelperLoadTableTypes({typeid(ConstTableConfig), typeid(TableConfig::GuideTableConfig), typeid(LanguageTableConfig)}, {}, {});
+    tables->SetHelperLoadTableTypes({typeid(App::ConstTableConfig), typeid(TableConfig::GuideTableConfig), typeid(LanguageTableConfig)}, {}, {});
     tables->PreRead();
     if (!tables->IsTablePreReadFinish()) {
         PlayerDemo::Report("tables not pre-read from " + bundle.string() + " (the log says why)");
         return;
     }
-    auto constants = tables->GetAll<ConstTableConfig>();
+    auto constants = tables->GetAll<App::ConstTableConfig>();
     PlayerDemo::Report(Text::Format("tables pre-read from {0}: ConstTableConfig {1} rows ({2} = {3}), GuideTableConfig {4} "
                                        "rows, LanguageTableConfig {5} rows",
-                                       bundle.filename().string(), constants.size(), constants.front()->Key,
-                                       constants.front()->Value, tables->GetAll<TableConfig::GuideTableConfig>().size(),
+                                       bundle.filename().string(), constants.size(), constants.front()->Key.value_or(""),
+                                       constants.front()->StringVal(), tables->GetAll<TableConfig::GuideTableConfig>().size(),
                                        tables->GetAll<LanguageTableConfig>().size()));
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the two tiny media files of the sample bundles (committed beside their sources):
-a 4x4 RGBA PNG and a 50 ms 8 kHz mono 16-bit PCM WAV of a 440 Hz tone. Standard library only;
-run it again only to change them."""
+"""Makes the tiny media files of the sample bundles (committed beside their sources): a 4x4
+RGBA PNG, a 50 ms 8 kHz mono 16-bit PCM WAV of a 440 Hz tone, and the game's main music and
+21 sounds (the audio constant table names them), short tones of their own pitch each.
+Standard library only; run it again only to change them."""
+import json
 import math
 import pathlib
 import struct
@@ -30,3 +32,12 @@ def wav(rate, seconds, frequency):
 OUT.mkdir(parents=True, exist_ok=True)
 (OUT / "Coin.png").write_bytes(png(4, 4, lambda x, y: (255, 200 - 40 * y, 40 * x, 255)))
 (OUT / "Click.wav").write_bytes(wav(8000, 0.05, 440.0))
+
+# The main music and the sounds, in the order of the audio constant table's rows.
+AUDIO = OUT / "audio"
+TABLE = pathlib.Path(__file__).resolve().parent.parent / "data" / "tables" / "AudioConstTableConfig.jsonl"
+AUDIO.mkdir(parents=True, exist_ok=True)
+for line in TABLE.read_text(encoding="utf-8").splitlines():
+    row = json.loads(line)
+    seconds = 0.25 if row["Key"] == "Bgm_1" else 0.04
+    (AUDIO / row["Value"]).write_bytes(wav(8000, seconds, 220.0 + 20.0 * row["Id"]))

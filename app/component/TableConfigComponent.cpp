@@ -4,6 +4,7 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/EventComponent.h"
 #include "app/data/AppData.h"
+#include "app/table/AppTableCategories.h"
 #include "assets/manager/Assets.h"
 #include "assets/requests/BundleAssetRequest.h"
 #include "assets/requests/BundleRequest.h"
@@ -123,9 +124,10 @@ void TableConfigComponent::OnCreate()
     m_awake = true;
     tables->SetTableConfigHelper(
         std::make_shared<Framework::TableConfig::TableConfigHelper>(std::make_shared<AssetsTableSource>()));
-    // The app's own attributed classes, and the guide's step table, which stands in every
-    // pre-read and whose category lives with the guide.
+    // The app's own attributed classes (its records and its tables), and the guide's step
+    // table, which stands in every pre-read and whose category lives with the guide.
     Framework::AttributeManager::Instance().Add(App::AppDataRecords());
+    Framework::AttributeManager::Instance().Add(App::AppTableCategories());
     Framework::AttributeManager::Instance().Add(Framework::TableConfig::GuideTableCategories());
     AwakeLater();
 }

@@ -6,6 +6,7 @@
 #include "app/component/EventComponent.h"
 #include "app/component/LanguageComponent.h"
 #include "app/component/TableConfigComponent.h"
+#include "app/table/ConstTableConfigCategory.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/Application.h"
@@ -50,26 +51,8 @@ using Testing::LogRecorder;
 
 const std::filesystem::path BuiltTables = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "tables" / "table_json_config.bundle";
 
-// The constants table's rows, as the application's row type names them.
-class ConstTableConfig final : public Framework::TableConfig::TableConfigRow {
-public:
-    std::string Key;
-    std::string Value;
-    static constexpr auto JsonFields =
-        Framework::Json::Fields(TableConfigRow::JsonFields, Framework::Json::Field("Key", &ConstTableConfig::Key),
-                                Framework::Json::Field("Value", &ConstTableConfig::Value));
-};
-class ConstTableConfigCategory final : public Framework::TableConfig::ATableConfigCategory<ConstTableConfig> {};
-
-const Framework::AttributeLibrary& TestTables()
-{
-    static const Framework::AttributeLibrary library = [] {
-        Framework::AttributeLibrary lib("Quillborne.AppComponent.Tests");
-        lib.Mark<ConstTableConfigCategory>(Framework::TableConfig::TableConfigAttribute());
-        return lib;
-    }();
-    return library;
-}
+using App::ConstTableConfig;
+using App::ConstTableConfigCategory;
 
 // The built table bundle, with names added to the asset's lists and, when held, asynchronous
 // fetches that wait until the test lets them go.
@@ -121,7 +104,6 @@ protected:
         Framework::FileBasedPrefs::Reset();
         LanguageTableConfigCategory::ResetForTesting();
         Engine::Application::SetSystemLanguage("English");
-        Framework::AttributeManager::Instance().Add(TestTables());
         AppBoot::Event = EventComponent::LockSingleton();
         tables = TableConfigComponent::LockSingleton();
         ASSERT_TRUE(tables->HasModule());
@@ -189,8 +171,8 @@ TEST_F(TableConfigComponentTest, StagedReadingPreReadsTheFixedFirstTablesAndSkip
     EXPECT_TRUE(tables->IsTablePreReadFinish());
     EXPECT_FALSE(tables->IsTableReadFinish());
     EXPECT_EQ(AppBoot::Event->Count(Framework::OnTableConfigInitLoadFinishedEventArgs::EventId), 0);
-    ASSERT_EQ(tables->GetAll<ConstTableConfig>().size(), 3u);
-    EXPECT_EQ(tables->Get<ConstTableConfig>(1)->Key, "SplashMinSeconds");
+    ASSERT_EQ(tables->GetAll<ConstTableConfig>().size(), 13u);
+    EXPECT_EQ(tables->Get<ConstTableConfig>(1)->Key, "Float_RemoveBlockDuration");
     EXPECT_EQ(tables->TryGet<ConstTableConfig>(99), nullptr);
     EXPECT_FALSE(tables->GetAll<LanguageTableConfig>().empty());
     EXPECT_FALSE(tables->GetAll<GuideTableConfig>().empty());
@@ -254,7 +236,7 @@ TEST_F(TableConfigComponentTest, ALanguageChangeReadsTheLanguageTableOfTheNewLan
     LogRecorder log;
     tables->OnSingletonInit();
     EXPECT_EQ(language->GetValue("Lan_Start"), "开始");
-    EXPECT_EQ(tables->GetAll<ConstTableConfig>().size(), 3u);
+    EXPECT_EQ(tables->GetAll<ConstTableConfig>().size(), 13u);
     EXPECT_EQ(AppBoot::Event->Count(Framework::OnLanguageChangeEventArgs::EventId), 1);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Quillborne Framework component type "
                                                      "'Quillborne.AppComponent.TableConfigComponent' is already exist."});

@@ -45,19 +45,22 @@ TEST(BuiltBundlesTest, TheBuiltInManifestDescribesTheSampleBundles)
 {
     const Versions versions = LoadOrFail(BuiltIn / "versions.bundle", false);
     EXPECT_EQ(versions.ver, "1.0.0");
-    ASSERT_EQ(versions.bundles.size(), 3u);
+    ASSERT_EQ(versions.bundles.size(), 4u);
     const BundleRef* common = versions.GetBundle("common.bundle");
     const BundleRef* ui = versions.GetBundle("ui/main.bundle");
+    const BundleRef* audio = versions.GetBundle("audio.bundle");
     const BundleRef* extra = versions.GetBundle("extra.bundle");
-    ASSERT_TRUE(common && ui && extra);
+    ASSERT_TRUE(common && ui && audio && extra);
     EXPECT_EQ(common->location, 1);
     EXPECT_EQ(ui->location, 1);
+    EXPECT_EQ(audio->location, 1);
     EXPECT_EQ(extra->location, 0);
+    EXPECT_TRUE(audio->children.ToVector().empty());
     EXPECT_EQ(ui->children.ToVector(), std::vector<std::int32_t>{common->id});
     EXPECT_EQ(extra->children.ToVector(), std::vector<std::int32_t>{common->id});
     ASSERT_EQ(versions.GetFiles("extra").size(), 1u);
     EXPECT_EQ(versions.GetFiles("extra")[0].name, "extra.bundle");
-    EXPECT_EQ(versions.GetFilesInBuild().size(), 2u);
+    EXPECT_EQ(versions.GetFilesInBuild().size(), 3u);
 }
 
 TEST(BuiltBundlesTest, EachBundleFileHasTheLengthAndCrcItsEntryGives)

@@ -1,0 +1,23 @@
+// One entity asset.
+// A text field is absent (nullopt) when the row's JSON lacks the member.
+#pragma once
+
+#include "services/tables/ITableConfig.h"
+
+#include <optional>
+#include <string>
+
+namespace Quillborne::App {
+
+class EntityTableConfig final : public Framework::TableConfig::TableConfigRow {
+public:
+    std::optional<std::string> AssetsName;
+    std::optional<std::string> FolderName;
+
+    static constexpr auto JsonFields = Framework::Json::Fields(
+        TableConfigRow::JsonFields,
+        Framework::Json::Field("AssetsName", &EntityTableConfig::AssetsName),
+        Framework::Json::Field("FolderName", &EntityTableConfig::FolderName));
+};
+
+}  // namespace Quillborne::App
