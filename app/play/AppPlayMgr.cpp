@@ -1,12 +1,18 @@
 #include "app/play/AppPlayMgr.h"
 
+#include "app/audio/AudioMgr.h"
 #include "app/boot/AppBoot.h"
+#include "app/component/AudioComponent.h"
 #include "app/component/DataAnalyzeComponent.h"
 #include "app/component/DataRecordComponent.h"
 #include "app/component/ScenePoolComponent.h"
 #include "app/component/TimerComponent.h"
 #include "app/component/VibrationComponent.h"
 #include "app/data/AppData.h"
+#include "app/window/CheckVersionWindow.h"
+#include "app/window/CompanyLogoWindow.h"
+#include "app/window/MainWindow.h"
+#include "app/window/UserPrivacyAgreeWindow.h"
 #include "kernel/log/Log.h"
 #include "platform/engine/ObjectHandle.h"
 #include "platform/engine/Screen.h"
@@ -18,6 +24,7 @@
 #include "platform/engine/ui/Widgets.h"
 #include "platform/reflect/TypeName.h"
 #include "services/device/SDKTools.h"
+#include "ui/windows/UIManager.h"
 
 #include <algorithm>
 
@@ -26,6 +33,7 @@ namespace Quillborne::App {
 using AppComponent::AppBoot;
 using Framework::Log;
 using Framework::LogLevel;
+using Framework::UI::UIManager;
 
 namespace {
 
@@ -49,13 +57,42 @@ T* Facade(T* facade, const char* name)
 
 }  // namespace
 
+AppPlayMgr::~AppPlayMgr() { *m_alive = false; }
+
 void AppPlayMgr::OnSingletonInit() { _tryStartGamePlayTime = 0; }
+
+template <class... A>
+std::function<void(A...)> AppPlayMgr::WhileAlive(void (AppPlayMgr::*method)(A...))
+{
+    return [this, alive = m_alive, method](A... args) {
+        if (*alive) (this->*method)(args...);
+    };
+}
 
 // ---- Start gate ----
 
 void AppPlayMgr::LoadMainSceneDone() { Signal(GateSignal::MainScene, "main scene loaded"); }
-void AppPlayMgr::CheckVersionWindowProgressDone() { Signal(GateSignal::StartWindow, "version window progress done"); }
-void AppPlayMgr::LogoWindowProgressDone() { Signal(GateSignal::StartWindow, "logo window progress done"); }
+// Only the live start window speaks for the start window: the version window when the boot
+// object checks the version, else the logo window. Without a boot object either may.
+void AppPlayMgr::CheckVersionWindowProgressDone()
+{
+    const AppBoot* boot = AppBoot::Existing();
+    if (boot != nullptr && !boot->NeedCheckVersion()) {
+        Log::Write(LogLevel::Warning, std::string("start gate: version window progress done without the version check, ignored"));
+        return;
+    }
+    Signal(GateSignal::StartWindow, "version window progress done");
+}
+
+void AppPlayMgr::LogoWindowProgressDone()
+{
+    const AppBoot* boot = AppBoot::Existing();
+    if (boot != nullptr && boot->NeedCheckVersion()) {
+        Log::Write(LogLevel::Warning, std::string("start gate: logo window progress done while the version window is the live one, ignored"));
+        return;
+    }
+    Signal(GateSignal::StartWindow, "logo window progress done");
+}
 void AppPlayMgr::TryStartGamePlay() { Signal(GateSignal::AppPlay, "app-play step done"); }
 
 bool AppPlayMgr::GateHas(GateSignal signal) const { return m_gate[static_cast<int>(signal)]; }
@@ -83,15 +120,31 @@ void AppPlayMgr::Signal(GateSignal signal, const char* name)
 void AppPlayMgr::StartGame()
 {
     if (auto* vibration = Facade(AppBoot::Vibration, "Vibration")) vibration->Set_TurnOffVibration();
+    if (!AudioMgr::m_mainBgm) {
+        Log::Error(std::string("AppPlayMgr: the main music is not named yet (the audio names were not applied); no music plays."));
+    } else if (auto* audio = Facade(AppBoot::Audio, "Audio")) {
+        (void)audio->PlayBgm(*AudioMgr::m_mainBgm, true, -1, 0, 0);
+    }
     if (auto* record = Facade(AppBoot::DataRecord, "DataRecord")) {
         // A stored true stays; absent or false becomes a stored false.
         if (!record->GetBool(ReviewKey)) record->SetBool(ReviewKey, false);
     }
+    // The start window closes only once the main window has opened.
+    const Framework::UI::UICallBack opened([close = WhileAlive(&AppPlayMgr::CloseStartAppWindow)](
+                                               Framework::UI::UIWindowBase*, const Framework::UI::UIParams&) { close(); });
+    (void)UIManager::OpenUIWindow<MainWindow>(opened);
 }
 
-void AppPlayMgr::CloseProcedureSplashWindow() {}
+void AppPlayMgr::CloseProcedureSplashWindow() { UIManager::CloseAndDestroyUIWindow<CompanyLogoWindow>(true); }
 
-void AppPlayMgr::CloseStartAppWindow() {}
+void AppPlayMgr::CloseStartAppWindow()
+{
+    const AppBoot* boot = AppBoot::Existing();
+    if (boot != nullptr && boot->NeedCheckVersion())
+        UIManager::CloseAndDestroyUIWindow<CheckVersionWindow>(true);
+    else
+        UIManager::CloseAndDestroyUIWindow<CompanyLogoWindow>(true);
+}
 
 // ---- Procedure hooks ----
 
@@ -118,7 +171,11 @@ void AppPlayMgr::OnEnterProcedureAppPlay()
 
 void AppPlayMgr::OnLeaveProcedureAppPlay() { ReleaseGameplayPoolGroup(); }
 
-void AppPlayMgr::OnTableConfigPreReadFinish() { AppData::OnTablePreReadDone(); }
+void AppPlayMgr::OnTableConfigPreReadFinish()
+{
+    AudioMgr::ApplyAudioNames();
+    AppData::OnTablePreReadDone();
+}
 
 void AppPlayMgr::OnTableConfigDelayLoadFinish() { AppData::OnTableDelayReadDone(); }
 
@@ -166,12 +223,13 @@ void AppPlayMgr::OnPrivacyAgreed()
 void AppPlayMgr::RunPrivacySteps()
 {
     m_privacyStepsDone = true;
-    m_wait = Engine::MainThreadDelay::Milliseconds(1, [this] { AfterFirstWait(); });
+    if (UIManager::GetUI<UserPrivacyAgreeWindow>() != nullptr) UIManager::CloseAndDestroyUIWindow<UserPrivacyAgreeWindow>(true);
+    m_wait = Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::AfterFirstWait));
 }
 
 void AppPlayMgr::AfterFirstWait()
 {
-    m_wait = Engine::MainThreadDelay::Milliseconds(1, [this] { AfterSecondWait(); });
+    m_wait = Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::AfterSecondWait));
 }
 
 void AppPlayMgr::AfterSecondWait()
@@ -364,8 +422,8 @@ void AppPlayMgr::StartRecordNext10Click()
     m_recordedTapPosition = {};
     m_recordedTLYPosition = {};
     auto& gestures = Engine::TouchGestures::Instance();
-    m_tapSubscription = gestures.AddFingerTap([this](const Engine::Finger& finger) { HandleFingerTapRecord(finger); });
-    m_swipeSubscription = gestures.AddFingerSwipe([this](const Engine::Finger& finger) { HandleFingerSwipeRecord(finger); });
+    m_tapSubscription = gestures.AddFingerTap(WhileAlive(&AppPlayMgr::HandleFingerTapRecord));
+    m_swipeSubscription = gestures.AddFingerSwipe(WhileAlive(&AppPlayMgr::HandleFingerSwipeRecord));
 }
 
 void AppPlayMgr::EndRecordNext10Click()

@@ -4,6 +4,7 @@
 // the button click delay, the safe-area offset and the recorder of the first touches.
 #pragma once
 
+#include "app/constant/Constant.h"
 #include "kernel/singleton/Singleton.h"
 #include "platform/device/RuntimePermissions.h"
 #include "platform/engine/Math.h"
@@ -27,7 +28,7 @@ namespace Quillborne::App {
 // Main thread only.
 class AppPlayMgr final : public Framework::Singleton<AppPlayMgr> {
 public:
-    static constexpr const char* POOL_GROUP_GAMEPLAY = "GamePlayGroup";
+    static constexpr std::string_view POOL_GROUP_GAMEPLAY = Constant::Pool::POOL_GROUP_GAMEPLAY;
     static constexpr const char* NewVersionKey = "524newversion";
     static constexpr const char* ReviewKey = "ReviewInSelfApp_ios_appstore";
     static constexpr const char* PermissionStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
@@ -40,12 +41,17 @@ public:
     enum class GateSignal { MainScene, StartWindow, AppPlay };
     static constexpr int GateSignals = 3;
 
+    // Pending waits and touch subscriptions that outlive a replaced instance find it gone.
+    ~AppPlayMgr() override;
+
     void OnSingletonInit() override;
 
     // ---- Start gate ----
     // One signal each. The first of each source is logged at info level with its name and the
     // count ("start gate: main scene loaded (1/3)"); when all three are in the game starts,
-    // once. A repeated signal, or any signal after the start, is logged and ignored.
+    // once. A repeated signal, any signal after the start, and the signal of the start window
+    // that is not the live one (the version window when the boot object checks the version,
+    // else the logo window) are logged as warnings and ignored.
     void LoadMainSceneDone();
     void CheckVersionWindowProgressDone();
     void LogoWindowProgressDone();
@@ -135,6 +141,9 @@ private:
 
     void HandleFingerSwipeRecord(const Engine::Finger& finger);
     void RecordPosition(const Engine::Vector3& position);
+    // A call of `method` on this instance while it lives, nothing afterwards.
+    template <class... A>
+    std::function<void(A...)> WhileAlive(void (AppPlayMgr::*method)(A...));
 
     int _startRecordNext10Click = 0;
     Engine::Vector3 m_recordedTapPosition;
@@ -155,6 +164,7 @@ private:
     bool m_appPlayStepRan = false;
     bool m_privacyStepsDone = false;
     Engine::DelayHandle m_wait;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Quillborne::App
