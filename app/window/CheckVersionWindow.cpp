@@ -1,6 +1,7 @@
 #include "app/window/CheckVersionWindow.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/play/AppPlayMgr.h"
 #include "kernel/utility/Text.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
@@ -82,9 +83,7 @@ void CheckVersionWindow::StepProgress(float deltaTime)
     if (_seeCurrentProcesValue > ProgressThreshold && !_progressBarOk) {
         _progressBarOk = true;
         const AppComponent::AppBoot* boot = AppComponent::AppBoot::Existing();
-        if (boot != nullptr && boot->NeedCheckVersion()) {
-            // The start gate's window signal comes with the app-play manager.
-        }
+        if (boot != nullptr && boot->NeedCheckVersion()) AppPlayMgr::Instance().CheckVersionWindowProgressDone();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/window/CompanyLogoWindow.h"
 
+#include "app/play/AppPlayMgr.h"
 #include "kernel/log/Log.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
@@ -8,11 +9,11 @@
 #include "ui/anim/AnimSystem.h"
 
 #include <any>
+#include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <exception>
-#include <string>
 
 namespace Quillborne::App {
 namespace {
@@ -97,7 +98,7 @@ void CompanyLogoWindow::StepProgress(float deltaTime)
     }
     if (_seeCurrentProcesValue > ProgressThreshold && !_progressBarOk) {
         _progressBarOk = true;
-        // The start gate's logo signal comes with the app-play manager.
+        AppPlayMgr::Instance().LogoWindowProgressDone();
     }
 }
 

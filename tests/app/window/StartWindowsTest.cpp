@@ -1,6 +1,7 @@
 // The two start windows on the boot object's frames: the bar's move towards its target (only
 // once the scene loads, for the version window), the target that never goes back, the strict
 // thresholds, the percentage text, the logo window's open action and its fades.
+#include "app/play/AppPlayMgr.h"
 #include "app/window/CheckVersionWindow.h"
 #include "app/window/CompanyLogoWindow.h"
 #include "platform/engine/ui/Graphic.h"
@@ -23,6 +24,8 @@ using Framework::UI::UIWindowBase;
 
 constexpr float Frame = 0.125f;
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+using Gate = AppPlayMgr::GateSignal;
 
 float BarOf(const Engine::ObjectHandle<Engine::Slider>& bar) { return bar.Get() == nullptr ? -1 : bar->value(); }
 
@@ -215,6 +218,100 @@ TEST_F(StartWindowsTest, TheVersionWindowKeepsTheBaseAnimationsAndOpensInTheCall
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(opened);
     EXPECT_EQ(window->m_Img_bg->color().a, 1);
+}
+
+// Raises the window's target: the load progress for the version window, the progress for the logo.
+void Raise(CheckVersionWindow& window, float target) { window.SetLoadSceneProgressValue(target); }
+void Raise(CompanyLogoWindow& window, float target) { window.SetProgressValue(target); }
+
+class StartGateTest : public StartWindowsTest {
+protected:
+    // A gate of this test's own, whatever an earlier test of the process left in it.
+    void SetUp() override
+    {
+        StartWindowsTest::SetUp();
+        AppPlayMgr::ResetInstance();
+    }
+
+    // Frames until the window shows `value` (at most 200).
+    template <class W>
+    bool ShowsAfterFrames(W& window, float value)
+    {
+        for (int i = 0; i < 200 && window.SeeCurrentProcesValue() != value; ++i) Step(1.0f / 32);
+        return window.SeeCurrentProcesValue() == value;
+    }
+
+    // Shows exactly the threshold (no signal), then one frame past it (the signal).
+    template <class W>
+    void CheckThreshold(W& window, float threshold, bool signals)
+    {
+        Raise(window, threshold);
+        ASSERT_TRUE(ShowsAfterFrames(window, threshold));
+        StepFrames(4, 1.0f / 32);
+        EXPECT_FALSE(window.ProgressBarOk());
+        EXPECT_FALSE(AppPlayMgr::Instance().GateHas(Gate::StartWindow));
+        Raise(window, 1);
+        Step(1.0f / 32);
+        EXPECT_GT(window.SeeCurrentProcesValue(), threshold);
+        EXPECT_TRUE(window.ProgressBarOk());
+        EXPECT_EQ(AppPlayMgr::Instance().GateHas(Gate::StartWindow), signals);
+        EXPECT_EQ(AppPlayMgr::Instance().GateCount(), signals ? 1 : 0);
+        EXPECT_FALSE(AppPlayMgr::Instance().GameStarted());
+    }
+
+    // One signal in an opening however long the bar stays past its threshold; reopened, another.
+    template <class W>
+    void CheckOneSignalPerOpening()
+    {
+        auto* window = UIManager::OpenUIWindow<W>();
+        ASSERT_NE(window, nullptr);
+        Raise(*window, 1);
+        ASSERT_TRUE(ShowsAfterFrames(*window, 1.0f));
+        EXPECT_TRUE(AppPlayMgr::Instance().GateHas(Gate::StartWindow));
+        // A fresh gate meets no second signal from the same opening.
+        AppPlayMgr::ResetInstance();
+        StepFrames(16, 1.0f / 32);
+        EXPECT_FALSE(AppPlayMgr::Instance().GateHas(Gate::StartWindow));
+        UIManager::CloseUIWindow(window, false);
+        ASSERT_EQ(UIManager::OpenUIWindow<W>(), window);
+        EXPECT_EQ(window->SeeCurrentProcesValue(), 0);
+        EXPECT_FALSE(window->ProgressBarOk());
+        Raise(*window, 1);
+        ASSERT_TRUE(ShowsAfterFrames(*window, 1.0f));
+        EXPECT_TRUE(AppPlayMgr::Instance().GateHas(Gate::StartWindow));
+    }
+};
+
+TEST_F(StartGateTest, ExactlyTheLogoThresholdGivesNoSignalAndTheNextLargerValueGivesOne)
+{
+    ASSERT_NE(Boot(), nullptr);
+    auto* window = UIManager::OpenUIWindow<CompanyLogoWindow>();
+    ASSERT_NE(window, nullptr);
+    CheckThreshold(*window, CompanyLogoWindow::ProgressThreshold, true);
+}
+
+TEST_F(StartGateTest, ExactlyTheVersionThresholdGivesNoSignalAndTheNextLargerValueGivesOne)
+{
+    ASSERT_NE(Boot({{"m_needCheckVersion", true}}), nullptr);
+    auto* window = UIManager::OpenUIWindow<CheckVersionWindow>();
+    ASSERT_NE(window, nullptr);
+    CheckThreshold(*window, CheckVersionWindow::ProgressThreshold, true);
+}
+
+TEST_F(StartGateTest, TheVersionWindowGivesNoSignalWhenTheBootObjectChecksNoVersion)
+{
+    ASSERT_NE(Boot({{"m_needCheckVersion", false}}), nullptr);
+    auto* window = UIManager::OpenUIWindow<CheckVersionWindow>();
+    ASSERT_NE(window, nullptr);
+    CheckThreshold(*window, CheckVersionWindow::ProgressThreshold, false);
+}
+
+TEST_F(StartGateTest, EachWindowSignalsOncePerOpeningAndAgainAfterReopening)
+{
+    ASSERT_NE(Boot(), nullptr);
+    CheckOneSignalPerOpening<CompanyLogoWindow>();
+    AppPlayMgr::ResetInstance();
+    CheckOneSignalPerOpening<CheckVersionWindow>();
 }
 
 }  // namespace
