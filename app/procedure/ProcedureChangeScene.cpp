@@ -1,6 +1,7 @@
 #include "app/procedure/ProcedureChangeScene.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/constant/Constant.h"
 #include "assets/hotfix/FrameworkConstant.h"
 #include "assets/manager/Assets.h"
 #include "kernel/log/Log.h"
@@ -19,7 +20,7 @@ using Framework::Log;
 
 // The request's item of that class; none (logged) for an item of another class.
 template <typename TVar>
-std::shared_ptr<TVar> Item(Framework::Procedure::ProcedureOwner& machine, const char* name)
+std::shared_ptr<TVar> Item(Framework::Procedure::ProcedureOwner& machine, std::string_view name)
 {
     try {
         return machine.GetData<TVar>(name);
@@ -46,8 +47,8 @@ void ProcedureChangeScene::OnEnter(Framework::Procedure::ProcedureOwner* procedu
 {
     ProcedureBase::OnEnter(procedureOwner);
     AppComponent::AppBoot::Instance()->ResetNormalGameSpeed();
-    std::shared_ptr<Framework::VarString> sceneName = Item<Framework::VarString>(*procedureOwner, "NextSceneName");
-    std::shared_ptr<Framework::VarBool> needLoadingUI = Item<Framework::VarBool>(*procedureOwner, "IsNeedLoadingUI");
+    std::shared_ptr<Framework::VarString> sceneName = Item<Framework::VarString>(*procedureOwner, Constant::Procedure::NextSceneName);
+    std::shared_ptr<Framework::VarBool> needLoadingUI = Item<Framework::VarBool>(*procedureOwner, Constant::Procedure::IsNeedLoadingUI);
     m_nextSceneName = sceneName ? sceneName->Value() : std::string();
     m_isNeedLoadingUI = needLoadingUI ? needLoadingUI->Value() : false;
     if (!m_isNeedLoadingUI) return;

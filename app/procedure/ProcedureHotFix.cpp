@@ -1,12 +1,12 @@
 #include "app/procedure/ProcedureHotFix.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/constant/Constant.h"
 #include "app/play/AppPlayMgr.h"
 #include "app/procedure/ProcedureLoadTableConfig.h"
 #include "app/window/CheckVersionWindow.h"
 #include "app/window/CompanyLogoWindow.h"
 #include "assets/manager/Assets.h"
-#include "assets/startup/R.h"
 #include "kernel/log/Log.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIWindowBase.h"
@@ -85,13 +85,13 @@ Engine::Routine ProcedureHotFix::EnterMainScene()
 void ProcedureHotFix::RequestMainScene()
 {
     ++m_loadsStarted;
-    const std::string path = std::string("Assets/Scenes/") + MainSceneName + std::string(Framework::Assets::R::SceneExtension);
-    m_request = Framework::Assets::Assets::LoadSceneAsync(path, false);
+    m_request = Framework::Assets::Assets::LoadSceneAsync(Constant::AssetPath::GetScene(MainSceneName), false);
 }
 
 bool ProcedureHotFix::PollSceneRequest()
 {
-    if (!m_request) return false;
+    // Once in, the scene's signal has been given: a later poll changes nothing.
+    if (!m_request || m_sceneLoaded) return false;
     if (!m_request->isDone()) {
         OnProgress(m_request->progress());
         return true;

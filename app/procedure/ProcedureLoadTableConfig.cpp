@@ -5,6 +5,9 @@
 #include "app/component/TableConfigComponent.h"
 #include "app/play/AppPlayMgr.h"
 #include "app/procedure/ProcedureAppPlayPreProcess.h"
+#include "app/table/ConstTableConfig.h"
+#include "app/table/ConstTableConfigCategory.h"
+#include "app/table/ConstType.h"
 #include "kernel/log/Log.h"
 #include "services/tables/TableConfigEvents.h"
 
@@ -45,6 +48,11 @@ void ProcedureLoadTableConfig::OnTableConfigPreLoadFinish(const std::any& sender
 {
     (void)sender, (void)e;
     Unsubscribe(PreRead::EventId, &ProcedureLoadTableConfig::OnTableConfigPreLoadFinish);
+    if (auto* constants = AppBoot::TableConfig->GetCategoryType<ConstTableConfig, ConstTableConfigCategory>())
+        constants->InitArrays<ConstType>();
+    else
+        Framework::Log::Error("ProcedureLoadTableConfig: the pre-read has no constant table; its queries give their defaults.");
+    ++m_preReadsPassedOn;
     AppPlayMgr::Instance().OnTableConfigPreReadFinish();
     // The machine may have been moved on by other code meanwhile: only this state moves it.
     if (m_ProcedureOwner != nullptr && m_ProcedureOwner->CurrentState() == this)
@@ -55,6 +63,7 @@ void ProcedureLoadTableConfig::OnTableConfigDelayLoadFinish(const std::any& send
 {
     (void)sender, (void)e;
     Unsubscribe(DelayRead::EventId, &ProcedureLoadTableConfig::OnTableConfigDelayLoadFinish);
+    ++m_delayReadsPassedOn;
     AppPlayMgr::Instance().OnTableConfigDelayLoadFinish();
 }
 

@@ -15,6 +15,10 @@ class ProcedureLoadTableConfig final : public ProcedureBase {
 public:
     ProcedureLoadTableConfig() = default;
 
+    // How often each stage's end was passed on to the app-play manager.
+    int PreReadsPassedOn() const { return m_preReadsPassedOn; }
+    int DelayReadsPassedOn() const { return m_delayReadsPassedOn; }
+
 protected:
     void OnEnter(Framework::Procedure::ProcedureOwner* procedureOwner) override;
     void OnDestroy(Framework::Procedure::ProcedureOwner* procedureOwner) override;
@@ -23,6 +27,9 @@ private:
     void OnTableConfigPreLoadFinish(const std::any& sender, Framework::AppEventArgs& e);
     void OnTableConfigDelayLoadFinish(const std::any& sender, Framework::AppEventArgs& e);
     void Unsubscribe(int id, void (ProcedureLoadTableConfig::*handler)(const std::any&, Framework::AppEventArgs&));
+
+    int m_preReadsPassedOn = 0;
+    int m_delayReadsPassedOn = 0;
 };
 
 }  // namespace Quillborne::App

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,7 +41,7 @@ constexpr const char* kBaselineVariable = "QUILL_COLD_START_BASELINE";
 constexpr const char* kFramesVariable = "QUILL_COLD_START_FRAMES";
 constexpr const char* kPollVariable = "QUILL_SCENE_POLL_ALONE";
 constexpr float kFrame = 1.0f / 30;
-constexpr int kFrameLimit = 100'000;
+constexpr int kFrameLimit = 20000;
 
 class EmptyProcedure final : public Framework::Procedure::ProcedureBase {};
 
@@ -128,7 +129,7 @@ void BM_ColdStartToMainWindow(benchmark::State& state)
     constexpr int kRounds = 6;
     std::vector<double> ours, baseline;
     int frames = 0;
-    const std::string filter = "^BM_ColdStartToMainWindow$";
+    const std::string filter = "^BM_ColdStartToMainWindow/";
     auto runOurs = [&] {
         for (const std::string& line : QuillBench::RunInOwnProcess(kOursVariable, filter, "cold start ours")) {
             double ms = 0;
@@ -187,7 +188,12 @@ void ScenePollAlone(benchmark::State& state)
     App::ProcedureHotFix* hotFix = nullptr;
     for (int i = 0; i < kFrameLimit; ++i) {
         world->Step(kFrame);
-        hotFix = AppBoot::Procedure != nullptr ? AppBoot::Procedure->GetProcedure<App::ProcedureHotFix>() : nullptr;
+        // The machine exists once the asset system is ready; before, the procedure module refuses.
+        try {
+            hotFix = AppBoot::Procedure != nullptr ? AppBoot::Procedure->GetProcedure<App::ProcedureHotFix>() : nullptr;
+        } catch (const std::exception&) {
+            hotFix = nullptr;
+        }
         if (hotFix != nullptr && hotFix->SceneRequest() && !hotFix->SceneRequest()->isDone()) break;
         hotFix = nullptr;
     }
@@ -234,7 +240,7 @@ void BM_ScenePollPerFrame(benchmark::State& state)
 {
     if (QuillBench::InOwnProcess(kPollVariable)) return ScenePollAlone(state);
     double oursNs = -1, baseNs = -1, ratio = 0;
-    for (const std::string& line : QuillBench::RunInOwnProcess(kPollVariable, "^BM_ScenePollPerFrame$", "scene poll"))
+    for (const std::string& line : QuillBench::RunInOwnProcess(kPollVariable, "^BM_ScenePollPerFrame/", "scene poll"))
         if (std::sscanf(line.c_str(), "scene poll: ours %lf ns, baseline %lf ns, ratio %lf", &oursNs, &baseNs, &ratio) != 3)
             oursNs = -1;
     for (auto _ : state) {

@@ -6,6 +6,8 @@
 #include "platform/engine/PathCheck.h"
 #include "platform/engine/UserDataFile.h"
 #include "platform/engine/assets/AssetBundleWriter.h"
+#include "platform/engine/assets/BundleArchive.h"
+#include "platform/engine/assets/BundleFormat.h"
 #include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -52,6 +55,8 @@ struct BundleSource {
     bool inPackage = false;
     std::vector<std::string> dependencies;
     std::vector<SourceEntry> entries;
+    // A bundle made by another tool: its bytes are taken as they are.
+    fs::path prebuiltFile;
 };
 
 struct PatchSource {
@@ -291,8 +296,31 @@ std::string ContentHash(const std::string& bytes)
     return Hex(digest, length);
 }
 
+// A bundle another tool made, read through its own index; the entries only name its content.
+BundleSource Prebuilt(const BundleBuildOptions::Prebuilt& made)
+{
+    const std::string where = "the prebuilt bundle " + made.name;
+    if (auto problem = BundleRef::NameProblem(made.name); !problem.empty())
+        throw BuildError(where + ": the name " + std::string(problem));
+    std::string why;
+    std::unique_ptr<Engine::BundleArchive> archive = Engine::BundleArchive::OpenFile(made.file, why);
+    if (!archive) throw BuildError(where + " (" + made.file.string() + ") cannot be opened: " + why);
+    std::optional<std::string> text = archive->Read(Engine::BundleFormat::IndexEntry, Engine::BundleFormat::MaxIndexBytes, why);
+    if (!text) throw BuildError(where + " has no index: " + why);
+    std::optional<Engine::BundleIndex> index = Engine::BundleIndex::Parse(*text, why);
+    if (!index) throw BuildError(where + " has a bad index: " + why);
+    BundleSource bundle;
+    bundle.name = made.name;
+    bundle.inPackage = true;
+    bundle.prebuiltFile = made.file;
+    for (const Engine::BundleIndex::Entry& entry : index->assets) bundle.entries.push_back({entry.path, entry.type, {}, false});
+    for (const std::string& scene : index->scenes) bundle.entries.push_back({scene, Engine::AssetType::Bytes, {}, true});
+    return bundle;
+}
+
 std::string Pack(const BundleSource& bundle)
 {
+    if (!bundle.prebuiltFile.empty()) return ReadFile(bundle.prebuiltFile);
     Engine::AssetBundleWriter writer;
     for (const SourceEntry& entry : bundle.entries) {
         const bool added = entry.scene ? writer.AddScene(entry.path, ReadFile(entry.file)) : writer.AddFile(entry.path, entry.file, entry.type);
@@ -317,6 +345,7 @@ bool BundleBuilder::Run()
     try {
         Description description = Parse(m_options.description);
         if (!m_options.update.empty()) ApplyUpdate(description, m_options.update);
+        for (const BundleBuildOptions::Prebuilt& made : m_options.prebuilt) description.bundles.push_back(Prebuilt(made));
         const bool package = m_options.update.empty();
         std::map<std::string, std::int32_t> positions;
         Check(description, positions);

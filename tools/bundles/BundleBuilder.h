@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Quillborne::Tools {
 
@@ -22,6 +23,14 @@ struct BundleBuildOptions {
     // its "patches" (when given) take the description's place. With it only the server folder
     // is written: the installed package stays the description's.
     std::filesystem::path update;
+    // In-package bundles another build tool made (the table bundle): each is shipped and
+    // served byte for byte under its name, and its index's assets and scenes are listed in the
+    // manifest behind the described bundles.
+    struct Prebuilt {
+        std::string name;
+        std::filesystem::path file;
+    };
+    std::vector<Prebuilt> prebuilt;
 };
 
 class BundleBuilder {

@@ -6,6 +6,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Resources.h"
 #include "platform/reflect/TypeName.h"
+#include "services/analytics/SDKConfig.h"
 #include "ui/messages/MessageBox.h"
 
 #include <zip.h>
@@ -35,6 +36,7 @@ void BootTest::TearDown()
     Framework::UI::MessageBox::Dispose();
     Engine::Clock::SetNowForTesting(std::nullopt);
     Engine::Clock::SetUtcNowForTesting(std::nullopt);
+    Framework::SDKConfig::SetInstance(nullptr);
     Framework::FrameworkBoot::Shutdown();
     Engine::Resources::SetRoot({});
     EngineTest::TearDown();

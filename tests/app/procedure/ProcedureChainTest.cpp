@@ -7,8 +7,14 @@
 #include "app/component/TableConfigComponent.h"
 #include "app/procedure/ProcedureHotFix.h"
 #include "app/procedure/ProcedureLaunch.h"
+#include "app/procedure/ProcedureLoadTableConfig.h"
 #include "app/procedure/ProcedureSplash.h"
+#include "app/audio/AudioMgr.h"
+#include "app/play/AppPlayMgr.h"
+#include "app/window/CheckVersionWindow.h"
+#include "app/window/CompanyLogoWindow.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Graphic.h"
 #include "services/tables/TableConfigEvents.h"
 #include "tests/app/procedure/BootFixture.h"
@@ -17,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,11 +57,13 @@ protected:
     {
         const std::string name = CurrentProcedure();
         if (!name.empty() && (m_seen.empty() || m_seen.back() != name)) m_seen.push_back(name);
+        if (auto* logo = UIManager::GetUI<CompanyLogoWindow>()) m_logoTarget = std::max(m_logoTarget, logo->RealTargetProcessValue());
     }
     static bool MainWindowOpen() { return UIManager::GetUI("MainWindow") != nullptr; }
     static std::shared_ptr<MessageBox> ShownBox() { return MessageBox::_showed.empty() ? nullptr : MessageBox::_showed.back(); }
 
     std::vector<std::string> m_seen;
+    float m_logoTarget = 0;
 };
 
 TEST_F(ChainTest, TheLogoOpeningAloneStaysInSplashTheTimerHitMovesOnAndALateHitChangesNothing)

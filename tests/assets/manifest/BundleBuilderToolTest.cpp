@@ -45,13 +45,14 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    Run Build(const std::string& description)
+    // `extra`: further arguments, already quoted.
+    Run Build(const std::string& description, const std::string& extra = {})
     {
         WriteFile(Sources() / "bundles.json", description);
         const fs::path log = dataRoot() / "builder.log";
         const std::string command = std::string("'") + QUILL_BUNDLE_BUILDER + "' '" + (Sources() / "bundles.json").string() +
-                                    "' '" + (Out() / "built").string() + "' '" + (Out() / "server").string() + "' > '" +
-                                    log.string() + "' 2>&1";
+                                    "' '" + (Out() / "built").string() + "' '" + (Out() / "server").string() + "' " + extra +
+                                    " > '" + log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
     }
@@ -193,6 +194,42 @@ TEST_F(BundleBuilderToolTest, AnUpdateChangesTheNamedAssetsBundlesAndPatchesOfTh
         EXPECT_NE(refused.output.find(c.mentioning), std::string::npos) << refused.output;
         EXPECT_EQ(ReadFile(Out() / "next" / "versions.bundle"), next);
     }
+}
+
+// A bundle another tool made (the table packer's) ships and is served byte for byte, its
+// assets listed behind the described bundles; a missing one stops the run before any output.
+TEST_F(BundleBuilderToolTest, APrebuiltBundleIsShippedAsItIsAndListedInTheManifest)
+{
+    // The prebuilt bundle: the first bundle of a description of its own, built aside.
+    WriteFile(Sources() / "made.json", R"({"version": "1.0", "bundles": [{"name": "made.bundle", "inPackage": true,
+        "assets": [{"path": "Assets/T/table.asset", "type": "Config", "source": "b.json"}]}]})");
+    const std::string aside = std::string("'") + QUILL_BUNDLE_BUILDER + "' '" + (Sources() / "made.json").string() + "' '" +
+                              (dataRoot() / "aside").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(aside.c_str()), 0);
+    const fs::path made = dataRoot() / "aside" / "made.bundle";
+    ASSERT_TRUE(fs::exists(made));
+
+    const Run run = Build(Description(), "--with 'tables/t.bundle' '" + made.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto built = Versions::Load(Out() / "built" / "versions.bundle", false);
+    ASSERT_TRUE(built) << built.error;
+    const Versions& versions = *built.versions;
+    ASSERT_EQ(versions.bundles.size(), 3u);
+    const BundleRef* tables = versions.GetBundle("tables/t.bundle");
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(tables->location, 1);
+    ASSERT_EQ(versions.assets.size(), 3u);
+    EXPECT_EQ(versions.GetAssetPath(versions.assets[2]), "Assets/T/table.asset");
+    EXPECT_EQ(versions.assets[2].bundle, tables->id);
+    EXPECT_EQ(ReadFile(Out() / "built" / "tables/t.bundle"), ReadFile(made));
+    EXPECT_EQ(ReadFile(Out() / "server" / "tables/t.bundle"), ReadFile(made));
+    EXPECT_EQ(tables->len, static_cast<std::int64_t>(ReadFile(made).size()));
+
+    const std::string before = ReadFile(Out() / "built" / "versions.bundle");
+    const Run missing = Build(Description(), "--with 'tables/t.bundle' '" + (dataRoot() / "none.bundle").string() + "'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("the prebuilt bundle tables/t.bundle"), std::string::npos) << missing.output;
+    EXPECT_EQ(ReadFile(Out() / "built" / "versions.bundle"), before);
 }
 
 }  // namespace
