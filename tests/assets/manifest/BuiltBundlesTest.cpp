@@ -64,7 +64,7 @@ TEST(BuiltBundlesTest, TheBuiltInManifestDescribesTheSampleBundles)
     EXPECT_EQ(extra->children.ToVector(), std::vector<std::int32_t>{common->id});
     ASSERT_EQ(versions.GetFiles("extra").size(), 1u);
     EXPECT_EQ(versions.GetFiles("extra")[0].name, "extra.bundle");
-    EXPECT_EQ(versions.GetFilesInBuild().size(), 3u);
+    EXPECT_EQ(versions.GetFilesInBuild().size(), 4u);
 }
 
 TEST(BuiltBundlesTest, EachBundleFileHasTheLengthAndCrcItsEntryGives)
