@@ -4,7 +4,6 @@
 #include "app/component/ComponentBoot.h"
 #include "app/component/ProcedureComponent.h"
 #include "app/window/CheckVersionWindow.h"
-#include "platform/engine/Application.h"
 #include "assets/manager/Assets.h"
 #include "kernel/event/IEventManager.h"
 #include "kernel/event/KernelEventArgs.h"
@@ -53,7 +52,7 @@ private:
     std::shared_ptr<Log::ILogHelper> m_next;
 };
 
-// The player quits this many frames after the main window opened when it runs no demo.
+// Without the demo the player ends this many frames after the start window has gone.
 constexpr int kFramesAfterMainWindow = 8;
 
 }  // namespace
@@ -100,7 +99,15 @@ void PlayerDemo::Update()
     WatchStartUp();
     if (m_mainWindowFrame < 0) return;
     if (!RunDemo) {
-        if (Engine::Time::frameCount() - m_mainWindowFrame >= kFramesAfterMainWindow) Engine::Application::Quit();
+        // The start window closes with its exit animation once the main window is open.
+        const bool startWindowGone =
+            UI::UIManager::GetUI("CheckVersionWindow") == nullptr && UI::UIManager::GetUI("CompanyLogoWindow") == nullptr;
+        if (startWindowGone && m_startWindowGoneFrame < 0) {
+            m_startWindowGoneFrame = Engine::Time::frameCount();
+            Report(Utility::Text::Format("start window closed by frame {0}", m_startWindowGoneFrame));
+        }
+        if (m_startWindowGoneFrame >= 0 && Engine::Time::frameCount() - m_startWindowGoneFrame >= kFramesAfterMainWindow)
+            s_finished = true;
         return;
     }
     // The demo's steps read the tables and open windows of their own: they wait until the
