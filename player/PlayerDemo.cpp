@@ -3,20 +3,23 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/ComponentBoot.h"
 #include "app/component/ProcedureComponent.h"
-#include "platform/engine/Application.h"
+#include "app/window/CheckVersionWindow.h"
 #include "assets/manager/Assets.h"
 #include "kernel/event/IEventManager.h"
 #include "kernel/event/KernelEventArgs.h"
 #include "kernel/fsm/IFsmManager.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
+#include "player/AssetsAudioClipLoader.h"
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureGuideDemo.h"
 #include "player/ProcedureListDemo.h"
 #include "player/ProcedureUIDemo.h"
+#include "services/audio/AudioManager.h"
 #include "services/tables/ITableConfigManager.h"
 #include "services/tables/TableConfigHelper.h"
 #include "ui/messages/FloatMessage.h"
@@ -49,7 +52,7 @@ private:
     std::shared_ptr<Log::ILogHelper> m_next;
 };
 
-// The player quits this many frames after the main window opened when it runs no demo.
+// Without the demo the player ends this many frames after the start window has gone.
 constexpr int kFramesAfterMainWindow = 8;
 
 }  // namespace
@@ -80,6 +83,9 @@ void PlayerDemo::Start()
     // After the boot object's log set-up, before its procedures start.
     Log::SetLogHelper(std::make_shared<StartUpLogTap>(Log::GetLogHelper()));
     PlayerAnalytics::Prepare();
+    // The start-up's main music comes from the asset system too.
+    if (auto* audio = dynamic_cast<Audio::AudioManager*>(FrameworkBoot::GetModule<Audio::IAudioManager>()))
+        audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
     // The start-up reads the tables from the sample's built table bundle.
     const std::filesystem::path tables = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "tables" / "table_json_config.bundle";
     FrameworkBoot::TableConfig()->SetTableConfigHelper(
@@ -93,7 +99,15 @@ void PlayerDemo::Update()
     WatchStartUp();
     if (m_mainWindowFrame < 0) return;
     if (!RunDemo) {
-        if (Engine::Time::frameCount() - m_mainWindowFrame >= kFramesAfterMainWindow) Engine::Application::Quit();
+        // The start window closes with its exit animation once the main window is open.
+        const bool startWindowGone =
+            UI::UIManager::GetUI("CheckVersionWindow") == nullptr && UI::UIManager::GetUI("CompanyLogoWindow") == nullptr;
+        if (startWindowGone && m_startWindowGoneFrame < 0) {
+            m_startWindowGoneFrame = Engine::Time::frameCount();
+            Report(Utility::Text::Format("start window closed by frame {0}", m_startWindowGoneFrame));
+        }
+        if (m_startWindowGoneFrame >= 0 && Engine::Time::frameCount() - m_startWindowGoneFrame >= kFramesAfterMainWindow)
+            s_finished = true;
         return;
     }
     // The demo's steps read the tables and open windows of their own: they wait until the
@@ -106,6 +120,19 @@ void PlayerDemo::Update()
 void PlayerDemo::WatchStartUp()
 {
     if (m_mainWindowFrame >= 0) return;
+    // The version window's message line, each time it changes.
+    if (auto* window = dynamic_cast<App::CheckVersionWindow*>(UI::UIManager::GetUI("CheckVersionWindow"))) {
+        const Engine::Text* tips = window->m_Txt_tips.Get();
+        const Engine::Text* percent = window->m_Txt_bottomRight.Get();
+        const Engine::Text* version = window->m_Txt_bottomLeft.Get();
+        const std::string line = Utility::Text::Format("version window: \"{0}\", {1}, resource version {2}",
+                                                       tips ? tips->text() : "", percent ? percent->text() : "",
+                                                       version ? version->text() : "");
+        if (line != m_versionWindowLine) {
+            m_versionWindowLine = line;
+            Report(line);
+        }
+    }
     if (UI::UIManager::GetUI("MainWindow") == nullptr) return;
     m_mainWindowFrame = Engine::Time::frameCount();
     Procedure::ProcedureBase* current = AppBoot::Procedure->CurrentProcedure();

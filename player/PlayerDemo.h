@@ -27,6 +27,9 @@ public:
     // Whether the demo steps run once the main window has opened; off, the player quits a
     // moment after it has opened.
     static inline bool RunDemo = true;
+    // Without the demo: set a few frames after the main window opened and the start window
+    // closed, when the run may end.
+    static bool Finished() { return s_finished; }
     // The log lines the player prints: the procedures entered and the start gate's signals.
     static bool IsStartUpLine(std::string_view line);
 
@@ -40,8 +43,11 @@ private:
     void StartDemo();
     void WatchStartUp();
 
+    static inline bool s_finished = false;
     bool m_started = false;
     int m_mainWindowFrame = -1;
+    int m_startWindowGoneFrame = -1;
+    std::string m_versionWindowLine;
     int m_frames = 0;
     Framework::Fsm::FsmHandle<Framework::Procedure::IProcedureManager> m_machine;
     Framework::FrameUpdater::Event<Framework::BoolEventArgs>::Handler m_onPause;

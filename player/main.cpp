@@ -85,7 +85,7 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
         world.LoadScene("Launch");
         PlayerDemo::Report("scene Launch loaded; data root " + options.dataRoot.string());
 
-        for (int i = 0; i < kFrames && !Engine::Application::QuitRequested(); ++i) {
+        for (int i = 0; i < kFrames && !Engine::Application::QuitRequested() && !PlayerDemo::Finished(); ++i) {
             if (i == kFrames / 2) {
                 world.Pause(true);
                 world.Pause(false);

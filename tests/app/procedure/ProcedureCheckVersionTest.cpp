@@ -348,6 +348,7 @@ TEST_F(CheckVersionTest, AVersionWindowThatCannotOpenAsksToRetryOrQuitInsteadOfW
 fs::path BuildPackageWithoutTheVersionWindow(const fs::path& root, std::string& output)
 {
     const fs::path sources = fs::path(QUILL_SAMPLE_RESOURCES).parent_path() / "bundles";
+    fs::create_directories(root);
     fs::copy(sources, root / "bundles", fs::copy_options::recursive);
     nlohmann::json description = nlohmann::json::parse(ReadAll(root / "bundles" / "bundles.json"));
     for (auto& bundle : description["bundles"]) {
