@@ -14,6 +14,7 @@
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/pool/PoolGroup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -148,7 +149,16 @@ TEST_P(CarrierQuestionTest, OnCarrierDataTheUserIsAskedFirstDownloadStartsQuitEn
 
     if (download) {
         ShownBox()->OnClickOk();
-        ASSERT_TRUE(FramesUntil([&] { return InHotFix(); }));
+        // The messages the window shows on the way, frame by frame.
+        std::vector<std::string> shown;
+        ASSERT_TRUE(FramesUntil([&] {
+            if (shown.empty() || shown.back() != WindowText("Txt_tips")) shown.push_back(WindowText("Txt_tips"));
+            return InHotFix();
+        }));
+        const std::string total = Downloader::GetDisplaySize(common->len + extra->len);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& line) {
+            return line.starts_with("下载中...") && line.find("/" + total + ", 速度：") != std::string::npos;
+        })) << ::testing::PrintToString(shown);
         EXPECT_GE(Fetched("common.bundle"), 1u);
         EXPECT_GE(Fetched("extra.bundle"), 1u);
         EXPECT_EQ(WindowText("Txt_tips"), ProcedureCheckVersion::CompleteText);
