@@ -72,27 +72,9 @@ std::function<void(A...)> AppPlayMgr::WhileAlive(void (AppPlayMgr::*method)(A...
 // ---- Start gate ----
 
 void AppPlayMgr::LoadMainSceneDone() { Signal(GateSignal::MainScene, "main scene loaded"); }
-// Only the live start window speaks for the start window: the version window when the boot
-// object checks the version, else the logo window. Without a boot object either may.
-void AppPlayMgr::CheckVersionWindowProgressDone()
-{
-    const AppBoot* boot = AppBoot::Existing();
-    if (boot != nullptr && !boot->NeedCheckVersion()) {
-        Log::Write(LogLevel::Warning, std::string("start gate: version window progress done without the version check, ignored"));
-        return;
-    }
-    Signal(GateSignal::StartWindow, "version window progress done");
-}
-
-void AppPlayMgr::LogoWindowProgressDone()
-{
-    const AppBoot* boot = AppBoot::Existing();
-    if (boot != nullptr && boot->NeedCheckVersion()) {
-        Log::Write(LogLevel::Warning, std::string("start gate: logo window progress done while the version window is the live one, ignored"));
-        return;
-    }
-    Signal(GateSignal::StartWindow, "logo window progress done");
-}
+// Both start windows speak for the one start-window source: only one of them is live.
+void AppPlayMgr::CheckVersionWindowProgressDone() { Signal(GateSignal::StartWindow, "version window progress done"); }
+void AppPlayMgr::LogoWindowProgressDone() { Signal(GateSignal::StartWindow, "logo window progress done"); }
 void AppPlayMgr::TryStartGamePlay() { Signal(GateSignal::AppPlay, "app-play step done"); }
 
 bool AppPlayMgr::GateHas(GateSignal signal) const { return m_gate[static_cast<int>(signal)]; }

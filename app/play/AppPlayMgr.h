@@ -49,9 +49,8 @@ public:
     // ---- Start gate ----
     // One signal each. The first of each source is logged at info level with its name and the
     // count ("start gate: main scene loaded (1/3)"); when all three are in the game starts,
-    // once. A repeated signal, any signal after the start, and the signal of the start window
-    // that is not the live one (the version window when the boot object checks the version,
-    // else the logo window) are logged as warnings and ignored.
+    // once. Both start windows count for the one start-window source. A repeated signal, or
+    // any signal after the start, is logged as a warning and ignored.
     void LoadMainSceneDone();
     void CheckVersionWindowProgressDone();
     void LogoWindowProgressDone();

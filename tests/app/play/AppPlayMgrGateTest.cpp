@@ -58,8 +58,7 @@ TEST_F(AppPlayMgrGateTest, TheGameStartsOnceAtTheThirdSourceInEveryOrderAndExtra
         {"app-play, window, scene", false, {S::AppPlay, S::Logo, S::Scene}, 2, 0},
         {"the scene twice", false, {S::Scene, S::Scene, S::Logo, S::AppPlay}, 3, 1},
         {"the live window twice", true, {S::Version, S::Scene, S::Version, S::AppPlay}, 3, 1},
-        {"the logo window while the version window is live", true, {S::Logo, S::Scene, S::AppPlay, S::Version}, 3, 1},
-        {"the version window without the version check", false, {S::Version, S::Scene, S::AppPlay, S::Logo}, 3, 1},
+        {"both start windows", true, {S::Logo, S::Scene, S::Version, S::AppPlay}, 3, 1},
         {"after the start", false, {S::Scene, S::Logo, S::AppPlay, S::Scene, S::Logo, S::AppPlay}, 2, 3},
     };
     for (const auto& c : cases) {
