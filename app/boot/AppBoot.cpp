@@ -1,5 +1,7 @@
 #include "app/boot/AppBoot.h"
 
+#include "app/boot/AssetsAudioClipLoader.h"
+
 #include "app/component/AudioComponent.h"
 #include "app/component/ComponentBoot.h"
 #include "app/component/DataAnalyzeComponent.h"
@@ -39,6 +41,7 @@
 #include "platform/engine/tween/TweenFacility.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
+#include "services/audio/AudioManager.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/windows/UIManager.h"
 
@@ -187,6 +190,7 @@ void AppBoot::AwakeResSystem(std::function<void()> onResOk)
         if (error.empty()) {
             m_resReady = true;
             m_resError.clear();
+            InstallAudioClipLoader();
             if (onResOk) onResOk();
             return;
         }
@@ -199,6 +203,14 @@ void AppBoot::AwakeResSystem(std::function<void()> onResOk)
         InitializeAssets(std::move(completed));
     else
         Assets::Initialize(std::move(completed));
+}
+
+void AppBoot::InstallAudioClipLoader()
+{
+    // The audio names are asset paths: the clips come from the asset system, once it is ready.
+    // A loader set by other code (the player's demo) stays.
+    auto* audio = dynamic_cast<Framework::Audio::AudioManager*>(FrameworkBoot::GetModule<Framework::Audio::IAudioManager>());
+    if (audio != nullptr && !audio->HasClipLoader()) audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
 }
 
 void AppBoot::ShowResSystemError(const std::string& error)

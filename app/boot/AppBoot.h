@@ -159,6 +159,7 @@ private:
     void AwakePlugins();
     void AwakeResSystem(std::function<void()> onResOk);
     void AwakeProcedure();
+    void InstallAudioClipLoader();
     void RestrictUIMaxOpenNum();
     void OnLowMemory();
     // The failure box: retry the asset system, or quit.

@@ -28,20 +28,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
 using namespace Quillborne;
 using AppComponent::AppBoot;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kOursVariable = "QUILL_COLD_START_OURS";
 constexpr const char* kBaselineVariable = "QUILL_COLD_START_BASELINE";
 constexpr const char* kFramesVariable = "QUILL_COLD_START_FRAMES";
 constexpr const char* kPollVariable = "QUILL_SCENE_POLL_ALONE";
 constexpr float kFrame = 1.0f / 30;
-constexpr int kFrameLimit = 20000;
+constexpr int kFrameLimit = 3000;
 
 class EmptyProcedure final : public Framework::Procedure::ProcedureBase {};
 
@@ -67,7 +69,18 @@ struct Quiet {
     bool echo;
 };
 
+// CPU time of the calling thread: the work of the main thread, without its waits.
+double ThreadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // One side of the cold start, in this process; prints "cold start <side>: <ms> ms, <frames> frames".
+// Frames are paced 0.5 ms apart, as a device's frames are, so the waits for the network thread and
+// the real-time delays cost frames rather than busy work; the figure is the main thread's CPU time
+// in the scene load and the frames.
 void ColdStartSide(bool ours, int frames)
 {
     Quiet quiet;
@@ -80,12 +93,21 @@ void ColdStartSide(bool ours, int frames)
             Framework::Assets::Assets::Initialize([&assetsReady](const std::string& error) { assetsReady = error.empty(); });
         };
     }
-    const auto start = Clock::now();
-    LoadFirstScene(*world);
+    double ms = 0;
+    auto timed = [&ms](auto&& work) {
+        const double before = ThreadCpuMs();
+        work();
+        ms += ThreadCpuMs() - before;
+    };
+    auto frame = [&] {
+        timed([&] { world->Step(kFrame); });
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    };
+    timed([&] { LoadFirstScene(*world); });
     int stepped = 0;
     if (ours) {
         while (Framework::UI::UIManager::GetUI("MainWindow") == nullptr && stepped < kFrameLimit) {
-            world->Step(kFrame);
+            frame();
             ++stepped;
         }
     } else {
@@ -96,12 +118,11 @@ void ColdStartSide(bool ours, int frames)
                 std::vector<std::unique_ptr<Framework::Procedure::ProcedureBase>> procedures;
                 procedures.push_back(std::make_unique<EmptyProcedure>());
                 Framework::Procedure::ProcedureBase* entrance = procedures.front().get();
-                AppBoot::Procedure->Start(std::move(procedures), entrance);
+                timed([&] { AppBoot::Procedure->Start(std::move(procedures), entrance); });
             }
-            world->Step(kFrame);
+            frame();
         }
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const bool reached = !ours || Framework::UI::UIManager::GetUI("MainWindow") != nullptr;
     std::printf("cold start %s: %.3f ms, %d frames%s\n", ours ? "ours" : "baseline", ms, stepped,
                 reached ? "" : " (the main window never opened)");
@@ -173,7 +194,7 @@ void BM_ColdStartToMainWindow(benchmark::State& state)
     state.counters["ratio"] = oursMs / baseMs;
     state.counters["frames"] = frames;
     std::printf("Cold start to MainWindow (no version check, %d frames of %.4f s, median of %zu fresh processes each): "
-                "ours %.3f ms, empty procedure machine %.3f ms, ratio %.2f, work of the chain %.3f ms; target: none set\n",
+                "ours %.3f ms, empty procedure machine %.3f ms, ratio %.2f, work of the chain %.3f ms (main-thread CPU); target: none set\n",
                 frames, static_cast<double>(kFrame), ours.size(), oursMs, baseMs, oursMs / baseMs, oursMs - baseMs);
 }
 BENCHMARK(BM_ColdStartToMainWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
