@@ -131,6 +131,9 @@ class CarrierQuestionTest : public CheckVersionTest, public ::testing::WithParam
 TEST_P(CarrierQuestionTest, OnCarrierDataTheUserIsAskedFirstDownloadStartsQuitEnds)
 {
     const bool download = GetParam();
+    // The first transfer of a bundle breaks off: its retry, a second later, leaves the batch
+    // running long enough for a progress report.
+    server.SetFault("/Linux/extra.bundle", LoopbackServer::Misbehaviour{LoopbackServer::Fault::CutShort, 100, 1});
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     Boot("server-update");
     StartCheck();
