@@ -99,7 +99,7 @@ TEST_F(CheckVersionTest, TwoChangedBundlesAreDownloadedCheckedAndTakeThePlaceOfT
     EXPECT_EQ(WindowText("Txt_bottomLeft"), "1.0.1");
     EXPECT_EQ(WindowText("Txt_tips"), ProcedureCheckVersion::CompleteText);
     EXPECT_EQ(WindowText("Txt_bottomRight"), "100%");
-    EXPECT_EQ(Fetched("ui/main.bundle"), 0u);
+    EXPECT_EQ(Fetched("ui/main.bundle") + Fetched("audio.bundle"), 0u);
 
     const std::string updatePath = Assets::Current().updatePath;
     for (const std::string name : {"common.bundle", "extra.bundle"}) {
