@@ -87,6 +87,32 @@ TEST_F(CheckVersionTest, WithoutTheCheckNoWindowNoNetworkAndTheHotFixStepInTheSa
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// ---- The whole start-up ----
+
+TEST_F(CheckVersionTest, TheWholeStartUpChecksDownloadsTheTwoBundlesAndOpensTheMainWindow)
+{
+    server.ServeFolder(Built / "server-update");
+    world().RegisterScene("Launch", [&](Engine::World& w) {
+        Engine::SceneObject* object = w.CreateObject("Boot");
+        object->SetActive(false);
+        object->AddComponent<AppBoot>()->ApplyFields({{"buildInBundlesPath", (Built / "streaming" / "Bundles").string() + "/"},
+                                                      {"assetsPlatform", "Linux"},
+                                                      {"downloadURL_Release", server.Url("/")},
+                                                      {"patches4Init", {"extra"}}});
+        object->SetActive(true);
+    });
+    world().LoadScene("Launch");
+    ASSERT_TRUE(FramesUntil([] { return UIManager::GetUI("MainWindow") != nullptr; }));
+    EXPECT_EQ(Assets::Current().currentVersions->ver, "1.0.1");
+    EXPECT_GE(Fetched("common.bundle"), 1u);
+    EXPECT_GE(Fetched("extra.bundle"), 1u);
+    EXPECT_EQ(Fetched("ui/main.bundle") + Fetched("audio.bundle"), 0u);
+    EXPECT_FALSE(BoxShown());
+    // The version window was the live start window and closes now the main window is open.
+    EXPECT_EQ(UIManager::GetUI<CompanyLogoWindow>(), nullptr);
+    EXPECT_TRUE(FramesUntil([] { return UIManager::GetUI<CheckVersionWindow>() == nullptr; }));
+}
+
 // ---- Two changed bundles ----
 
 TEST_F(CheckVersionTest, TwoChangedBundlesAreDownloadedCheckedAndTakeThePlaceOfTheShippedOnes)
