@@ -17,6 +17,7 @@
 #include "app/window/CheckVersionWindow.h"
 #include "app/window/CompanyLogoWindow.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/assets/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Graphic.h"
 #include "kernel/variable/Variable.h"
@@ -144,6 +145,85 @@ TEST_F(ChainTest, AMainSceneThatCannotLoadShowsTheBoxNeverOpensTheGateAndRetryLo
     ShownBox()->OnClickNo();
     EXPECT_TRUE(Engine::Application::QuitRequested());
     EXPECT_FALSE(MainWindowOpen());
+}
+
+TEST_F(ChainTest, TheDelayedReadEndingAfterTheLaunchReachesTheAppPlayManagerOnce)
+{
+    LoadFirstScene();
+    ASSERT_TRUE(RunUntil([] { return CurrentProcedure() == "ProcedureAppPlayLaunch"; }));
+    const ProcedureLoadTableConfig* tables = AppBoot::Procedure->GetProcedure<ProcedureLoadTableConfig>();
+    EXPECT_EQ(tables->PreReadsPassedOn(), 1);
+    // The delayed tables are read 100 ms apart: their end comes after the chain's.
+    EXPECT_EQ(tables->DelayReadsPassedOn(), 0);
+    ASSERT_TRUE(RunUntil([&] { return tables->DelayReadsPassedOn() > 0; }));
+    EXPECT_EQ(CurrentProcedure(), "ProcedureAppPlayLaunch");
+    EXPECT_TRUE(AppBoot::TableConfig->IsTableReadFinish());
+    // The handler went with its first event: a second one is not passed on.
+    AppBoot::Event->FireNow({}, Framework::OnTableConfigDelayReadFinishEventArgs::Create());
+    RunFrames(4);
+    EXPECT_EQ(tables->DelayReadsPassedOn(), 1);
+    EXPECT_EQ(tables->PreReadsPassedOn(), 1);
+}
+
+TEST_F(ChainTest, TheWholeChainWithoutTheVersionCheckOpensTheMainWindowOnTheGatesThirdSignal)
+{
+    LoadFirstScene();
+    const bool opened = RunUntil([] { return MainWindowOpen(); });
+    AppPlayMgr& gate = AppPlayMgr::Instance();
+    ASSERT_TRUE(opened) << "stopped in " << CurrentProcedure() << " with the gate at " << gate.GateCount() << " (scene "
+                        << gate.GateHas(AppPlayMgr::GateSignal::MainScene) << ", window "
+                        << gate.GateHas(AppPlayMgr::GateSignal::StartWindow) << ", app-play "
+                        << gate.GateHas(AppPlayMgr::GateSignal::AppPlay) << "), logo window "
+                        << (UIManager::GetUI<CompanyLogoWindow>() != nullptr ? std::to_string(UIManager::GetUI<CompanyLogoWindow>()->SeeCurrentProcesValue()) + " of " + std::to_string(UIManager::GetUI<CompanyLogoWindow>()->RealTargetProcessValue()) : std::string("none"))
+                        << ", hot-fix window " << (AppBoot::Procedure->GetProcedure<ProcedureHotFix>()->CpWindow() != nullptr) << ": " << (Errors().empty() ? "" : Errors().back());
+    // Between two frames: the play-time step may come and go inside one frame.
+    const std::vector<std::string> order{"ProcedureSplash",        "ProcedureSplashPostProcess",
+                                         "ProcedureHotFix",        "ProcedureLoadTableConfig",
+                                         "ProcedureAppPlayPreProcess", "ProcedureAppPlayLaunch"};
+    auto next = order.begin();
+    for (const std::string& seen : m_seen) {
+        next = std::find(next, order.end(), seen);
+        ASSERT_NE(next, order.end()) << seen << " out of order";
+    }
+    ASSERT_FALSE(m_seen.empty());
+    EXPECT_EQ(m_seen.front(), "ProcedureSplash");
+    EXPECT_EQ(m_seen.back(), "ProcedureAppPlayLaunch");
+    // The play-time step ran: its first tick and the day's first start are written.
+    EXPECT_EQ(AppBoot::DataRecord->GetInt(ProcedureAppPlayPreProcess::GameTimeTotalKey, 0), 1);
+    auto firstOpen = AppBoot::DataNode->GetData<Framework::VarBool>(ProcedureAppPlayPreProcess::IsTodayFirstOpenNode);
+    ASSERT_NE(firstOpen, nullptr);
+    EXPECT_TRUE(firstOpen->Value());
+    AppPlayMgr& play = AppPlayMgr::Instance();
+    EXPECT_TRUE(play.GameStarted());
+    EXPECT_TRUE(play.GateHas(AppPlayMgr::GateSignal::MainScene));
+    EXPECT_TRUE(play.GateHas(AppPlayMgr::GateSignal::StartWindow));
+    EXPECT_TRUE(play.GateHas(AppPlayMgr::GateSignal::AppPlay));
+    // No version window was ever made; the logo window's bar was driven by the scene load.
+    EXPECT_EQ(m_logoTarget, 1.0f);
+    EXPECT_EQ(UIManager::GetUI<CheckVersionWindow>(), nullptr);
+    EXPECT_FALSE(UIManager::m_assetsDict.contains("CheckVersionWindow"));
+    const ProcedureHotFix* hotFix = AppBoot::Procedure->GetProcedure<ProcedureHotFix>();
+    EXPECT_TRUE(hotFix->IsMainSceneLoaded());
+    EXPECT_EQ(hotFix->SceneLoadsStarted(), 1);
+
+    // The main music, looping, from the audio names the pre-read applied.
+    ASSERT_TRUE(AudioMgr::m_mainBgm.has_value());
+    ASSERT_FALSE(AudioMgr::m_mainBgm->empty());
+    // Its clip loads through the asset system in the frames after the start.
+    std::vector<std::string> playing;
+    auto music = [&] {
+        playing.clear();
+        for (Engine::SceneObject* object : world().AllObjects())
+            for (Engine::AudioSource* source : object->GetComponents<Engine::AudioSource>())
+                if (source->isPlaying() && source->loop() && source->clip() != nullptr) playing.push_back(source->clip()->name());
+        return !playing.empty();
+    };
+    ASSERT_TRUE(RunUntil(music));
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_NE(AudioMgr::m_mainBgm->find(playing.front()), std::string::npos) << playing.front() << " for " << *AudioMgr::m_mainBgm;
+    // Only the analytics configuration, which the player loads and this test does not, is missing.
+    for (const std::string& line : Errors())
+        EXPECT_NE(line.find("SDKConfig"), std::string::npos) << "logged: " << line;
 }
 
 }  // namespace

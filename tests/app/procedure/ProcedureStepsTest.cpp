@@ -4,10 +4,13 @@
 #include "app/component/DataNodeComponent.h"
 #include "app/component/DataRecordComponent.h"
 #include "app/procedure/ProcedureChangeScene.h"
+#include "app/component/EventComponent.h"
 #include "app/procedure/ProcedureCheckVersion.h"
+#include "app/procedure/ProcedureLoadTableConfig.h"
 #include "app/procedure/ProcedureSplashPostProcess.h"
 #include "kernel/variable/Variable.h"
 #include "platform/engine/Time.h"
+#include "services/tables/TableConfigEvents.h"
 #include "tests/app/procedure/BootFixture.h"
 #include "ui/windows/UIManager.h"
 
@@ -104,6 +107,24 @@ TEST_F(ProcedureStepsTest, TheSceneChangeResetsTheSpeedAndReadsMissingOrMistyped
     // The loading window comes with a later version: asked for, it is logged and not opened.
     EXPECT_TRUE(ErrorLogged("no 'SceneLoadingWindow' is known to the UI manager"));
     EXPECT_EQ(Framework::UI::UIManager::GetUI(ProcedureChangeScene::SceneLoadingWindowName), nullptr);
+}
+
+TEST_F(ProcedureStepsTest, TheTableStepsHandlersStillWaitingGoWithTheMachine)
+{
+    using PreRead = Framework::OnTableConfigPreReadFinishEventArgs;
+    using DelayRead = Framework::OnTableConfigDelayReadFinishEventArgs;
+    const int preBefore = AppBoot::Event->Count(PreRead::EventId);
+    const int delayBefore = AppBoot::Event->Count(DelayRead::EventId);
+    // No asset system here: the reading never ends, so both handlers still wait.
+    Machine machine = StartAlone<ProcedureLoadTableConfig>();
+    EXPECT_EQ(AppBoot::Event->Count(PreRead::EventId), preBefore + 1);
+    EXPECT_EQ(AppBoot::Event->Count(DelayRead::EventId), delayBefore + 1);
+    DestroyMachine(machine);
+    EXPECT_EQ(AppBoot::Event->Count(PreRead::EventId), preBefore);
+    EXPECT_EQ(AppBoot::Event->Count(DelayRead::EventId), delayBefore);
+    // A later end of the reading finds nobody of the machine that went.
+    AppBoot::Event->FireNow({}, DelayRead::Create());
+    AppBoot::Event->FireNow({}, PreRead::Create());
 }
 
 }  // namespace
