@@ -22,6 +22,10 @@ bool LoopbackFileServer::Start(const std::filesystem::path& folder)
     server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (request.method != "GET") return;
         ++m_requests;
+        {
+            std::lock_guard lock(m_mutex);
+            m_paths += (m_paths.empty() ? "" : ", ") + request.path + " " + std::to_string(response.status);
+        }
         if (response.status == 200 || response.status == 206) ++m_served;
     });
     const int port = server->bind_to_any_port("127.0.0.1");
@@ -47,6 +51,12 @@ void LoopbackFileServer::Stop()
     if (m_thread.joinable()) m_thread.join();
     m_server.reset();
     m_port = -1;
+}
+
+std::string LoopbackFileServer::RequestedPaths() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_paths;
 }
 
 std::string LoopbackFileServer::Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }

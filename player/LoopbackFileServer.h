@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,8 @@ public:
     // GET requests answered so far, and how many of them found a file.
     int Requests() const { return m_requests.load(); }
     int Served() const { return m_served.load(); }
+    // The paths asked for, in order, joined by ", ".
+    std::string RequestedPaths() const;
 
 private:
     std::unique_ptr<httplib::Server> m_server;
@@ -40,6 +43,8 @@ private:
     int m_port = -1;
     std::atomic<int> m_requests{0};
     std::atomic<int> m_served{0};
+    mutable std::mutex m_mutex;
+    std::string m_paths;
 };
 
 }  // namespace Quillborne::Player

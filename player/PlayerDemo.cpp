@@ -20,13 +20,10 @@
 #include "player/ProcedureListDemo.h"
 #include "player/ProcedureUIDemo.h"
 #include "services/audio/AudioManager.h"
-#include "services/tables/ITableConfigManager.h"
-#include "services/tables/TableConfigHelper.h"
 #include "ui/messages/FloatMessage.h"
 #include "ui/windows/UIManager.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -86,10 +83,6 @@ void PlayerDemo::Start()
     // The start-up's main music comes from the asset system too.
     if (auto* audio = dynamic_cast<Audio::AudioManager*>(FrameworkBoot::GetModule<Audio::IAudioManager>()))
         audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
-    // The start-up reads the tables from the sample's built table bundle.
-    const std::filesystem::path tables = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "tables" / "table_json_config.bundle";
-    FrameworkBoot::TableConfig()->SetTableConfigHelper(
-        std::make_shared<TableConfig::TableConfigHelper>(std::make_shared<TableConfig::BundleFileTableSource>(tables.string())));
 }
 
 void PlayerDemo::Update()

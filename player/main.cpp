@@ -136,7 +136,7 @@ int RunCheckVersion(Engine::WorldOptions options)
     RunWorld(options, server.Url());
     server.Stop();
     PlayerDemo::Report("loopback file server stopped: " + std::to_string(server.Requests()) + " requests, " +
-                       std::to_string(server.Served()) + " files served");
+                       std::to_string(server.Served()) + " files served (" + server.RequestedPaths() + ")");
     return EXIT_SUCCESS;
 }
 

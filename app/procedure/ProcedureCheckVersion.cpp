@@ -137,8 +137,9 @@ void ProcedureCheckVersion::CreateVersionWindow()
     }
     auto guard = VisitGuard();
     m_windowRequest->completed += [this, guard, name](Framework::Assets::AssetRequest& done) {
+        // The request stays held until the next create or the leave: this runs inside its own
+        // completion.
         if (!guard()) return;
-        m_windowRequest.reset();
         Engine::PoolGroup* pools = UIManager::UIPoolGroup();
         if (!done.error.empty())
             ShowWindowLoadError(done.error);

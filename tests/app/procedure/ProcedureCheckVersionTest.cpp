@@ -14,6 +14,7 @@
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/pool/PoolGroup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -86,6 +87,32 @@ TEST_F(CheckVersionTest, WithoutTheCheckNoWindowNoNetworkAndTheHotFixStepInTheSa
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// ---- The whole start-up ----
+
+TEST_F(CheckVersionTest, TheWholeStartUpChecksDownloadsTheTwoBundlesAndOpensTheMainWindow)
+{
+    server.ServeFolder(Built / "server-update");
+    world().RegisterScene("Launch", [&](Engine::World& w) {
+        Engine::SceneObject* object = w.CreateObject("Boot");
+        object->SetActive(false);
+        object->AddComponent<AppBoot>()->ApplyFields({{"buildInBundlesPath", (Built / "streaming" / "Bundles").string() + "/"},
+                                                      {"assetsPlatform", "Linux"},
+                                                      {"downloadURL_Release", server.Url("/")},
+                                                      {"patches4Init", {"extra"}}});
+        object->SetActive(true);
+    });
+    world().LoadScene("Launch");
+    ASSERT_TRUE(FramesUntil([] { return UIManager::GetUI("MainWindow") != nullptr; }));
+    EXPECT_EQ(Assets::Current().currentVersions->ver, "1.0.1");
+    EXPECT_GE(Fetched("common.bundle"), 1u);
+    EXPECT_GE(Fetched("extra.bundle"), 1u);
+    EXPECT_EQ(Fetched("ui/main.bundle") + Fetched("audio.bundle"), 0u);
+    EXPECT_FALSE(BoxShown());
+    // The version window was the live start window and closes now the main window is open.
+    EXPECT_EQ(UIManager::GetUI<CompanyLogoWindow>(), nullptr);
+    EXPECT_TRUE(FramesUntil([] { return UIManager::GetUI<CheckVersionWindow>() == nullptr; }));
+}
+
 // ---- Two changed bundles ----
 
 TEST_F(CheckVersionTest, TwoChangedBundlesAreDownloadedCheckedAndTakeThePlaceOfTheShippedOnes)
@@ -98,7 +125,7 @@ TEST_F(CheckVersionTest, TwoChangedBundlesAreDownloadedCheckedAndTakeThePlaceOfT
     EXPECT_EQ(WindowText("Txt_bottomLeft"), "1.0.1");
     EXPECT_EQ(WindowText("Txt_tips"), ProcedureCheckVersion::CompleteText);
     EXPECT_EQ(WindowText("Txt_bottomRight"), "100%");
-    EXPECT_EQ(Fetched("ui/main.bundle"), 0u);
+    EXPECT_EQ(Fetched("ui/main.bundle") + Fetched("audio.bundle"), 0u);
 
     const std::string updatePath = Assets::Current().updatePath;
     for (const std::string name : {"common.bundle", "extra.bundle"}) {
@@ -130,6 +157,9 @@ class CarrierQuestionTest : public CheckVersionTest, public ::testing::WithParam
 TEST_P(CarrierQuestionTest, OnCarrierDataTheUserIsAskedFirstDownloadStartsQuitEnds)
 {
     const bool download = GetParam();
+    // The first transfer of a bundle breaks off: its retry, a second later, leaves the batch
+    // running long enough for a progress report.
+    server.SetFault("/Linux/extra.bundle", LoopbackServer::Misbehaviour{LoopbackServer::Fault::CutShort, 100, 1});
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     Boot("server-update");
     StartCheck();
@@ -148,7 +178,16 @@ TEST_P(CarrierQuestionTest, OnCarrierDataTheUserIsAskedFirstDownloadStartsQuitEn
 
     if (download) {
         ShownBox()->OnClickOk();
-        ASSERT_TRUE(FramesUntil([&] { return InHotFix(); }));
+        // The messages the window shows on the way, frame by frame.
+        std::vector<std::string> shown;
+        ASSERT_TRUE(FramesUntil([&] {
+            if (shown.empty() || shown.back() != WindowText("Txt_tips")) shown.push_back(WindowText("Txt_tips"));
+            return InHotFix();
+        }));
+        const std::string total = Downloader::GetDisplaySize(common->len + extra->len);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& line) {
+            return line.starts_with("下载中...") && line.find("/" + total + ", 速度：") != std::string::npos;
+        })) << ::testing::PrintToString(shown);
         EXPECT_GE(Fetched("common.bundle"), 1u);
         EXPECT_GE(Fetched("extra.bundle"), 1u);
         EXPECT_EQ(WindowText("Txt_tips"), ProcedureCheckVersion::CompleteText);
