@@ -18,11 +18,14 @@ build: deps
 	@$(call CONFIGURE,build,RelWithDebInfo,)
 	@cmake --build build -j $(JOBS)
 
-# Only what the player needs, on one line of progress; a failed build shows its errors.
+# Only what the player needs, on one line of progress; a failed build shows its errors. The
+# player runs twice: without the version check (and the demo after the main window), then with
+# it against its own loopback file server holding the sample's next server version.
 run: deps
 	@$(call CONFIGURE,build,RelWithDebInfo,)
 	@scripts/build-progress.sh build $(JOBS) quillborne
 	@./build/player/quillborne
+	@./build/player/quillborne --check-version
 
 test-plain: build
 	@cd build && ctest -j $(JOBS) --output-on-failure

@@ -29,16 +29,34 @@ void PlayerAnalytics::Reset()
     s_gamePrinted = s_crashPrinted = 0;
 }
 
+namespace {
+
+DataAnalyze::DataAnalyzeManager* Analytics()
+{
+    return dynamic_cast<DataAnalyze::DataAnalyzeManager*>(FrameworkBoot::GetModule<DataAnalyze::IDataAnalyzeManager>());
+}
+
+}  // namespace
+
+void PlayerAnalytics::Prepare()
+{
+    auto* analytics = Analytics();
+    if (analytics == nullptr) return;
+    SDKConfig::SetLoader(std::make_shared<AssetsSDKConfigLoader>());
+    analytics->SetWindowEventSource(std::make_shared<UI::UISystemEventWindowSource>());
+}
+
 void PlayerAnalytics::Start()
 {
-    auto* analytics = dynamic_cast<DataAnalyze::DataAnalyzeManager*>(FrameworkBoot::GetModule<DataAnalyze::IDataAnalyzeManager>());
+    auto* analytics = Analytics();
     if (analytics == nullptr) {
         PlayerDemo::Report("Data manager is invalid.");
         return;
     }
-    SDKConfig::SetLoader(std::make_shared<AssetsSDKConfigLoader>());
-    analytics->SetWindowEventSource(std::make_shared<UI::UISystemEventWindowSource>());
-    analytics->Init();
+    if (analytics->Adapters().empty()) {
+        Prepare();
+        analytics->Init();
+    }
     PlayerDemo::Report(Utility::Text::Format("analytics started on frame {0}: {1} adapters, install day {2}, start events "
                                                 "in {3} s of real time",
                                                 Engine::Time::frameCount(), analytics->Adapters().size(),

@@ -13,7 +13,10 @@ public:
 
     // A world's start: the simulated services begin afresh, as in a new process.
     static void Reset();
-    // Init of the analytics module (the application shell's app-play entry).
+    // SDKConfig's loader and the UI's window events, before the start-up's app-play step
+    // starts the module.
+    static void Prepare();
+    // Reports the module the app-play step started (and starts it when that has not happened).
     static void Start();
     // Prints the services' journal lines written since the last call.
     static void PrintJournals();

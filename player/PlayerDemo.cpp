@@ -3,29 +3,61 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/ComponentBoot.h"
 #include "app/component/ProcedureComponent.h"
-#include "app/procedure/ProcedureLaunch.h"
+#include "app/window/CheckVersionWindow.h"
 #include "assets/manager/Assets.h"
 #include "kernel/event/IEventManager.h"
 #include "kernel/event/KernelEventArgs.h"
 #include "kernel/fsm/IFsmManager.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
+#include "player/AssetsAudioClipLoader.h"
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureGuideDemo.h"
 #include "player/ProcedureListDemo.h"
 #include "player/ProcedureUIDemo.h"
+#include "services/audio/AudioManager.h"
 #include "ui/messages/FloatMessage.h"
+#include "ui/windows/UIManager.h"
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace Quillborne::Player {
 
 using namespace Framework;
 using AppComponent::AppBoot;
+
+namespace {
+
+// Passes every line on to the helper it replaces, and prints the start-up's info lines, which
+// the boot's error-only filter keeps out of the engine log.
+class StartUpLogTap final : public Log::ILogHelper {
+public:
+    explicit StartUpLogTap(std::shared_ptr<Log::ILogHelper> next) : m_next(std::move(next)) {}
+    void Log(LogLevel level, std::string_view message) override
+    {
+        if (level == LogLevel::Info && PlayerDemo::IsStartUpLine(message)) PlayerDemo::Report("log: " + std::string(message));
+        if (m_next) m_next->Log(level, message);
+    }
+
+private:
+    std::shared_ptr<Log::ILogHelper> m_next;
+};
+
+// Without the demo the player ends this many frames after the start window has gone.
+constexpr int kFramesAfterMainWindow = 8;
+
+}  // namespace
+
+bool PlayerDemo::IsStartUpLine(std::string_view line)
+{
+    return (line.starts_with("procedure ") && line.ends_with(" entered")) || line.starts_with("start gate");
+}
 
 std::function<void(const std::string&)> PlayerDemo::Report = [](const std::string& line) {
     std::printf("[quillborne] %s\n", line.c_str());
@@ -45,29 +77,72 @@ void PlayerDemo::Start()
     for (AppComponent::FrameworkComponent* component : AppComponent::ComponentBoot::Components())
         names += std::string(names.empty() ? "" : ", ") + std::string(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*component))));
     Report(Utility::Text::Format("boot object awake: {0} components: {1}", AppComponent::ComponentBoot::Components().size(), names));
+    // After the boot object's log set-up, before its procedures start.
+    Log::SetLogHelper(std::make_shared<StartUpLogTap>(Log::GetLogHelper()));
+    PlayerAnalytics::Prepare();
+    // The start-up's main music comes from the asset system too.
+    if (auto* audio = dynamic_cast<Audio::AudioManager*>(FrameworkBoot::GetModule<Audio::IAudioManager>()))
+        audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
 }
 
 void PlayerDemo::Update()
 {
     ++m_frames;
-    // The machine exists once the asset system is ready; before, the procedure module refuses.
-    if (m_started || !AssetsStarted()) return;
-    Procedure::ProcedureBase* current = AppBoot::Procedure->CurrentProcedure();
-    if (current == nullptr || typeid(*current) != typeid(App::ProcedureLaunch)) return;
+    if (!AssetsStarted()) return;
+    WatchStartUp();
+    if (m_mainWindowFrame < 0) return;
+    if (!RunDemo) {
+        // The start window closes with its exit animation once the main window is open.
+        const bool startWindowGone =
+            UI::UIManager::GetUI("CheckVersionWindow") == nullptr && UI::UIManager::GetUI("CompanyLogoWindow") == nullptr;
+        if (startWindowGone && m_startWindowGoneFrame < 0) {
+            m_startWindowGoneFrame = Engine::Time::frameCount();
+            Report(Utility::Text::Format("start window closed by frame {0}", m_startWindowGoneFrame));
+        }
+        if (m_startWindowGoneFrame >= 0 && Engine::Time::frameCount() - m_startWindowGoneFrame >= kFramesAfterMainWindow)
+            s_finished = true;
+        return;
+    }
+    // The demo's steps read the tables and open windows of their own: they wait until the
+    // start-up has done its share.
+    if (m_started) return;
     m_started = true;
     StartDemo();
+}
+
+void PlayerDemo::WatchStartUp()
+{
+    if (m_mainWindowFrame >= 0) return;
+    // The version window's message line, each time it changes.
+    if (auto* window = dynamic_cast<App::CheckVersionWindow*>(UI::UIManager::GetUI("CheckVersionWindow"))) {
+        const Engine::Text* tips = window->m_Txt_tips.Get();
+        const Engine::Text* percent = window->m_Txt_bottomRight.Get();
+        const Engine::Text* version = window->m_Txt_bottomLeft.Get();
+        const std::string line = Utility::Text::Format("version window: \"{0}\", {1}, resource version {2}",
+                                                       tips ? tips->text() : "", percent ? percent->text() : "",
+                                                       version ? version->text() : "");
+        if (line != m_versionWindowLine) {
+            m_versionWindowLine = line;
+            Report(line);
+        }
+    }
+    if (UI::UIManager::GetUI("MainWindow") == nullptr) return;
+    m_mainWindowFrame = Engine::Time::frameCount();
+    Procedure::ProcedureBase* current = AppBoot::Procedure->CurrentProcedure();
+    Report(Utility::Text::Format("MainWindow opened on frame {0}; procedure {1} is current", m_mainWindowFrame,
+                                 current == nullptr ? std::string_view("none")
+                                                    : Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*current)))));
 }
 
 void PlayerDemo::StartDemo()
 {
     using Assets::Assets;
     const Assets& assets = Assets::Current();
-    Report(Utility::Text::Format("asset system started on frame {0}: built-in folder {1}, manifest {2} installed as {3}{4} "
-                                 "({5} bundles, {6} in the package); procedure {7} entered",
-                                 Engine::Time::frameCount(), assets.basePath, assets.currentVersions->ver, assets.updatePath,
+    Report(Utility::Text::Format("asset system started: built-in folder {0}, manifest {1} installed as {2}{3} "
+                                 "({4} bundles, {5} in the package); demo starts on frame {6}",
+                                 assets.basePath, assets.currentVersions->ver, assets.updatePath,
                                  Assets::BuildInVersionsFile, assets.currentVersions->bundles.size(),
-                                 assets.currentVersions->GetFilesInBuild().size(),
-                                 Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(App::ProcedureLaunch)))));
+                                 assets.currentVersions->GetFilesInBuild().size(), Engine::Time::frameCount()));
 
     // Both thread-safe entry points, fed from a worker thread: delivered on the main thread.
     Event::IEventManager* events = FrameworkBoot::Event();

@@ -1,7 +1,8 @@
-// The player's demonstration, beside the boot object of the first scene: once the boot's
-// procedure machine has reached its launch procedure it runs the demo steps (sample content,
-// UI, guide, list, audio, analytics) as a second machine of the state-machine module, named
-// "PlayerDemo", and prints what they do.
+// The player's demonstration, beside the boot object of the first scene: it prints each start-up
+// procedure entered and each start-gate signal (from the log), and once the start-up has
+// opened the main window it runs the demo steps (sample content, UI, guide, list, audio,
+// analytics) as a second machine of the state-machine module, named "PlayerDemo", and prints
+// what they do.
 #pragma once
 
 #include "kernel/fsm/FsmHandle.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Quillborne::Player {
 
@@ -22,6 +24,14 @@ public:
     static std::function<void(const std::string&)> Report;
     // The boot object's asset system has started on the sample content.
     static bool AssetsStarted();
+    // Whether the demo steps run once the main window has opened; off, the player quits a
+    // moment after it has opened.
+    static inline bool RunDemo = true;
+    // Without the demo: set a few frames after the main window opened and the start window
+    // closed, when the run may end.
+    static bool Finished() { return s_finished; }
+    // The log lines the player prints: the procedures entered and the start gate's signals.
+    static bool IsStartUpLine(std::string_view line);
 
 protected:
     void Start() override;
@@ -31,8 +41,13 @@ protected:
 
 private:
     void StartDemo();
+    void WatchStartUp();
 
+    static inline bool s_finished = false;
     bool m_started = false;
+    int m_mainWindowFrame = -1;
+    int m_startWindowGoneFrame = -1;
+    std::string m_versionWindowLine;
     int m_frames = 0;
     Framework::Fsm::FsmHandle<Framework::Procedure::IProcedureManager> m_machine;
     Framework::FrameUpdater::Event<Framework::BoolEventArgs>::Handler m_onPause;

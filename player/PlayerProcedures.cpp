@@ -86,10 +86,15 @@ void ProcedureSampleContent::OnUpdate(Procedure::ProcedureOwner* owner, float el
         return;
     }
     if (!m_released) {
-        if (!Assets::BundleRequests().empty()) return;
+        // The start-up's windows keep their bundles (and the text's bundle with them) open:
+        // the asset itself is what goes.
+        std::string bundle;
+        const std::string key = Assets::GetSearchPath(kBundleAsset, bundle);
+        if (Assets::AssetRequests().contains(key.empty() ? std::string(kBundleAsset) : key)) return;
         m_released = true;
-        PlayerDemo::Report(Text::Format("bundle asset released by frame {0}: no asset or bundle left loaded",
-                                           Engine::Time::frameCount()));
+        PlayerDemo::Report(Text::Format("bundle asset released by frame {0}: the asset is no longer loaded, {1} bundles "
+                                           "stay open for the start-up's windows",
+                                           Engine::Time::frameCount(), Assets::BundleRequests().size()));
     }
     PreReadTables();
     ReadLanguageTexts();

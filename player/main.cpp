@@ -1,13 +1,18 @@
 // The headless player: makes the engine on a fresh data root, loads the first scene with the
 // boot object, steps seventeen seconds of frames at 30 per second and quits. The boot object
 // makes its components once per process, so the next start of the application is a second
-// process on the same data root (this executable again, with --second-start).
+// process on the same data root (this executable again, with --second-start). Without the
+// version check the start-up goes from the logo window to the main window; with
+// --check-version a loopback file server serves the sample's next server version (two changed
+// bundles), the version window fetches and downloads it, and the player quits once the main
+// window has opened.
 #include "app/boot/AppBoot.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
 #include "player/PlayerAnalytics.h"
+#include "player/LoopbackFileServer.h"
 #include "player/PlayerDemo.h"
 
 #include <nlohmann/json.hpp>
@@ -35,6 +40,7 @@ using Quillborne::Player::PlayerDemo;
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
 constexpr int kFrames = 544;         // seventeen seconds: the analytics start events come 15 s after Init
 constexpr std::string_view kSecondStart = "--second-start";
+constexpr std::string_view kCheckVersion = "--check-version";
 
 // A folder of this run alone: players started at the same time never share their files.
 std::filesystem::path MakeDataRoot()
@@ -44,23 +50,42 @@ std::filesystem::path MakeDataRoot()
     return pattern;
 }
 
-void RunWorld(const Engine::WorldOptions& options)
+// The boot object's scene-set fields: the built-in bundles, and the version check against
+// `downloadURL` when one is given (the patch "extra" is what the start downloads).
+nlohmann::json BootFields(const std::string& downloadURL)
+{
+    const std::filesystem::path built = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "streaming" / "Bundles";
+    nlohmann::json fields = {{"buildInBundlesPath", built.string() + "/"}, {"assetsPlatform", "Linux"}};
+    if (downloadURL.empty()) {
+        fields["m_needCheckVersion"] = false;
+    } else {
+        fields["m_needCheckVersion"] = true;
+        fields["downloadURL_Release"] = downloadURL;
+        fields["patches4Init"] = {"extra"};
+    }
+    return fields;
+}
+
+void RunWorld(const Engine::WorldOptions& options, const std::string& downloadURL = {})
 {
     {
         Engine::World world(options);
-        world.RegisterScene("Launch", [](Engine::World& w) {
+        const nlohmann::json fields = BootFields(downloadURL);
+        world.RegisterScene("Launch", [&fields](Engine::World& w) {
             // The boot object with its scene-set fields, applied before it wakes.
             Engine::SceneObject* boot = w.CreateObject("AppBoot");
             boot->SetActive(false);
-            const std::filesystem::path built = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "streaming" / "Bundles";
-            boot->AddComponent<AppBoot>()->ApplyFields({{"buildInBundlesPath", built.string() + "/"}, {"assetsPlatform", "Linux"}});
+            boot->AddComponent<AppBoot>()->ApplyFields(fields);
             boot->SetActive(true);
-            w.CreateObject("PlayerDemo")->AddComponent<PlayerDemo>();
+            // The demo outlives the first scene: the start-up loads the main scene in its place.
+            Engine::SceneObject* demo = w.CreateObject("PlayerDemo");
+            w.DontDestroyOnLoad(demo);
+            demo->AddComponent<PlayerDemo>();
         });
         world.LoadScene("Launch");
         PlayerDemo::Report("scene Launch loaded; data root " + options.dataRoot.string());
 
-        for (int i = 0; i < kFrames && !Engine::Application::QuitRequested(); ++i) {
+        for (int i = 0; i < kFrames && !Engine::Application::QuitRequested() && !PlayerDemo::Finished(); ++i) {
             if (i == kFrames / 2) {
                 world.Pause(true);
                 world.Pause(false);
@@ -97,6 +122,24 @@ int RunSecondStart(const std::filesystem::path& dataRoot)
     return WEXITSTATUS(status);
 }
 
+// The start with the version check: the loopback server holds the next server version.
+int RunCheckVersion(Engine::WorldOptions options)
+{
+    const std::filesystem::path folder = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "server-update";
+    Quillborne::Player::LoopbackFileServer server;
+    if (!server.Start(folder)) {
+        PlayerDemo::Report("the loopback file server cannot serve " + folder.string());
+        return EXIT_FAILURE;
+    }
+    PlayerDemo::Report("loopback file server on 127.0.0.1:" + std::to_string(server.Port()) + " serving " + folder.string());
+    PlayerDemo::RunDemo = false;
+    RunWorld(options, server.Url());
+    server.Stop();
+    PlayerDemo::Report("loopback file server stopped: " + std::to_string(server.Requests()) + " requests, " +
+                       std::to_string(server.Served()) + " files served (" + server.RequestedPaths() + ")");
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -113,6 +156,12 @@ int main(int argc, char** argv)
     if (options.dataRoot.empty()) {
         PlayerDemo::Report("cannot make a data root under " + std::filesystem::temp_directory_path().string());
         return EXIT_FAILURE;
+    }
+    if (argc == 2 && argv[1] == kCheckVersion) {
+        const int result = RunCheckVersion(options);
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataRoot, ignored);
+        return result;
     }
     RunWorld(options);
     PlayerDemo::Report("restarting the world on the same data root");

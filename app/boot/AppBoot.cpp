@@ -1,5 +1,7 @@
 #include "app/boot/AppBoot.h"
 
+#include "app/boot/AssetsAudioClipLoader.h"
+
 #include "app/component/AudioComponent.h"
 #include "app/component/ComponentBoot.h"
 #include "app/component/DataAnalyzeComponent.h"
@@ -39,6 +41,7 @@
 #include "platform/engine/tween/TweenFacility.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
+#include "services/audio/AudioManager.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/windows/UIManager.h"
 
@@ -46,6 +49,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace Quillborne::AppComponent {
@@ -186,6 +190,7 @@ void AppBoot::AwakeResSystem(std::function<void()> onResOk)
         if (error.empty()) {
             m_resReady = true;
             m_resError.clear();
+            InstallAudioClipLoader();
             if (onResOk) onResOk();
             return;
         }
@@ -200,25 +205,39 @@ void AppBoot::AwakeResSystem(std::function<void()> onResOk)
         Assets::Initialize(std::move(completed));
 }
 
+void AppBoot::InstallAudioClipLoader()
+{
+    // The audio names are asset paths: the clips come from the asset system, once it is ready.
+    // A loader set by other code (the player's demo) stays.
+    auto* audio = dynamic_cast<Framework::Audio::AudioManager*>(FrameworkBoot::GetModule<Framework::Audio::IAudioManager>());
+    if (audio != nullptr && !audio->HasClipLoader()) audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
+}
+
 void AppBoot::ShowResSystemError(const std::string& error)
+{
+    ShowFailureBox(error, [this] { AwakeResSystem([this] { AwakeProcedure(); }); });
+}
+
+void AppBoot::ShowFailureBox(const std::string& error, std::function<void()> retry)
 {
     // The box lives under the UI root and its pool group.
     InitialPool();
     InitialUI();
-    m_resBoxOpening = true;
+    // A box that could not be made answers during Show: that is no choice of the user's, so
+    // nothing follows (the failure is logged). Boxes can stack, so the flag is per call.
+    auto opening = std::make_shared<bool>(true);
     (void)Framework::UI::MessageBox::Show(
         ResErrorTitle, error,
-        [this](bool retry) {
-            // A box that could not be made answers during Show: that is no choice of the user's,
-            // so the boot stays on its first scene (the failure is logged).
-            if (m_resBoxOpening) return;
-            if (retry)
-                AwakeResSystem([this] { AwakeProcedure(); });
-            else
+        [opening, retry = std::move(retry)](bool again) {
+            if (*opening) return;
+            if (again) {
+                if (retry) retry();
+            } else {
                 ComponentBoot::Shutdown(ShutdownType::Quit);
+            }
         },
         ResRetryText, ResQuitText);
-    m_resBoxOpening = false;
+    *opening = false;
 }
 
 void AppBoot::AwakeProcedure()

@@ -122,6 +122,11 @@ public:
     // Destroys the boot object's scene object; the stop sequence runs at the end of the frame.
     void Shutdown();
 
+    // The start-up's failure box: "提示" with the error, "重试" runs `retry`, "退出" ends the
+    // application through the component registry. A box that cannot be made is logged and
+    // neither runs: the start-up stays where it is.
+    void ShowFailureBox(const std::string& error, std::function<void()> retry);
+
     // Whole seconds since 1970 UTC, the fraction rounded half to even.
     static std::int64_t GetLocalTimeStampSeconds();
     static std::int64_t RoundMillisecondsToSeconds(std::int64_t milliseconds);
@@ -154,6 +159,7 @@ private:
     void AwakePlugins();
     void AwakeResSystem(std::function<void()> onResOk);
     void AwakeProcedure();
+    void InstallAudioClipLoader();
     void RestrictUIMaxOpenNum();
     void OnLowMemory();
     // The failure box: retry the asset system, or quit.
@@ -178,7 +184,6 @@ private:
     std::unique_ptr<Framework::Assets::Assets> m_assets;
     bool m_resReady = false;
     std::string m_resError;
-    bool m_resBoxOpening = false;
     bool m_poolMade = false;
     bool m_uiMade = false;
     int m_lowMemoryListener = 0;

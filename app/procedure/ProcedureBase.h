@@ -2,6 +2,7 @@
 // machine it runs in, so a procedure's own helpers can change state outside the hooks.
 #pragma once
 
+#include "kernel/procedure/IProcedureManager.h"
 #include "kernel/procedure/ProcedureBase.h"
 
 namespace Quillborne::App {

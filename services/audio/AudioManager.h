@@ -35,6 +35,7 @@ public:
     // Where clips come from; the application sets the asset system's loader. Without one
     // every play fails as a clip that did not load.
     void SetClipLoader(std::shared_ptr<IAudioClipLoader> loader) { m_loader = std::move(loader); }
+    bool HasClipLoader() const { return m_loader != nullptr; }
 
     void Init(Engine::Transform& root) override;
     bool GetBgmEnable() const override { return m_BgmEnable; }

@@ -6,6 +6,8 @@
 #include "platform/engine/PathCheck.h"
 #include "platform/engine/UserDataFile.h"
 #include "platform/engine/assets/AssetBundleWriter.h"
+#include "platform/engine/assets/BundleArchive.h"
+#include "platform/engine/assets/BundleFormat.h"
 #include "platform/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -52,6 +55,8 @@ struct BundleSource {
     bool inPackage = false;
     std::vector<std::string> dependencies;
     std::vector<SourceEntry> entries;
+    // A bundle made by another tool: its bytes are taken as they are.
+    fs::path prebuiltFile;
 };
 
 struct PatchSource {
@@ -136,6 +141,12 @@ SourceEntry Entry(const json& item, const fs::path& base, const std::string& whe
     return entry;
 }
 
+PatchSource PatchFrom(const json& item, const std::string& where)
+{
+    if (!item.is_object()) throw BuildError(where + " must be an object");
+    return PatchSource{Text(item, "name", where), Texts(item, "bundles", where)};
+}
+
 Description Parse(const fs::path& file)
 {
     std::string why;
@@ -179,12 +190,50 @@ Description Parse(const fs::path& file)
         if (!patches.is_array()) throw BuildError("\"patches\" must be a list");
         for (const json& item : patches) {
             const std::string where = "patch " + std::to_string(description.patches.size());
-            if (!item.is_object()) throw BuildError(where + " must be an object");
-            PatchSource patch{Text(item, "name", where), Texts(item, "bundles", where)};
-            description.patches.push_back(std::move(patch));
+            description.patches.push_back(PatchFrom(item, where));
         }
     }
     return description;
+}
+
+// A later server version: new version, new sources for some assets, perhaps new patches.
+void ApplyUpdate(Description& description, const fs::path& file)
+{
+    std::string why;
+    auto read = Engine::Json::JsonDocument<json>::Read(ReadFile(file), &why);
+    if (!read) throw BuildError(file.string() + " is no JSON document: " + why);
+    const json root = std::move(*read);
+    if (!root.is_object()) throw BuildError(file.string() + " must hold one JSON object");
+    const fs::path base = file.has_parent_path() ? file.parent_path() : fs::path(".");
+
+    const std::string version = Text(root, "version", "the update");
+    if (!DottedVersion::IsValid(version))
+        throw BuildError("the update's version \"" + version + "\" is not a dotted version of two to four numbers");
+    const auto order = DottedVersion::Compare(version, description.version);
+    if (!order || *order != std::strong_ordering::greater)
+        throw BuildError("the update's version " + version + " is not newer than " + description.version);
+    description.version = version;
+
+    for (const auto& [path, source] : Member(root, "replace", json::value_t::object, "the update").items()) {
+        const std::string where = "the update of " + path;
+        if (!source.is_string()) throw BuildError(where + " must name a source file");
+        SourceEntry* found = nullptr;
+        for (BundleSource& bundle : description.bundles)
+            for (SourceEntry& entry : bundle.entries)
+                if (entry.path == path) found = &entry;
+        if (found == nullptr) throw BuildError(where + ": no bundle holds that asset");
+        fs::path replacement = SourceFile(base, source.get<std::string>(), where);
+        // An update that changes nothing would leave the bundle's CRC as it was.
+        if (ReadFile(replacement) == ReadFile(found->file)) throw BuildError(where + " changes nothing");
+        found->file = std::move(replacement);
+    }
+
+    const json& patches = Member(root, "patches", json::value_t::null, "the update");
+    if (patches.is_null()) return;
+    if (!patches.is_array()) throw BuildError("the update's \"patches\" must be a list");
+    description.patches.clear();
+    for (const json& item : patches)
+        description.patches.push_back(PatchFrom(item, "the update's patch " + std::to_string(description.patches.size())));
 }
 
 // Names unique, dependencies known, acyclic and not on themselves, asset paths held once: the
@@ -247,8 +296,31 @@ std::string ContentHash(const std::string& bytes)
     return Hex(digest, length);
 }
 
+// A bundle another tool made, read through its own index; the entries only name its content.
+BundleSource Prebuilt(const BundleBuildOptions::Prebuilt& made)
+{
+    const std::string where = "the prebuilt bundle " + made.name;
+    if (auto problem = BundleRef::NameProblem(made.name); !problem.empty())
+        throw BuildError(where + ": the name " + std::string(problem));
+    std::string why;
+    std::unique_ptr<Engine::BundleArchive> archive = Engine::BundleArchive::OpenFile(made.file, why);
+    if (!archive) throw BuildError(where + " (" + made.file.string() + ") cannot be opened: " + why);
+    std::optional<std::string> text = archive->Read(Engine::BundleFormat::IndexEntry, Engine::BundleFormat::MaxIndexBytes, why);
+    if (!text) throw BuildError(where + " has no index: " + why);
+    std::optional<Engine::BundleIndex> index = Engine::BundleIndex::Parse(*text, why);
+    if (!index) throw BuildError(where + " has a bad index: " + why);
+    BundleSource bundle;
+    bundle.name = made.name;
+    bundle.inPackage = true;
+    bundle.prebuiltFile = made.file;
+    for (const Engine::BundleIndex::Entry& entry : index->assets) bundle.entries.push_back({entry.path, entry.type, {}, false});
+    for (const std::string& scene : index->scenes) bundle.entries.push_back({scene, Engine::AssetType::Bytes, {}, true});
+    return bundle;
+}
+
 std::string Pack(const BundleSource& bundle)
 {
+    if (!bundle.prebuiltFile.empty()) return ReadFile(bundle.prebuiltFile);
     Engine::AssetBundleWriter writer;
     for (const SourceEntry& entry : bundle.entries) {
         const bool added = entry.scene ? writer.AddScene(entry.path, ReadFile(entry.file)) : writer.AddFile(entry.path, entry.file, entry.type);
@@ -271,7 +343,10 @@ bool BundleBuilder::Run()
 {
     m_error.clear();
     try {
-        const Description description = Parse(m_options.description);
+        Description description = Parse(m_options.description);
+        if (!m_options.update.empty()) ApplyUpdate(description, m_options.update);
+        for (const BundleBuildOptions::Prebuilt& made : m_options.prebuilt) description.bundles.push_back(Prebuilt(made));
+        const bool package = m_options.update.empty();
         std::map<std::string, std::int32_t> positions;
         Check(description, positions);
 
@@ -316,12 +391,12 @@ bool BundleBuilder::Run()
 
         for (std::size_t b = 0; b < description.bundles.size(); ++b) {
             const BundleSource& source = description.bundles[b];
-            if (source.inPackage) WriteOut(m_options.builtInFolder / source.name, packed[b]);
+            if (package && source.inPackage) WriteOut(m_options.builtInFolder / source.name, packed[b]);
             if (!m_options.serverFolder.empty()) WriteOut(m_options.serverFolder / source.name, packed[b]);
         }
         // The manifests last: a reader never finds one that names a bundle not written yet.
         std::string error;
-        if (!versions.Save(m_options.builtInFolder / "versions.bundle", &error)) throw BuildError(error);
+        if (package && !versions.Save(m_options.builtInFolder / "versions.bundle", &error)) throw BuildError(error);
         if (!m_options.serverFolder.empty() && !versions.Save(m_options.serverFolder / "versions.bundle", &error))
             throw BuildError(error);
         m_versions = std::move(versions);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Quillborne::Tools {
 
@@ -17,6 +18,19 @@ struct BundleBuildOptions {
     std::filesystem::path builtInFolder;
     // The server's folder for one platform: every bundle and the manifest. Empty: not written.
     std::filesystem::path serverFolder;
+    // A later server version of the description (update.json): its "version", its "replace"
+    // (asset path to a new source, relative to its own folder; each must change the bytes) and
+    // its "patches" (when given) take the description's place. With it only the server folder
+    // is written: the installed package stays the description's.
+    std::filesystem::path update;
+    // In-package bundles another build tool made (the table bundle): each is shipped and
+    // served byte for byte under its name, and its index's assets and scenes are listed in the
+    // manifest behind the described bundles.
+    struct Prebuilt {
+        std::string name;
+        std::filesystem::path file;
+    };
+    std::vector<Prebuilt> prebuilt;
 };
 
 class BundleBuilder {

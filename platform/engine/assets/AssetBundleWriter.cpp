@@ -23,6 +23,12 @@ std::string Quoted(std::string_view text) { return "\"" + PathCheck::Printable(t
 
 bool IndexType(AssetType type) { return ParseIndexAssetType(ToString(type)).has_value(); }
 
+// Every entry carries this DOS date and time (2000-01-01 00:00:00): the same content makes the
+// same bytes, hence the same CRC, whenever and wherever it is built, so a rebuild that changes
+// nothing never makes the clients fetch a bundle again.
+constexpr zip_uint16_t kEntryDosDate = ((2000 - 1980) << 9) | (1 << 5) | 1;
+constexpr zip_uint16_t kEntryDosTime = 0;
+
 // Adds every entry to an archive that is open for writing; the contents must outlive zip_close.
 bool Fill(zip_t* archive, const std::vector<std::pair<const std::string*, const std::string*>>& entries, bool compressed,
           std::string& error)
@@ -36,6 +42,10 @@ bool Fill(zip_t* archive, const std::vector<std::pair<const std::string*, const 
         const zip_int64_t added = zip_file_add(archive, name->c_str(), source, ZIP_FL_ENC_UTF_8);
         if (added < 0) {
             zip_source_free(source);
+            error = zip_strerror(archive);
+            return false;
+        }
+        if (zip_file_set_dostime(archive, static_cast<zip_uint64_t>(added), kEntryDosTime, kEntryDosDate, 0) != 0) {
             error = zip_strerror(archive);
             return false;
         }

@@ -6,6 +6,7 @@
 #include "app/component/EventComponent.h"
 #include "app/component/ProcedureComponent.h"
 #include "app/procedure/ProcedureLaunch.h"
+#include "app/procedure/ProcedureSplash.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/Application.h"
@@ -175,8 +176,11 @@ TEST_F(AppBootTest, BootMakesTheSixteenComponentsInOrderStartsTheAssetsAndEnters
     EXPECT_EQ(typeid(*boot->Procedures()[static_cast<std::size_t>(boot->AwakeProcedureIndex())]), typeid(App::ProcedureLaunch));
 
     ASSERT_TRUE(FramesUntil([&] { return boot->ResSystemReady(); })) << boot->ResSystemError();
+    ASSERT_NE(AppBoot::Procedure->EntranceProcedure(), nullptr);
+    EXPECT_EQ(typeid(*AppBoot::Procedure->EntranceProcedure()), typeid(App::ProcedureLaunch));
+    // The launch procedure goes on to the logo inside its own entry.
     ASSERT_NE(AppBoot::Procedure->CurrentProcedure(), nullptr);
-    EXPECT_EQ(typeid(*AppBoot::Procedure->CurrentProcedure()), typeid(App::ProcedureLaunch));
+    EXPECT_EQ(typeid(*AppBoot::Procedure->CurrentProcedure()), typeid(App::ProcedureSplash));
     EXPECT_GT(boot->AppOpenDurationTimeStamp(), 0);
     EXPECT_TRUE(boot->Procedures().empty());
 
@@ -373,7 +377,8 @@ TEST_F(AppBootFailureTest, FailureLogsTwoLinesShowsTheBoxAndRetryStartsTheProced
     box->OnClickOk();
     ASSERT_TRUE(FramesUntil([&] { return boot->ResSystemReady(); })) << boot->ResSystemError();
     EXPECT_EQ(m_attempts, 2);
-    EXPECT_EQ(typeid(*AppBoot::Procedure->CurrentProcedure()), typeid(App::ProcedureLaunch));
+    EXPECT_EQ(typeid(*AppBoot::Procedure->EntranceProcedure()), typeid(App::ProcedureLaunch));
+    EXPECT_EQ(typeid(*AppBoot::Procedure->CurrentProcedure()), typeid(App::ProcedureSplash));
     EXPECT_FALSE(Engine::Application::QuitRequested());
 }
 

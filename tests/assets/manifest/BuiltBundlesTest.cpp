@@ -45,12 +45,16 @@ TEST(BuiltBundlesTest, TheBuiltInManifestDescribesTheSampleBundles)
 {
     const Versions versions = LoadOrFail(BuiltIn / "versions.bundle", false);
     EXPECT_EQ(versions.ver, "1.0.0");
-    ASSERT_EQ(versions.bundles.size(), 4u);
+    ASSERT_EQ(versions.bundles.size(), 5u);
     const BundleRef* common = versions.GetBundle("common.bundle");
     const BundleRef* ui = versions.GetBundle("ui/main.bundle");
     const BundleRef* audio = versions.GetBundle("audio.bundle");
     const BundleRef* extra = versions.GetBundle("extra.bundle");
-    ASSERT_TRUE(common && ui && audio && extra);
+    // The table packer's bundle, shipped as it was made.
+    const BundleRef* tables = versions.GetBundle("tables/table_json_config.bundle");
+    ASSERT_TRUE(common && ui && audio && extra && tables);
+    EXPECT_EQ(tables->location, 1);
+    EXPECT_TRUE(tables->children.ToVector().empty());
     EXPECT_EQ(common->location, 1);
     EXPECT_EQ(ui->location, 1);
     EXPECT_EQ(audio->location, 1);
@@ -60,7 +64,7 @@ TEST(BuiltBundlesTest, TheBuiltInManifestDescribesTheSampleBundles)
     EXPECT_EQ(extra->children.ToVector(), std::vector<std::int32_t>{common->id});
     ASSERT_EQ(versions.GetFiles("extra").size(), 1u);
     EXPECT_EQ(versions.GetFiles("extra")[0].name, "extra.bundle");
-    EXPECT_EQ(versions.GetFilesInBuild().size(), 3u);
+    EXPECT_EQ(versions.GetFilesInBuild().size(), 4u);
 }
 
 TEST(BuiltBundlesTest, EachBundleFileHasTheLengthAndCrcItsEntryGives)

@@ -45,12 +45,25 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    Run Build(const std::string& description)
+    // `extra`: further arguments, already quoted.
+    Run Build(const std::string& description, const std::string& extra = {})
     {
         WriteFile(Sources() / "bundles.json", description);
         const fs::path log = dataRoot() / "builder.log";
         const std::string command = std::string("'") + QUILL_BUNDLE_BUILDER + "' '" + (Sources() / "bundles.json").string() +
-                                    "' '" + (Out() / "built").string() + "' '" + (Out() / "server").string() + "' > '" +
+                                    "' '" + (Out() / "built").string() + "' '" + (Out() / "server").string() + "' " + extra +
+                                    " > '" + log.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
+    }
+
+    // The --update form: the update description beside the sources, into its own server folder.
+    Run BuildUpdate(const std::string& update)
+    {
+        WriteFile(Sources() / "update.json", update);
+        const fs::path log = dataRoot() / "update.log";
+        const std::string command = std::string("'") + QUILL_BUNDLE_BUILDER + "' --update '" + (Sources() / "update.json").string() +
+                                    "' '" + (Sources() / "bundles.json").string() + "' '" + (Out() / "next").string() + "' > '" +
                                     log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
@@ -138,6 +151,85 @@ TEST_F(BundleBuilderToolTest, DependencyCyclesAndBadVersionsAreRefused)
     EXPECT_EQ(patch.exitCode, 1);
     EXPECT_NE(patch.output.find("not described"), std::string::npos) << patch.output;
     EXPECT_FALSE(fs::exists(Out() / "built" / "versions.bundle"));
+}
+
+TEST_F(BundleBuilderToolTest, AnUpdateChangesTheNamedAssetsBundlesAndPatchesOfTheServerVersionOnly)
+{
+    ASSERT_EQ(Build(Description()).exitCode, 0);
+    const std::string shipped = ReadFile(Out() / "built" / "versions.bundle");
+    WriteFile(Sources() / "next" / "a.txt", "alpha, changed");
+    const Run run = BuildUpdate(R"({"version": "2.2", "replace": {"Assets/A/a.txt": "next/a.txt"},
+        "patches": [{"name": "late", "bundles": ["one.bundle", "two/b.bundle"]}]})");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    auto before = Versions::Load(Out() / "server" / "versions.bundle", false);
+    auto after = Versions::Load(Out() / "next" / "versions.bundle", false);
+    ASSERT_TRUE(before && after) << before.error << after.error;
+    EXPECT_EQ(after.versions->ver, "2.2");
+    const auto* oneBefore = before.versions->GetBundle("one.bundle");
+    const auto* oneAfter = after.versions->GetBundle("one.bundle");
+    ASSERT_TRUE(oneBefore && oneAfter);
+    EXPECT_NE(oneAfter->crc, oneBefore->crc);
+    EXPECT_EQ(after.versions->GetBundle("two/b.bundle")->crc, before.versions->GetBundle("two/b.bundle")->crc);
+    EXPECT_EQ(after.versions->GetFiles("late").size(), 2u);
+    // The installed package is the description's, untouched.
+    EXPECT_EQ(ReadFile(Out() / "built" / "versions.bundle"), shipped);
+    EXPECT_FALSE(fs::exists(Out() / "next" / "built"));
+
+    struct Case { const char* what; std::string update; const char* mentioning; };
+    const Case cases[] = {
+        {"same version", R"({"version": "2.1", "replace": {}})", "not newer"},
+        {"older version", R"({"version": "2.0.9", "replace": {}})", "not newer"},
+        {"unknown asset", R"({"version": "2.2", "replace": {"Assets/Z/z.txt": "next/a.txt"}})", "no bundle holds"},
+        {"unchanged bytes", R"({"version": "2.2", "replace": {"Assets/B/b.json": "b.json"}})", "changes nothing"},
+        {"escaping source", R"({"version": "2.2", "replace": {"Assets/A/a.txt": "../../x"}})", "no safe relative path"},
+        {"unknown patch bundle", R"({"version": "2.2", "replace": {}, "patches": [{"name": "p", "bundles": ["gone.bundle"]}]})",
+         "not described"},
+    };
+    const std::string next = ReadFile(Out() / "next" / "versions.bundle");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run refused = BuildUpdate(c.update);
+        EXPECT_EQ(refused.exitCode, 1) << refused.output;
+        EXPECT_NE(refused.output.find(c.mentioning), std::string::npos) << refused.output;
+        EXPECT_EQ(ReadFile(Out() / "next" / "versions.bundle"), next);
+    }
+}
+
+// A bundle another tool made (the table packer's) ships and is served byte for byte, its
+// assets listed behind the described bundles; a missing one stops the run before any output.
+TEST_F(BundleBuilderToolTest, APrebuiltBundleIsShippedAsItIsAndListedInTheManifest)
+{
+    // The prebuilt bundle: the first bundle of a description of its own, built aside.
+    WriteFile(Sources() / "made.json", R"({"version": "1.0", "bundles": [{"name": "made.bundle", "inPackage": true,
+        "assets": [{"path": "Assets/T/table.asset", "type": "Config", "source": "b.json"}]}]})");
+    const std::string aside = std::string("'") + QUILL_BUNDLE_BUILDER + "' '" + (Sources() / "made.json").string() + "' '" +
+                              (dataRoot() / "aside").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(aside.c_str()), 0);
+    const fs::path made = dataRoot() / "aside" / "made.bundle";
+    ASSERT_TRUE(fs::exists(made));
+
+    const Run run = Build(Description(), "--with 'tables/t.bundle' '" + made.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto built = Versions::Load(Out() / "built" / "versions.bundle", false);
+    ASSERT_TRUE(built) << built.error;
+    const Versions& versions = *built.versions;
+    ASSERT_EQ(versions.bundles.size(), 3u);
+    const BundleRef* tables = versions.GetBundle("tables/t.bundle");
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(tables->location, 1);
+    ASSERT_EQ(versions.assets.size(), 3u);
+    EXPECT_EQ(versions.GetAssetPath(versions.assets[2]), "Assets/T/table.asset");
+    EXPECT_EQ(versions.assets[2].bundle, tables->id);
+    EXPECT_EQ(ReadFile(Out() / "built" / "tables/t.bundle"), ReadFile(made));
+    EXPECT_EQ(ReadFile(Out() / "server" / "tables/t.bundle"), ReadFile(made));
+    EXPECT_EQ(tables->len, static_cast<std::int64_t>(ReadFile(made).size()));
+
+    const std::string before = ReadFile(Out() / "built" / "versions.bundle");
+    const Run missing = Build(Description(), "--with 'tables/t.bundle' '" + (dataRoot() / "none.bundle").string() + "'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("the prebuilt bundle tables/t.bundle"), std::string::npos) << missing.output;
+    EXPECT_EQ(ReadFile(Out() / "built" / "versions.bundle"), before);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace BundleTestKit;
@@ -80,6 +83,16 @@ TEST_F(AssetBundleTest, StoredEntriesReadAsDeflatedOnesDo)
     EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("Assets/Res/Text/Long.txt")->text(), repeated);
     EXPECT_EQ(bundle->LoadAsset<Engine::Texture2D>("Assets/Res/Sprite/Icon.png")->width(), 32);
     EXPECT_EQ(Errors(), 0);
+}
+
+// DOS times count in steps of 2 s: a build 2 s later would carry another time.
+TEST_F(AssetBundleTest, TheSameContentMakesTheSameBytesWheneverItIsBuilt)
+{
+    const auto first = Sample().ToBytes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const auto second = Sample().ToBytes();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(*first == *second);
 }
 
 TEST_F(AssetBundleTest, TheBundleListsItsAssetsAndScenesInIndexOrder)
