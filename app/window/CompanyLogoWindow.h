@@ -70,7 +70,7 @@ protected:
 private:
     void GetObservedComponents();
     void ResetValues();
-    // Invokes the callback when set. Nothing in the app calls it; a template's own animation may.
+    // Invokes the callback when set (once, at opening); a throwing one is logged, the opening goes on.
     void FinshAnim();
     // The alpha tween of the window and its children; its end runs the base's animation.
     void StartFade(std::optional<float> from, float to, float seconds, bool enter,
