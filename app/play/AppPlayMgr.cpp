@@ -206,19 +206,12 @@ void AppPlayMgr::RunPrivacySteps()
 {
     m_privacyStepsDone = true;
     if (UIManager::GetUI<UserPrivacyAgreeWindow>() != nullptr) UIManager::CloseAndDestroyUIWindow<UserPrivacyAgreeWindow>(true);
-    m_wait = Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::AfterFirstWait));
+    (void)Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::AfterFirstWait));
 }
 
 void AppPlayMgr::AfterFirstWait()
 {
-    m_wait = Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::AfterSecondWait));
-}
-
-void AppPlayMgr::AfterSecondWait()
-{
-    m_wait = {};
-    if (_permissionStorage == Engine::PermissionState::ShouldAsk || _permissionPhone == Engine::PermissionState::ShouldAsk)
-        RequestAndroidPermissions();
+    (void)Engine::MainThreadDelay::Milliseconds(1, WhileAlive(&AppPlayMgr::TryGetAndroidPermissions));
 }
 
 // ---- Permissions ----

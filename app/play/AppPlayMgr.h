@@ -129,7 +129,6 @@ private:
     void OnEnterProcedureAppPlayInitOkAndPrivacyOK();
     void RunPrivacySteps();
     void AfterFirstWait();
-    void AfterSecondWait();
 
     void CheckAndroidPermissions();
     void RequestAndroidPermissions();
@@ -162,7 +161,6 @@ private:
 
     bool m_appPlayStepRan = false;
     bool m_privacyStepsDone = false;
-    Engine::DelayHandle m_wait;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

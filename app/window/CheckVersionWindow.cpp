@@ -3,7 +3,6 @@
 #include "app/boot/AppBoot.h"
 #include "app/play/AppPlayMgr.h"
 #include "kernel/utility/Text.h"
-#include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Widgets.h"
@@ -35,9 +34,7 @@ void CheckVersionWindow::GetObservedComponents()
 void CheckVersionWindow::OnOpen()
 {
     UIWindowBase::OnOpen();
-    _realTargetProcessValue = InitialTargetValue;
-    _seeCurrentProcesValue = 0;
-    _progressBarOk = false;
+    _bar.Reset();
     _isLoadingScene = false;
 }
 
@@ -63,7 +60,7 @@ void CheckVersionWindow::SetMessageString(std::string_view msg)
 void CheckVersionWindow::SetLoadSceneProgressValue(float progress)
 {
     _isLoadingScene = true;
-    if (progress >= _realTargetProcessValue) _realTargetProcessValue = progress;
+    _bar.RaiseTarget(progress);
 }
 
 void CheckVersionWindow::Update()
@@ -73,18 +70,9 @@ void CheckVersionWindow::Update()
 
 void CheckVersionWindow::StepProgress(float deltaTime)
 {
-    if (_realTargetProcessValue >= _seeCurrentProcesValue && deltaTime > 0) {
-        // The speed grows with the shown value: slow at first, faster towards the end.
-        _seeCurrentProcesValue = Engine::Mathf::MoveTowards(
-            _seeCurrentProcesValue, _realTargetProcessValue,
-            (_seeCurrentProcesValue + _progressAnimationMultiplier) * deltaTime);
-        if (Engine::Slider* bar = m_Slider_percentage.Get()) bar->SetValue(_seeCurrentProcesValue);
-    }
-    if (_seeCurrentProcesValue > ProgressThreshold && !_progressBarOk) {
-        _progressBarOk = true;
-        const AppComponent::AppBoot* boot = AppComponent::AppBoot::Existing();
-        if (boot != nullptr && boot->NeedCheckVersion()) AppPlayMgr::Instance().CheckVersionWindowProgressDone();
-    }
+    if (!_bar.Step(deltaTime, m_Slider_percentage.Get())) return;
+    const AppComponent::AppBoot* boot = AppComponent::AppBoot::Existing();
+    if (boot != nullptr && boot->NeedCheckVersion()) AppPlayMgr::Instance().CheckVersionWindowProgressDone();
 }
 
 }  // namespace Quillborne::App

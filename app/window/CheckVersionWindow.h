@@ -4,6 +4,7 @@
 // more than 0.95, gives the start gate its window signal (when the boot object checks versions).
 #pragma once
 
+#include "app/window/StartProgressBar.h"
 #include "platform/engine/ObjectHandle.h"
 #include "ui/windows/UIWindowBase.h"
 
@@ -19,7 +20,7 @@ namespace Quillborne::App {
 
 class CheckVersionWindow : public Framework::UI::UIWindowBase {
 public:
-    static constexpr float InitialTargetValue = 0.3f;
+    static constexpr float InitialTargetValue = StartProgressBar::InitialTargetValue;
     static constexpr float ProgressThreshold = 0.95f;
     static constexpr float ProgressAnimationMultiplier = 0.7f;
 
@@ -38,9 +39,9 @@ public:
 
     // ---- State, for the procedures and tests ----
     bool IsLoadingScene() const { return _isLoadingScene; }
-    float RealTargetProcessValue() const { return _realTargetProcessValue; }
-    float SeeCurrentProcesValue() const { return _seeCurrentProcesValue; }
-    bool ProgressBarOk() const { return _progressBarOk; }
+    float RealTargetProcessValue() const { return _bar.Target(); }
+    float SeeCurrentProcesValue() const { return _bar.Shown(); }
+    bool ProgressBarOk() const { return _bar.PastThreshold(); }
 
     // One step of the bar animation over `deltaTime` seconds of scaled time (the frame's update
     // runs it with the frame's delta while the scene loads).
@@ -62,10 +63,7 @@ private:
     void GetObservedComponents();
 
     bool _isLoadingScene = false;
-    float _realTargetProcessValue = InitialTargetValue;
-    float _seeCurrentProcesValue = InitialTargetValue;
-    float _progressAnimationMultiplier = ProgressAnimationMultiplier;
-    bool _progressBarOk = false;
+    StartProgressBar _bar{ProgressAnimationMultiplier, ProgressThreshold};
 };
 
 }  // namespace Quillborne::App

@@ -2,7 +2,6 @@
 
 #include "app/play/AppPlayMgr.h"
 #include "kernel/log/Log.h"
-#include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Widgets.h"
@@ -56,9 +55,7 @@ void CompanyLogoWindow::GetObservedComponents()
 void CompanyLogoWindow::ResetValues()
 {
     _animFinishCallback = ActionOf(m_OpenUIParams);
-    _realTargetProcessValue = InitialTargetValue;
-    _seeCurrentProcesValue = 0;
-    _progressBarOk = false;
+    _bar.Reset();
 }
 
 void CompanyLogoWindow::OnOpen()
@@ -81,7 +78,7 @@ void CompanyLogoWindow::FinshAnim()
 
 void CompanyLogoWindow::SetProgressValue(float progress)
 {
-    if (progress >= _realTargetProcessValue) _realTargetProcessValue = progress;
+    _bar.RaiseTarget(progress);
 }
 
 void CompanyLogoWindow::SetMessageString(std::string_view) {}
@@ -90,16 +87,7 @@ void CompanyLogoWindow::Update() { StepProgress(Engine::Time::deltaTime()); }
 
 void CompanyLogoWindow::StepProgress(float deltaTime)
 {
-    if (_realTargetProcessValue >= _seeCurrentProcesValue && deltaTime > 0) {
-        _seeCurrentProcesValue = Engine::Mathf::MoveTowards(
-            _seeCurrentProcesValue, _realTargetProcessValue,
-            (_seeCurrentProcesValue + _progressAnimationMultiplier) * deltaTime);
-        if (Engine::Slider* bar = m_Slider_percentage.Get()) bar->SetValue(_seeCurrentProcesValue);
-    }
-    if (_seeCurrentProcesValue > ProgressThreshold && !_progressBarOk) {
-        _progressBarOk = true;
-        AppPlayMgr::Instance().LogoWindowProgressDone();
-    }
+    if (_bar.Step(deltaTime, m_Slider_percentage.Get())) AppPlayMgr::Instance().LogoWindowProgressDone();
 }
 
 // The fade runs on the tween runner; its completion starts the base animation, which invokes

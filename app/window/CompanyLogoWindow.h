@@ -3,6 +3,7 @@
 // gives the start gate its logo signal. It fades in over 0.1 s and out over 0.3 s.
 #pragma once
 
+#include "app/window/StartProgressBar.h"
 #include "platform/engine/ObjectHandle.h"
 #include "ui/windows/UIWindowBase.h"
 
@@ -24,7 +25,7 @@ public:
     // in the parameter as a std::function<void()> (or a plain function pointer).
     using AnimFinishCallback = std::function<void()>;
 
-    static constexpr float InitialTargetValue = 0.3f;
+    static constexpr float InitialTargetValue = StartProgressBar::InitialTargetValue;
     static constexpr float ProgressThreshold = 0.6f;
     static constexpr float ProgressAnimationMultiplier = 0.25f;
     static constexpr float FadeInSeconds = 0.1f;
@@ -38,9 +39,9 @@ public:
     void SetMessageString(std::string_view msg);
 
     // ---- State, for the procedures and tests ----
-    float RealTargetProcessValue() const { return _realTargetProcessValue; }
-    float SeeCurrentProcesValue() const { return _seeCurrentProcesValue; }
-    bool ProgressBarOk() const { return _progressBarOk; }
+    float RealTargetProcessValue() const { return _bar.Target(); }
+    float SeeCurrentProcesValue() const { return _bar.Shown(); }
+    bool ProgressBarOk() const { return _bar.PastThreshold(); }
     bool HasAnimFinishCallback() const { return static_cast<bool>(_animFinishCallback); }
 
     // One step of the bar animation over `deltaTime` seconds of scaled time (the frame's update
@@ -69,7 +70,7 @@ protected:
 private:
     void GetObservedComponents();
     void ResetValues();
-    // Invokes the callback when set. Nothing in the app calls it; a template's own animation may.
+    // Invokes the callback when set (once, at opening); a throwing one is logged, the opening goes on.
     void FinshAnim();
     // The alpha tween of the window and its children; its end runs the base's animation.
     void StartFade(std::optional<float> from, float to, float seconds, bool enter,
@@ -79,10 +80,7 @@ private:
                      const Framework::UI::UICallBack& callBack, const Framework::UI::UIParams& objs);
 
     AnimFinishCallback _animFinishCallback;
-    float _realTargetProcessValue = InitialTargetValue;
-    float _seeCurrentProcesValue = InitialTargetValue;
-    float _progressAnimationMultiplier = ProgressAnimationMultiplier;
-    bool _progressBarOk = false;
+    StartProgressBar _bar{ProgressAnimationMultiplier, ProgressThreshold};
 };
 
 }  // namespace Quillborne::App

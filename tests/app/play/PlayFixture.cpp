@@ -14,6 +14,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/audio/IAudioClipLoader.h"
 #include "platform/engine/pool/PoolGroup.h"
+#include "tests/app/BootScene.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIWindowBase.h"
 
@@ -104,15 +105,8 @@ void PlayTest::SetUp()
     // Without the asset system the procedure machine never starts: the play manager is the
     // only one to drive the gate here.
     AppComponent::AppBoot::InitializeAssets = [](Framework::Assets::Assets::Completed) {};
-    world().RegisterScene("Launch", [this](Engine::World& scene) {
-        Engine::SceneObject* object = scene.CreateObject("Boot");
-        object->SetActive(false);
-        boot = object->AddComponent<AppComponent::AppBoot>();
-        // The logo window is the live start window unless a case asks for the version check.
-        boot->ApplyFields({{"m_needCheckVersion", false}});
-        object->SetActive(true);
-    });
-    world().LoadScene("Launch");
+    // The logo window is the live start window unless a case asks for the version check.
+    boot = LoadBootScene(world(), {{"m_needCheckVersion", false}});
     ASSERT_NE(boot, nullptr);
     boot->InitialPool();
     boot->InitialUI();

@@ -3,6 +3,7 @@
 #include "assets/hotfix/FrameworkConstant.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Resources.h"
+#include "tests/app/BootScene.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/windows/UIManager.h"
 
@@ -43,15 +44,7 @@ AppComponent::AppBoot* StartWindowsTest::Boot(const nlohmann::json& fields)
 {
     // The asset system never reports, so the procedures stay where the boot object left them.
     AppComponent::AppBoot::InitializeAssets = [](Framework::Assets::Assets::Completed) {};
-    AppComponent::AppBoot* boot = nullptr;
-    world().RegisterScene("Launch", [&](Engine::World& w) {
-        Engine::SceneObject* object = w.CreateObject("Boot");
-        object->SetActive(false);
-        boot = object->AddComponent<AppComponent::AppBoot>();
-        boot->ApplyFields(fields);
-        object->SetActive(true);
-    });
-    world().LoadScene("Launch");
+    AppComponent::AppBoot* boot = LoadBootScene(world(), fields);
     if (boot == nullptr) return nullptr;
     boot->InitialPool();
     boot->InitialUI();

@@ -1,0 +1,29 @@
+// The first scene of the tests that need the boot object: "Launch" with one object "Boot" whose
+// boot component takes its scene-set fields while the object is inactive, then wakes as a loaded
+// scene wakes it.
+#pragma once
+
+#include "app/boot/AppBoot.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Quillborne::App::Testing {
+
+// Registers and loads the scene; the boot component, or null when the scene did not make it.
+inline AppComponent::AppBoot* LoadBootScene(Engine::World& world, const nlohmann::json& fields)
+{
+    AppComponent::AppBoot* boot = nullptr;
+    world.RegisterScene("Launch", [&](Engine::World& w) {
+        Engine::SceneObject* object = w.CreateObject("Boot");
+        object->SetActive(false);
+        boot = object->AddComponent<AppComponent::AppBoot>();
+        boot->ApplyFields(fields);
+        object->SetActive(true);
+    });
+    world.LoadScene("Launch");
+    return boot;
+}
+
+}  // namespace Quillborne::App::Testing
