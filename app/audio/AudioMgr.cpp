@@ -8,6 +8,9 @@
 #include "kernel/utility/Text.h"
 #include "platform/engine/PathCheck.h"
 
+#include <tuple>
+#include <type_traits>
+
 namespace Quillborne::App {
 
 using Framework::Log;
@@ -21,6 +24,9 @@ constexpr std::array<std::string_view, 22> kPropertyNames{
     "s_duihuanshibai", "s_dianjizhuanpan", "s_revolve",       "s_xiexiecanyu",    "s_guankatiaofen", "s_starjiafen",
     "s_huoqudaoju",   "s_removeprop",     "s_levelComplete2", "s_hongbao",
 };
+// One property per audio table key, in the same order.
+static_assert(kPropertyNames.size() == EnumNames<AudioConstType>::Names.size() &&
+              std::tuple_size_v<std::remove_cvref_t<decltype(AudioMgr::Properties())>> == kPropertyNames.size());
 
 }  // namespace
 

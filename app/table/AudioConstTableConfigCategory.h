@@ -19,8 +19,7 @@ public:
     // table is read it logs (as GetData does) and gives the default.
     static std::string QueryString(AudioConstType type, std::string_view defaultValue = {})
     {
-        const AudioConstTableConfig* row = GetData(static_cast<int>(type));
-        return row != nullptr ? row->StringVal() : std::string(defaultValue);
+        return QueryRowString(static_cast<int>(type), defaultValue);
     }
     // The same by member name, with the empty text as default: a name that is not an
     // AudioConstType member throws std::invalid_argument and logs nothing.

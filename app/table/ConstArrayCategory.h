@@ -82,6 +82,14 @@ public:
     }
 
 protected:
+    // The StringVal of the entry at `index`, or defaultValue when there is none (logged as
+    // GetData logs).
+    static std::string QueryRowString(int index, std::string_view defaultValue)
+    {
+        const Row* row = GetData(index);
+        return row != nullptr ? row->StringVal() : std::string(defaultValue);
+    }
+
     static inline std::vector<RowRef> newDict;
 
 private:

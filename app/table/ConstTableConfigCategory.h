@@ -29,8 +29,7 @@ public:
     }
     static std::string QueryString(ConstType type, std::string_view defaultValue = {})
     {
-        const ConstTableConfig* row = GetData(static_cast<int>(type));
-        return row != nullptr ? row->StringVal() : std::string(defaultValue);
+        return QueryRowString(static_cast<int>(type), defaultValue);
     }
 
     // The same by member name: a name that is not a ConstType member throws

@@ -45,31 +45,31 @@ std::shared_ptr<C> Read(const std::string& lines)
     return category;
 }
 
+// A row per member of E in value order, Id from 1, Key the member's name, Value value(i).
+template <typename E, typename Value>
+std::string KeyRows(Value&& value)
+{
+    std::string rows;
+    const auto& names = EnumNames<E>::Names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows += "{\"Id\":" + std::to_string(i + 1) + ",\"Key\":\"" + std::string(names[i]) + "\",\"Value\":\"" + value(i) + "\"}\n";
+    return rows;
+}
+
 struct Tables {
     Tables()
     {
         TableConfig::TablePathConfig::SetInstance(std::make_shared<TableConfig::TablePathConfig>("table_json_config", false));
-        std::string constRows, audioRows;
-        const auto& constNames = EnumNames<ConstType>::Names;
-        for (std::size_t i = 0; i < constNames.size(); ++i) {
-            values[i] = static_cast<int>(100 + 7 * i);
-            constRows += "{\"Id\":" + std::to_string(i + 1) + ",\"Key\":\"" + std::string(constNames[i]) + "\",\"Value\":\"" +
-                         std::to_string(values[i]) + "\"}\n";
-        }
-        const auto& audioNames = EnumNames<AudioConstType>::Names;
-        for (std::size_t i = 0; i < audioNames.size(); ++i) {
-            names[i] = "sound_clip_" + std::to_string(i) + ".wav";
-            audioRows += "{\"Id\":" + std::to_string(i + 1) + ",\"Key\":\"" + std::string(audioNames[i]) + "\",\"Value\":\"" +
-                         names[i] + "\"}\n";
-        }
-        constants = Read<ConstTableConfigCategory>(constRows);
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>(100 + 7 * i);
+        for (std::size_t i = 0; i < names.size(); ++i) names[i] = "sound_clip_" + std::to_string(i) + ".wav";
+        constants = Read<ConstTableConfigCategory>(KeyRows<ConstType>([this](std::size_t i) { return std::to_string(values[i]); }));
         constants->InitArrays<ConstType>();
-        audio = Read<AudioConstTableConfigCategory>(audioRows);
+        audio = Read<AudioConstTableConfigCategory>(KeyRows<AudioConstType>([this](std::size_t i) { return names[i]; }));
         TableConfig::TablePathConfig::SetInstance(nullptr);
     }
 
-    std::array<int, 13> values{};
-    std::array<std::string, 22> names{};
+    std::array<int, EnumNames<ConstType>::Names.size()> values{};
+    std::array<std::string, EnumNames<AudioConstType>::Names.size()> names{};
     std::shared_ptr<ConstTableConfigCategory> constants;
     std::shared_ptr<AudioConstTableConfigCategory> audio;
 };

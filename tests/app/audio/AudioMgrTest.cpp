@@ -33,6 +33,7 @@ namespace {
 
 using AppComponent::AppBoot;
 using Quillborne::Testing::LogRecorder;
+using Testing::KeyValueRows;
 using Testing::PlainTableTexts;
 using Testing::ReadCategory;
 
@@ -62,18 +63,6 @@ std::string ReadFile(const std::filesystem::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// A row per key, Id from 1.
-std::string AudioRows(std::initializer_list<std::pair<std::string, std::string>> rows)
-{
-    std::string text;
-    int id = 0;
-    for (const auto& [key, value] : rows) {
-        nlohmann::json row{{"Id", ++id}, {"Key", key}, {"Value", value}};
-        text += row.dump() + "\n";
-    }
-    return text;
 }
 
 class AudioMgrTest : public FacadeTest {
@@ -121,7 +110,7 @@ TEST_F(AudioMgrTest, NamesFillTheirFoldersAndAMissingRowGivesTheFolderItself)
 {
     for (auto* property : AudioMgr::Properties()) EXPECT_FALSE(property->has_value());
     auto table = ReadCategory<AudioConstTableConfigCategory>(
-        AudioRows({{"Bgm_1", "theme.ogg"}, {"Snd_2", "clear.wav"}, {"Snd_3", "ui/open {0}.wav"}, {"Snd_21", "win2.wav"}}));
+        KeyValueRows({{"Bgm_1", "theme.ogg"}, {"Snd_2", "clear.wav"}, {"Snd_3", "ui/open {0}.wav"}, {"Snd_21", "win2.wav"}}));
     LogRecorder log;
     AudioMgr::ApplyAudioNames();
     EXPECT_EQ(AudioMgr::m_mainBgm, kBgm + "theme.ogg");
@@ -136,7 +125,7 @@ TEST_F(AudioMgrTest, NamesFillTheirFoldersAndAMissingRowGivesTheFolderItself)
     EXPECT_EQ(AudioMgr::ApplySoundFullPath(""), kSound);
 
     // Applied again, every name follows the table as it is now.
-    table = ReadCategory<AudioConstTableConfigCategory>(AudioRows({{"Snd_22", "packet.wav"}}));
+    table = ReadCategory<AudioConstTableConfigCategory>(KeyValueRows({{"Snd_22", "packet.wav"}}));
     AudioMgr::ApplyAudioNames();
     EXPECT_EQ(AudioMgr::m_mainBgm, kBgm);
     EXPECT_EQ(AudioMgr::s_hongbao, kSound + "packet.wav");
@@ -148,7 +137,7 @@ TEST_F(AudioMgrTest, ATableValueOutsideItsFolderIsLoggedAndLeavesItsNameUnset)
                                "C:evil.wav", "file:x.wav", std::string("a\0b.wav", 7), ".."};
     for (const std::string& value : bad) {
         AudioMgr::s_openUI = "stale";
-        auto table = ReadCategory<AudioConstTableConfigCategory>(AudioRows({{"Snd_3", value}, {"Snd_4", "close.wav"}}));
+        auto table = ReadCategory<AudioConstTableConfigCategory>(KeyValueRows({{"Snd_3", value}, {"Snd_4", "close.wav"}}));
         LogRecorder log;
         AudioMgr::ApplyAudioNames();
         EXPECT_FALSE(AudioMgr::s_openUI.has_value()) << value;
@@ -172,7 +161,7 @@ TEST_F(AudioMgrTest, PlayersUseTheAudioComponentAndAnUnsetNamePlaysNothing)
                   "AudioMgr: s_clearBlock is not set (ApplyAudioNames has not run, or its table value was refused); nothing plays."}));
 
     auto table = ReadCategory<AudioConstTableConfigCategory>(
-        AudioRows({{"Bgm_1", "theme.wav"}, {"Snd_2", "clear.wav"}, {"Snd_22", "packet.wav"}}));
+        KeyValueRows({{"Bgm_1", "theme.wav"}, {"Snd_2", "clear.wav"}, {"Snd_22", "packet.wav"}}));
     AudioMgr::ApplyAudioNames();
     log.Clear();
     AudioMgr::Bgm_1();

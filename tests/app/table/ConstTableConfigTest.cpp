@@ -19,21 +19,12 @@ namespace {
 
 using Framework::JsonHelper;
 using Quillborne::Testing::LogRecorder;
+using Testing::KeyValueRows;
 using Testing::PlainTableTexts;
 using Testing::ReadCategory;
 
 class ConstTableConfigTest : public ::testing::Test {
 protected:
-    // A table with a row for each of the given keys, Id from 1.
-    static std::string Rows(std::initializer_list<std::pair<const char*, const char*>> rows)
-    {
-        std::string text;
-        int id = 0;
-        for (const auto& [key, value] : rows)
-            text += "{\"Id\":" + std::to_string(++id) + ",\"Key\":\"" + key + "\",\"Value\":\"" + value + "\"}\n";
-        return text;
-    }
-
     PlainTableTexts plain;
 };
 
@@ -102,7 +93,7 @@ TEST_F(ConstTableConfigTest, ResetRecomputesWhatTheRowsJsonHeldAndAMissingValueR
 
 TEST_F(ConstTableConfigTest, QueriesBeforeInitArraysLogAndGiveTheirDefaults)
 {
-    auto category = ReadCategory<ConstTableConfigCategory>(Rows({{"Int_OverTarget", "500"}}));
+    auto category = ReadCategory<ConstTableConfigCategory>(KeyValueRows({{"Int_OverTarget", "500"}}));
     LogRecorder log;
     EXPECT_EQ(ConstTableConfigCategory::ArrayLength(), 0u);
     EXPECT_EQ(ConstTableConfigCategory::QueryInt(ConstType::Int_OverTarget, 7), 7);
@@ -119,7 +110,7 @@ TEST_F(ConstTableConfigTest, QueriesBeforeInitArraysLogAndGiveTheirDefaults)
 
 TEST_F(ConstTableConfigTest, TheArrayFindsEachRowByItsKeyAndAMissingRowGivesTheDefaultSilently)
 {
-    auto category = ReadCategory<ConstTableConfigCategory>(Rows({{"S_ReplacePropTip", "交换"},
+    auto category = ReadCategory<ConstTableConfigCategory>(KeyValueRows({{"S_ReplacePropTip", "交换"},
                                                                  {"Float_TipTime", "5.5"},
                                                                  {"Float_RemoveBlockDuration", "0.35"},
                                                                  {"Int_BlocksRow", "9"},
@@ -151,7 +142,7 @@ TEST_F(ConstTableConfigTest, TheArrayFindsEachRowByItsKeyAndAMissingRowGivesTheD
 TEST_F(ConstTableConfigTest, NameFormsParseExactMemberNamesAndRefuseOthersWithoutLogging)
 {
     auto category = ReadCategory<ConstTableConfigCategory>(
-        Rows({{"Int_OverTarget", "500"}, {"Float_TipTime", "2.5"}, {"S_RemovePropTip", "移除"}}));
+        KeyValueRows({{"Int_OverTarget", "500"}, {"Float_TipTime", "2.5"}, {"S_RemovePropTip", "移除"}}));
     category->InitArrays<ConstType>();
     EXPECT_EQ(ConstTableConfigCategory::QueryIntFromConstType("Int_OverTarget"), 500);
     EXPECT_EQ(ConstTableConfigCategory::QueryFloatFormConstType("Float_TipTime"), 2.5f);
@@ -183,11 +174,11 @@ TEST_F(ConstTableConfigTest, NameFormsParseExactMemberNamesAndRefuseOthersWithou
 
 TEST_F(ConstTableConfigTest, ANewReadDropsTheArrayOfTheOldRows)
 {
-    auto first = ReadCategory<ConstTableConfigCategory>(Rows({{"Int_OverTarget", "500"}}));
+    auto first = ReadCategory<ConstTableConfigCategory>(KeyValueRows({{"Int_OverTarget", "500"}}));
     first->InitArrays<ConstType>();
     ASSERT_EQ(ConstTableConfigCategory::QueryInt(ConstType::Int_OverTarget, 0), 500);
 
-    auto second = ReadCategory<ConstTableConfigCategory>(Rows({{"Int_OverTarget", "600"}}));
+    auto second = ReadCategory<ConstTableConfigCategory>(KeyValueRows({{"Int_OverTarget", "600"}}));
     LogRecorder log;
     EXPECT_EQ(ConstTableConfigCategory::QueryInt(ConstType::Int_OverTarget, 0), 0);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Can't find key 7 in ConstConfig"});
@@ -202,7 +193,7 @@ TEST_F(ConstTableConfigTest, ANewReadDropsTheArrayOfTheOldRows)
 TEST_F(ConstTableConfigTest, ADuplicateKeyEndsTheReadAndARowWithoutKeyIsLoggedAndLeftOut)
 {
     try {
-        (void)ReadCategory<ConstTableConfigCategory>(Rows({{"Int_OverTarget", "1"}, {"Int_BlockCol", "2"}, {"Int_OverTarget", "3"}}));
+        (void)ReadCategory<ConstTableConfigCategory>(KeyValueRows({{"Int_OverTarget", "1"}, {"Int_BlockCol", "2"}, {"Int_OverTarget", "3"}}));
         ADD_FAILURE() << "a duplicate Key was read";
     } catch (const Framework::QuillborneFrameworkException& e) {
         EXPECT_STREQ(e.what(), "the Key 'Int_OverTarget' is already present");

@@ -6,8 +6,12 @@
 #include "services/tables/TableText.h"
 #include "services/tables/TableTextMap.h"
 
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Quillborne::App::Testing {
 
@@ -35,6 +39,15 @@ std::shared_ptr<C> ReadCategory(const std::string& lines)
     category->BeginInit();
     category->EndInit();
     return category;
+}
+
+// A Key/Value table text: a row per pair, Id from 1, each text written as a JSON string.
+inline std::string KeyValueRows(std::initializer_list<std::pair<std::string, std::string>> rows)
+{
+    std::string text;
+    int id = 0;
+    for (const auto& [key, value] : rows) text += nlohmann::json{{"Id", ++id}, {"Key", key}, {"Value", value}}.dump() + "\n";
+    return text;
 }
 
 }  // namespace Quillborne::App::Testing
