@@ -286,11 +286,6 @@ protected:
         };
     }
 
-    std::shared_ptr<Framework::UI::MessageBox> ShownBox()
-    {
-        return Framework::UI::MessageBox::_showed.empty() ? nullptr : Framework::UI::MessageBox::_showed.back();
-    }
-
     int m_attempts = 0;
 };
 

@@ -175,4 +175,9 @@ std::string BootTest::CurrentProcedure()
     return std::string(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*current))));
 }
 
+std::shared_ptr<Framework::UI::MessageBox> BootTest::ShownBox()
+{
+    return Framework::UI::MessageBox::_showed.empty() ? nullptr : Framework::UI::MessageBox::_showed.back();
+}
+
 }  // namespace Quillborne::App::Testing

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace Quillborne::Framework::UI {
+class MessageBox;
+}
+
 namespace Quillborne::App::Testing {
 
 class BootTest : public EngineTest {
@@ -51,6 +55,8 @@ protected:
     bool ErrorLogged(const std::string& text) const;
     // The short class name of the current procedure; empty before the machine runs.
     static std::string CurrentProcedure();
+    // The message box shown last; null when none is.
+    static std::shared_ptr<Framework::UI::MessageBox> ShownBox();
 
     nlohmann::json m_fields;
 };
