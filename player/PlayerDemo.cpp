@@ -12,14 +12,12 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
-#include "player/AssetsAudioClipLoader.h"
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureGuideDemo.h"
 #include "player/ProcedureListDemo.h"
 #include "player/ProcedureUIDemo.h"
-#include "services/audio/AudioManager.h"
 #include "ui/messages/FloatMessage.h"
 #include "ui/windows/UIManager.h"
 
@@ -80,9 +78,6 @@ void PlayerDemo::Start()
     // After the boot object's log set-up, before its procedures start.
     Log::SetLogHelper(std::make_shared<StartUpLogTap>(Log::GetLogHelper()));
     PlayerAnalytics::Prepare();
-    // The start-up's main music comes from the asset system too.
-    if (auto* audio = dynamic_cast<Audio::AudioManager*>(FrameworkBoot::GetModule<Audio::IAudioManager>()))
-        audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
 }
 
 void PlayerDemo::Update()

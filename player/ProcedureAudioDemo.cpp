@@ -1,12 +1,12 @@
 #include "player/ProcedureAudioDemo.h"
 
+#include "app/boot/AssetsAudioClipLoader.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/procedure/IProcedureManager.h"
 #include "kernel/utility/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioMixer.h"
-#include "player/AssetsAudioClipLoader.h"
 #include "player/PlayerDemo.h"
 #include "player/PlayerProcedures.h"
 #include "services/audio/AudioManager.h"
@@ -33,7 +33,7 @@ void ProcedureAudioDemo::OnEnter(Procedure::ProcedureOwner* owner)
         m_stage = 3;
         return;
     }
-    audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
+    audio->SetClipLoader(std::make_shared<AppComponent::AssetsAudioClipLoader>());
     audio->Init(boot->transform());
     // As the application's audio facade sets it up from the stored settings' defaults.
     audio->SetBgmEnable(true);

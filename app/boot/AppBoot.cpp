@@ -208,7 +208,7 @@ void AppBoot::AwakeResSystem(std::function<void()> onResOk)
 void AppBoot::InstallAudioClipLoader()
 {
     // The audio names are asset paths: the clips come from the asset system, once it is ready.
-    // A loader set by other code (the player's demo) stays.
+    // A loader set by other code beforehand stays.
     auto* audio = dynamic_cast<Framework::Audio::AudioManager*>(FrameworkBoot::GetModule<Framework::Audio::IAudioManager>());
     if (audio != nullptr && !audio->HasClipLoader()) audio->SetClipLoader(std::make_shared<AssetsAudioClipLoader>());
 }

@@ -104,13 +104,17 @@ void ProcedureCheckVersion::Detach()
     if (Framework::Assets::NetworkMonitor* monitor = m_monitor.Get()) monitor->onReachabilityChanged -= m_onReachability;
     m_monitor = {};
     m_onReachability = nullptr;
-    if (m_downloader) {
-        m_downloader->onUpdate -= m_onProgress;
-        m_downloader->onFinished -= m_onFinished;
-        m_downloader->onFailed -= m_onFailed;
-        m_downloader.reset();
-    }
+    DropDownloader();
     m_windowRequest.reset();
+}
+
+void ProcedureCheckVersion::DropDownloader()
+{
+    if (!m_downloader) return;
+    m_downloader->onUpdate -= m_onProgress;
+    m_downloader->onFinished -= m_onFinished;
+    m_downloader->onFailed -= m_onFailed;
+    m_downloader.reset();
 }
 
 std::function<bool()> ProcedureCheckVersion::VisitGuard() const
@@ -271,12 +275,7 @@ void ProcedureCheckVersion::OnDownloadProgress(std::int64_t downloaded, std::int
 void ProcedureCheckVersion::OnDownloadFailed(const std::string& error)
 {
     // The batch has used up its tries on a file: the same question as a failed manifest.
-    if (m_downloader) {
-        m_downloader->onUpdate -= m_onProgress;
-        m_downloader->onFinished -= m_onFinished;
-        m_downloader->onFailed -= m_onFailed;
-        m_downloader.reset();
-    }
+    DropDownloader();
     ShowManifestError(error);
 }
 

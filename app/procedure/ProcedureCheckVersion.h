@@ -63,7 +63,6 @@ protected:
 private:
     void CreateVersionWindow();
     void OpenVersionWindow();
-    void OnVersionWindowOpened();
     void ShowWindowLoadError(const std::string& error);
     void OnVersionsDownloaded(const std::string& error);
     void ShowManifestError(const std::string& error);
@@ -76,6 +75,8 @@ private:
     void OnReachablityChanged(Engine::NetworkReachability reachability);
     void SetMessage(const std::string& msg);
     void Detach();
+    // Stops listening to the download batch and lets it go.
+    void DropDownloader();
     // Shows a box; its answer reaches `answered` only while this visit of the procedure lasts.
     void Ask(const std::string& content, const std::string& ok, const std::string& no,
              std::function<void(bool)> answered);

@@ -9,7 +9,6 @@
 #include "assets/manager/Assets.h"
 #include "kernel/log/Log.h"
 #include "ui/windows/UIManager.h"
-#include "ui/windows/UIWindowBase.h"
 
 namespace Quillborne::App {
 
@@ -17,19 +16,9 @@ using AppComponent::AppBoot;
 using Framework::Log;
 using Framework::UI::UIManager;
 
-namespace {
+CheckVersionWindow* ProcedureHotFix::CvWindow() const { return m_cvWindow.Get(); }
 
-Engine::ObjectHandle<Framework::UI::UIWindowBase> HandleOf(Framework::UI::UIWindowBase* window)
-{
-    return window != nullptr ? Engine::ObjectHandle<Framework::UI::UIWindowBase>(window)
-                             : Engine::ObjectHandle<Framework::UI::UIWindowBase>();
-}
-
-}  // namespace
-
-CheckVersionWindow* ProcedureHotFix::CvWindow() const { return dynamic_cast<CheckVersionWindow*>(m_cvWindow.Get()); }
-
-CompanyLogoWindow* ProcedureHotFix::CpWindow() const { return dynamic_cast<CompanyLogoWindow*>(m_cpWindow.Get()); }
+CompanyLogoWindow* ProcedureHotFix::CpWindow() const { return m_cpWindow.Get(); }
 
 void ProcedureHotFix::OnEnter(Framework::Procedure::ProcedureOwner* procedureOwner)
 {
@@ -38,9 +27,9 @@ void ProcedureHotFix::OnEnter(Framework::Procedure::ProcedureOwner* procedureOwn
     m_cvWindow = {};
     m_cpWindow = {};
     if (boot.NeedCheckVersion())
-        m_cvWindow = HandleOf(UIManager::GetUI<CheckVersionWindow>());
+        m_cvWindow = Engine::ObjectHandle<CheckVersionWindow>(UIManager::GetUI<CheckVersionWindow>());
     else
-        m_cpWindow = HandleOf(UIManager::GetUI<CompanyLogoWindow>());
+        m_cpWindow = Engine::ObjectHandle<CompanyLogoWindow>(UIManager::GetUI<CompanyLogoWindow>());
     // The hot-update code takes the start-up over from here.
     if (boot.InterpreterMode()) return;
     StartGoNextScene();

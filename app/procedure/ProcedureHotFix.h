@@ -54,8 +54,8 @@ private:
     // The scene's error box: "重试" starts the load again, "退出" quits.
     void OnSceneFailed(const std::string& error);
 
-    Engine::ObjectHandle<Framework::UI::UIWindowBase> m_cvWindow;
-    Engine::ObjectHandle<Framework::UI::UIWindowBase> m_cpWindow;
+    Engine::ObjectHandle<CheckVersionWindow> m_cvWindow;
+    Engine::ObjectHandle<CompanyLogoWindow> m_cpWindow;
     std::shared_ptr<Framework::Assets::SceneAssetAsyncRequest> m_request;
     Engine::RoutineHandle m_routine;
     bool m_routineRunning = false;

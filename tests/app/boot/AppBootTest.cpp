@@ -20,6 +20,7 @@
 #include "platform/sdk/analytics/GameAnalyticsService.h"
 #include "services/analytics/IDataAnalyzeManager.h"
 #include "services/analytics/SDKConfig.h"
+#include "tests/app/procedure/BootFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ThrownMessage.h"
 #include "ui/messages/MessageBox.h"
@@ -28,87 +29,24 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Quillborne::AppComponent {
 namespace {
 
-namespace fs = std::filesystem;
 using Framework::FrameworkBoot;
 
-class AppBootTest : public EngineTest {
+class AppBootTest : public App::Testing::BootTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        Engine::Resources::SetRoot(QUILL_SAMPLE_RESOURCES);
-        const fs::path built = fs::path(QUILL_BUILT_DATA_DIR) / "streaming" / "Bundles";
-        ASSERT_TRUE(fs::exists(built / "versions.bundle")) << "the sample bundles are not built under " << built;
-        m_fields = {{"buildInBundlesPath", built.string() + "/"}, {"assetsPlatform", "Linux"}};
-    }
-
-    void TearDown() override
-    {
-        AppBoot::InitializeAssets = nullptr;
-        Framework::UI::MessageBox::Dispose();
-        Engine::Clock::SetUtcNowForTesting(std::nullopt);
-        Framework::SDKConfig::SetInstance(nullptr);
-        FrameworkBoot::Shutdown();
-        Engine::Resources::SetRoot({});
-        EngineTest::TearDown();
-    }
-
-    // The first scene: the boot object with its scene-set fields, as a scene template gives them
-    // (the fields apply before the object wakes).
-    AppBoot* LoadFirstScene(const nlohmann::json& extra = nlohmann::json::object())
-    {
-        nlohmann::json fields = m_fields;
-        fields.update(extra);
-        AppBoot* boot = nullptr;
-        world().RegisterScene("Launch", [&](Engine::World& w) {
-            Engine::SceneObject* object = w.CreateObject("Boot");
-            object->SetActive(false);
-            boot = object->AddComponent<AppBoot>();
-            boot->ApplyFields(fields);
-            object->SetActive(true);
-        });
-        world().LoadScene("Launch");
-        return boot;
-    }
-
-    // Frames until `done` holds; the built-in manifest is copied by the network thread, so real
-    // time passes between them.
-    bool FramesUntil(const std::function<bool()>& done)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            Step(1.0f / 32);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> errors;
-        for (const LogLine& line : Logged())
-            if (line.type == Engine::LogType::Error) errors.push_back(line.text);
-        return errors;
-    }
-
-    bool ErrorLogged(const std::string& text) const
-    {
-        for (const std::string& error : Errors())
-            if (error.find(text) != std::string::npos) return true;
-        return false;
+        BootTest::SetUp();
+        // The boot object's own default: the version check is on.
+        m_fields.erase("m_needCheckVersion");
     }
 
     // An analytics module with the game-analytics stand-in on: its journal shows what is sent.
@@ -131,7 +69,6 @@ protected:
         return found;
     }
 
-    nlohmann::json m_fields;
 };
 
 TEST_F(AppBootTest, BootMakesTheSixteenComponentsInOrderStartsTheAssetsAndEntersTheLaunchProcedure)
@@ -347,11 +284,6 @@ protected:
                 completed(attempt == 1 && error.empty() ? "x" : error);
             });
         };
-    }
-
-    std::shared_ptr<Framework::UI::MessageBox> ShownBox()
-    {
-        return Framework::UI::MessageBox::_showed.empty() ? nullptr : Framework::UI::MessageBox::_showed.back();
     }
 
     int m_attempts = 0;

@@ -46,15 +46,20 @@ AppBoot* BootTest::LoadFirstScene(const nlohmann::json& extra)
 {
     nlohmann::json fields = m_fields;
     fields.update(extra);
+    return LoadBootScene(world(), fields);
+}
+
+AppBoot* BootTest::LoadBootScene(Engine::World& world, const nlohmann::json& fields)
+{
     AppBoot* boot = nullptr;
-    world().RegisterScene("Launch", [&](Engine::World& w) {
+    world.RegisterScene("Launch", [&](Engine::World& w) {
         Engine::SceneObject* object = w.CreateObject("Boot");
         object->SetActive(false);
         boot = object->AddComponent<AppBoot>();
         boot->ApplyFields(fields);
         object->SetActive(true);
     });
-    world().LoadScene("Launch");
+    world.LoadScene("Launch");
     return boot;
 }
 
@@ -173,6 +178,11 @@ std::string BootTest::CurrentProcedure()
     }
     if (current == nullptr) return {};
     return std::string(Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*current))));
+}
+
+std::shared_ptr<Framework::UI::MessageBox> BootTest::ShownBox()
+{
+    return Framework::UI::MessageBox::_showed.empty() ? nullptr : Framework::UI::MessageBox::_showed.back();
 }
 
 }  // namespace Quillborne::App::Testing

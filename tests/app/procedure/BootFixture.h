@@ -17,9 +17,17 @@
 #include <string>
 #include <vector>
 
+namespace Quillborne::Framework::UI {
+class MessageBox;
+}
+
 namespace Quillborne::App::Testing {
 
 class BootTest : public EngineTest {
+public:
+    // Loads the first scene into `world`: a boot object with `fields`, applied before it wakes.
+    static AppComponent::AppBoot* LoadBootScene(Engine::World& world, const nlohmann::json& fields);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -51,6 +59,8 @@ protected:
     bool ErrorLogged(const std::string& text) const;
     // The short class name of the current procedure; empty before the machine runs.
     static std::string CurrentProcedure();
+    // The message box shown last; null when none is.
+    static std::shared_ptr<Framework::UI::MessageBox> ShownBox();
 
     nlohmann::json m_fields;
 };

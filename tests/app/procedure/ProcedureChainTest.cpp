@@ -65,7 +65,6 @@ protected:
         if (auto* logo = UIManager::GetUI<CompanyLogoWindow>()) m_logoTarget = std::max(m_logoTarget, logo->RealTargetProcessValue());
     }
     static bool MainWindowOpen() { return UIManager::GetUI("MainWindow") != nullptr; }
-    static std::shared_ptr<MessageBox> ShownBox() { return MessageBox::_showed.empty() ? nullptr : MessageBox::_showed.back(); }
 
     std::vector<std::string> m_seen;
     float m_logoTarget = 0;

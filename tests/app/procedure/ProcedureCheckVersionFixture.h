@@ -18,6 +18,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Widgets.h"
+#include "tests/app/procedure/BootFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "ui/messages/MessageBox.h"
@@ -78,15 +79,7 @@ protected:
         AppComponent::AppBoot::InitializeAssets = [this](Framework::Assets::Assets::Completed) {
             Framework::Assets::Assets::Initialize([this](const std::string& error) { m_assetsResult = error; });
         };
-        AppComponent::AppBoot* boot = nullptr;
-        world().RegisterScene("Launch", [&](Engine::World& w) {
-            Engine::SceneObject* object = w.CreateObject("Boot");
-            object->SetActive(false);
-            boot = object->AddComponent<AppComponent::AppBoot>();
-            boot->ApplyFields(fields);
-            object->SetActive(true);
-        });
-        world().LoadScene("Launch");
+        AppComponent::AppBoot* boot = BootTest::LoadBootScene(world(), fields);
         EXPECT_TRUE(FramesUntil([&] { return m_assetsResult.has_value(); }));
         EXPECT_EQ(m_assetsResult.value_or("none"), "");
         boot->InitialPool();
