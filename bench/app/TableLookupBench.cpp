@@ -3,7 +3,9 @@
 //   QueryIntFromConstType(name)  beside  values[i]    (the name parse is part of its work)
 //   QueryInt(ConstType)          beside  values[i]    (the same lookup without the parse)
 //   audio QueryString(type)      beside  names[i]     (a copy of the same text on both sides)
+//   AudioMgr's audio names       beside  paths[i]     (the applied paths, read in place)
 // Each round walks every member in order, so neither side meets one name only.
+#include "app/audio/AudioMgr.h"
 #include "app/table/AudioConstTableConfigCategory.h"
 #include "app/table/ConstTableConfigCategory.h"
 #include "bench/support/Alternation.h"
@@ -17,7 +19,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -171,5 +175,31 @@ void BM_AudioNameQueryString(benchmark::State& state)
            static_cast<double>(state.iterations()) * kRounds * count, totals);
 }
 BENCHMARK(BM_AudioNameQueryString)->Iterations(10000);
+
+// What the players and the start gate read: the 22 paths that ApplyAudioNames filled from the
+// audio table, beside the same texts kept in a plain array.
+void BM_AudioMgrNameRead(benchmark::State& state)
+{
+    SampleTables();
+    using Quillborne::App::AudioMgr;
+    AudioMgr::ApplyAudioNames();
+    const auto& properties = AudioMgr::Properties();
+    std::array<std::string, std::tuple_size_v<std::remove_cvref_t<decltype(properties)>>> paths;
+    for (std::size_t i = 0; i < paths.size(); ++i) paths[i] = properties[i]->value_or("");
+    std::size_t ours = 0, baseline = 0;
+    const auto read = [&](std::size_t i) {
+        benchmark::DoNotOptimize(i);
+        const std::optional<std::string>& name = *properties[i];
+        if (name) ours += name->size();
+    };
+    const auto array = [&](std::size_t i) {
+        benchmark::DoNotOptimize(i);
+        baseline += paths[i].size();
+    };
+    const auto totals = Alternate(state, paths.size(), read, array);
+    if (ours != baseline) state.SkipWithError("the two sides read different paths");
+    Report(state, "AudioMgr audio-name read", "array read", static_cast<double>(state.iterations()) * kRounds * paths.size(), totals);
+}
+BENCHMARK(BM_AudioMgrNameRead)->Iterations(20000);
 
 }  // namespace
