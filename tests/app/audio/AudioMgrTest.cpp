@@ -15,6 +15,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/audio/IAudioClipLoader.h"
 #include "tests/app/FacadeFixture.h"
+#include "tests/app/RecordingClipLoader.h"
 #include "tests/app/table/TableReading.h"
 #include "tests/support/LogRecorder.h"
 
@@ -34,36 +35,13 @@ namespace {
 using AppComponent::AppBoot;
 using Quillborne::Testing::LogRecorder;
 using Testing::KeyValueRows;
+using Testing::ReadFile;
+using Testing::RecordingClipLoader;
 using Testing::PlainTableTexts;
 using Testing::ReadCategory;
 
 const std::string kBgm = "Assets/Res/AssetBundle/FileBundle/Bgm/";
 const std::string kSound = "Assets/Res/AssetBundle/FolderBundle/Sound/";
-
-// Every clip loads at once; the names asked for are kept.
-class RecordingClipLoader final : public Framework::Audio::IAudioClipLoader {
-public:
-    std::uint64_t LoadClip(const std::string& soundName, Framework::Audio::AudioClipLoaded completed) override
-    {
-        asked.push_back(soundName);
-        completed(std::make_shared<Engine::AudioClip>(soundName, 8000, 1, 8000));
-        return ++m_requests;
-    }
-    void ReleaseClip(std::uint64_t) override {}
-
-    std::vector<std::string> asked;
-
-private:
-    std::uint64_t m_requests = 0;
-};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class AudioMgrTest : public FacadeTest {
 protected:

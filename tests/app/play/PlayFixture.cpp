@@ -7,22 +7,19 @@
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/device/Haptics.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/assets/AudioClip.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "services/analytics/DataAnalyzeManager.h"
 #include "services/analytics/SDKConfigAdapter.h"
 #include "services/audio/AudioManager.h"
-#include "services/audio/IAudioClipLoader.h"
 #include "platform/engine/pool/PoolGroup.h"
 #include "tests/app/BootScene.h"
+#include "tests/app/RecordingClipLoader.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIWindowBase.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Quillborne::App::Testing {
 
@@ -65,30 +62,7 @@ public:
     std::string AdapterFullName() const override { return "Quillborne.App.Testing.PlayJournalAdapter"; }
 };
 
-std::vector<std::string> g_sounds;
-
-// Every clip loads at once; the names asked for are kept.
-class NotingClipLoader final : public Framework::Audio::IAudioClipLoader {
-public:
-    std::uint64_t LoadClip(const std::string& soundName, Framework::Audio::AudioClipLoaded completed) override
-    {
-        g_sounds.push_back(soundName);
-        completed(std::make_shared<Engine::AudioClip>(soundName, 8000, 1, 8000));
-        return ++m_requests;
-    }
-    void ReleaseClip(std::uint64_t) override {}
-
-private:
-    std::uint64_t m_requests = 0;
-};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::shared_ptr<RecordingClipLoader> g_clips;
 
 }  // namespace
 
@@ -96,7 +70,7 @@ void PlayTest::SetUp()
 {
     SettingsTest::SetUp();
     Engine::Haptics::Reset();
-    g_sounds.clear();
+    g_clips = std::make_shared<RecordingClipLoader>();
     PlayJournalAdapter::lines.clear();
     AppData::CoreData.reset();
     AppData::NetCacheData.reset();
@@ -120,7 +94,7 @@ void PlayTest::SetUp()
 
     auto* audio = dynamic_cast<Framework::Audio::AudioManager*>(Framework::FrameworkBoot::GetModule<Framework::Audio::IAudioManager>());
     ASSERT_NE(audio, nullptr);
-    audio->SetClipLoader(std::make_shared<NotingClipLoader>());
+    audio->SetClipLoader(g_clips);
 
     // The boot object put the framework's default log helper in with its filter.
     m_log = std::make_unique<Quillborne::Testing::LogRecorder>(Framework::Log::LogFilter::logDebug);
@@ -164,7 +138,7 @@ bool PlayTest::AnalyticsStarted()
     return analytics != nullptr && analytics->IsInitOK();
 }
 
-const std::vector<std::string>& PlayTest::SoundsAsked() { return g_sounds; }
+const std::vector<std::string>& PlayTest::SoundsAsked() { return g_clips->asked; }
 
 void PlayTest::LoadRecordsWithConsent(bool agreed)
 {
