@@ -7,6 +7,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/reflect/TypeName.h"
 #include "services/analytics/SDKConfig.h"
+#include "tests/app/BootScene.h"
 #include "ui/messages/MessageBox.h"
 
 #include <zip.h>
@@ -47,20 +48,6 @@ AppBoot* BootTest::LoadFirstScene(const nlohmann::json& extra)
     nlohmann::json fields = m_fields;
     fields.update(extra);
     return LoadBootScene(world(), fields);
-}
-
-AppBoot* BootTest::LoadBootScene(Engine::World& world, const nlohmann::json& fields)
-{
-    AppBoot* boot = nullptr;
-    world.RegisterScene("Launch", [&](Engine::World& w) {
-        Engine::SceneObject* object = w.CreateObject("Boot");
-        object->SetActive(false);
-        boot = object->AddComponent<AppBoot>();
-        boot->ApplyFields(fields);
-        object->SetActive(true);
-    });
-    world.LoadScene("Launch");
-    return boot;
 }
 
 std::string BootTest::BuiltBundles() { return (fs::path(QUILL_BUILT_DATA_DIR) / "streaming" / "Bundles").string(); }

@@ -24,10 +24,6 @@ class MessageBox;
 namespace Quillborne::App::Testing {
 
 class BootTest : public EngineTest {
-public:
-    // Loads the first scene into `world`: a boot object with `fields`, applied before it wakes.
-    static AppComponent::AppBoot* LoadBootScene(Engine::World& world, const nlohmann::json& fields);
-
 protected:
     void SetUp() override;
     void TearDown() override;

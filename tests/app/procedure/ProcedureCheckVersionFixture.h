@@ -18,6 +18,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Widgets.h"
+#include "tests/app/BootScene.h"
 #include "tests/app/procedure/BootFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -79,7 +80,7 @@ protected:
         AppComponent::AppBoot::InitializeAssets = [this](Framework::Assets::Assets::Completed) {
             Framework::Assets::Assets::Initialize([this](const std::string& error) { m_assetsResult = error; });
         };
-        AppComponent::AppBoot* boot = BootTest::LoadBootScene(world(), fields);
+        AppComponent::AppBoot* boot = LoadBootScene(world(), fields);
         EXPECT_TRUE(FramesUntil([&] { return m_assetsResult.has_value(); }));
         EXPECT_EQ(m_assetsResult.value_or("none"), "");
         boot->InitialPool();
