@@ -2,7 +2,8 @@
 # Fails when an include or a link points up a layer. Layers, lowest first:
 #     platform <- kernel <- services <- assets <- ui <- app <- online, debug <- player
 # A layer uses its own files and those of the layers below; online and debug stand side by
-# side and use neither each other. The tests and benchmarks of a layer (tests/<layer>/,
+# side and use neither each other. The game-server simulator (sim/) stands apart: it uses no
+# layer, and only tests, benchmarks, tools and the player use it. The tests and benchmarks of a layer (tests/<layer>/,
 # bench/<layer>/) are held to their layer, the test support files to the layer of the support
 # library that holds them; the tools and the benchmark program may use every layer.
 #
@@ -15,7 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 targets=${1:?usage: check-layers.sh <build folder>/layer-targets.txt}
 
 declare -A rank=([platform]=0 [kernel]=1 [services]=2 [assets]=3 [ui]=4 [app]=5 [online]=6 [debug]=6
-                 [player]=7 [tools]=7 [bench]=7)
+                 [player]=7 [tools]=7 [bench]=7 [sim]=0)
 declare -A supportLayer=() targetLayer=()
 faults=0 files=0 links=0
 
@@ -26,7 +27,12 @@ fault() {
 
 # May layer $1 use layer $2?
 allowed() {
-  [[ $1 == "$2" ]] || { [[ -n ${rank[$2]:-} ]] && ((rank[$2] < rank[$1])); }
+  [[ $1 == "$2" ]] && return 0
+  if [[ $2 == sim ]]; then
+    [[ $1 == player || $1 == tools || $1 == bench || ${inTests:-} == 1 ]]
+    return
+  fi
+  [[ -n ${rank[$2]:-} ]] && ((rank[$2] < rank[$1]))
 }
 
 # The layer of an included repository path, or nothing for one outside the layers.
@@ -80,8 +86,10 @@ done < "$targets"
 # ---- Includes ----
 for layer in "${!rank[@]}"; do
   check_includes "$layer" "$layer"
+  inTests=1
   [[ $layer == bench ]] || check_includes "$layer" "bench/$layer"
   check_includes "$layer" "tests/$layer"
+  inTests=
 done
 for path in "${!supportLayer[@]}"; do check_includes "${supportLayer[$path]}" "$path"; done
 while IFS= read -r file; do
@@ -95,6 +103,8 @@ while read -r name layer rest; do
   for link in $rest; do
     [[ -n ${targetLayer[$link]:-} ]] || continue
     links=$((links + 1))
+    inTests=
+    [[ $name == *_tests ]] && inTests=1
     allowed "$layer" "${targetLayer[$link]}" ||
       fault "$name ($layer) links $link, of the layer ${targetLayer[$link]} above it"
   done
