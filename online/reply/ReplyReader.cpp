@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace Quillborne::AppComponent::Replies::Detail {
 namespace {
@@ -258,24 +259,18 @@ private:
     std::optional<std::string> TakePending(std::size_t depth)
     {
         std::optional<std::string> first;
-        std::size_t kept = 0;
-        for (Pending& pending : m_pending) {
+        for (Pending& pending : m_pending)
             if (pending.depth == depth) {
-                if (!first) first = std::move(pending.reason);
-            } else {
-                m_pending[kept++] = std::move(pending);
+                first = std::move(pending.reason);
+                break;
             }
-        }
-        m_pending.resize(kept);
+        if (first) std::erase_if(m_pending, [&](const Pending& pending) { return pending.depth == depth; });
         return first;
     }
 
     void Forgive(std::size_t depth, const Member* member)
     {
-        std::size_t kept = 0;
-        for (Pending& pending : m_pending)
-            if (pending.depth != depth || pending.member != member) m_pending[kept++] = std::move(pending);
-        m_pending.resize(kept);
+        std::erase_if(m_pending, [&](const Pending& pending) { return pending.depth == depth && pending.member == member; });
     }
 
     // The member path of the value now coming: "data.coin_brief.money_balance", "data[2].id".
