@@ -426,6 +426,9 @@ public:
     // Actions waiting for the next successful login; any thread appends under the lock.
     std::vector<Action> LoginActionsTodoList;
     std::mutex LoginActionsTodoListLock;
+    // Under the list's lock: a login has run the list and no login failed since, so a new
+    // to-do action runs on the next main-thread pass instead of waiting.
+    bool m_loginTodoRunsNow = false;
 
 protected:
     void OnDestroy() override;
@@ -442,6 +445,9 @@ private:
     void On2ndVersionCheckFail();
     void CannotLogin();
     void CannotVersionCheck();
+    // The end of a successful login: runs the to-do list until it is empty, then lets later
+    // to-do actions go to the next main-thread pass.
+    void RunLoginTodoList();
 
     // ---- Custom fields of the families with their own query keys ----
     ParamMap& AddUserInviteCustomField(ParamMap& map);
