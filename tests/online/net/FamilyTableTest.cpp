@@ -7,6 +7,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/input/TouchGestures.h"
 #include "services/crypto/Encrypt.h"
+#include "sim/GameServerSim.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,9 +38,9 @@ struct FamilyCase {
 
 std::string Decrypt(const std::string& text) { return Framework::Encrypt::DESDeCode(text, OnlineTest::kDesFieldKey); }
 
-TEST_F(RequestTest, EveryFamilySendsItsMethodPathSignedFieldsAndBody)
+// The state the entries read: fixed clocks, NetData's task ids and stamps, one recorded touch.
+void PrepareFamilyState()
 {
-    using M = AppComponent::HTTPNetMgr;
     Engine::Clock::SetNowForTesting(Engine::LocalDateTime{2023, 11, 15, 6, 13, 20, 0});
     // The time component's local milliseconds: 1700028800000 on that clock.
     App::NetData& net = App::NetData::Instance();
@@ -50,20 +51,25 @@ TEST_F(RequestTest, EveryFamilySendsItsMethodPathSignedFieldsAndBody)
     net.SetRandomDoublePacketTaskId("d-1");
     net.SetTotalLevelNum(0);
     App::AppPlayMgr::Instance().HandleFingerTapRecord(Engine::Finger{0, {1234.5f, 12345678.0f}});
+}
 
+// One call of every family's entry, in the table's order, with what the server must receive.
+std::vector<FamilyCase> FamilyCases()
+{
+    using M = AppComponent::HTTPNetMgr;
     const std::string idCard = "110101199003070011";
-    const std::vector<FamilyCase> cases{
+    return {
         {"LoginVisitor", [](M& c) { c.SendLoginVisitorRequest(nullptr, nullptr); }, {}, {}},
         {"VersionCheck", [](M& c) { c.SendVersionCheckRequest(nullptr, nullptr); }, {}, {}},
         {"UserInfo", [](M& c) { c.SendUserInfoRequest(nullptr, nullptr); }, {}, {}},
         {"UserInvite", [](M& c) { c.SendUserInviteRequest("INV 1", nullptr, nullptr); }, {{"invite_code", "INV 1"}}, {}},
         {"UserLogout", [](M& c) { c.SendUserLogoutRequest(std::nullopt, nullptr, nullptr); }, {{"reason", ""}}, {}},
         {"WordCheck", [](M& c) { c.SendWordCheckRequest("hello", nullptr, nullptr); }, {{"content", "hello"}}, {}},
-        {"AccountBindIdCard", [&](M& c) { c.SendAccountBindIdCardRequest("张三", idCard, nullptr, nullptr); },
+        {"AccountBindIdCard", [idCard](M& c) { c.SendAccountBindIdCardRequest("张三", idCard, nullptr, nullptr); },
          {{"real_name", "张三"}, {"id_no", idCard}}, {}, {"id_no"}},
         {"UserIdCardAuthentication", [](M& c) { c.SendUserIdCardAuthenticationRequest(nullptr, nullptr); }, {}, {}},
         {"WithdrawAccountBindWechat",
-         [&](M& c) { c.SendWithdrawAccountBindWechatRequest("tok", "李四", "nick", "https://a/b.png", idCard, "oid", nullptr, nullptr); },
+         [idCard](M& c) { c.SendWithdrawAccountBindWechatRequest("tok", "李四", "nick", "https://a/b.png", idCard, "oid", nullptr, nullptr); },
          {{"access_token", "tok"}, {"real_name", "李四"}, {"wx_nickname", "nick"}, {"wx_avatar", "https://a/b.png"},
           {"id_no", idCard}, {"open_id", "oid"}},
          {},
@@ -107,6 +113,12 @@ TEST_F(RequestTest, EveryFamilySendsItsMethodPathSignedFieldsAndBody)
          {{"ad_master", "m"}, {"ad_space", "s"}, {"task_key", ""}, {"task_id", "t"}, {"finish", "0"}, {"play_time", "-7"}},
          {}},
     };
+}
+
+TEST_F(RequestTest, EveryFamilySendsItsMethodPathSignedFieldsAndBody)
+{
+    PrepareFamilyState();
+    const std::vector<FamilyCase> cases = FamilyCases();
     ASSERT_EQ(cases.size(), HTTPNetMgr::Families().size());
 
     const std::set<std::string> common{"app_key", "app_sign", "app_ts",   "channel", "dev_mode", "device_id", "open_uid",
@@ -229,6 +241,39 @@ TEST_F(RequestTest, AnEndOrAdRewardWithoutAStartStampSendsNothing)
     EXPECT_EQ(client->_play_time_TaskLevelPassAdReward, "");
     StepGameSeconds(1);
     EXPECT_EQ(server.RequestCount(), 0);
+}
+
+// The simulator checks each request on its own (signature, keys, flags, time stamp, bodies):
+// every family's request passes, and each completes as its reply says.
+TEST_F(RequestTest, TheSimulatorFindsNoFaultInAnyFamilysRequest)
+{
+    Sim::SimOptions options;
+    options.appKey = kAppKey;
+    options.appSecret = kAppSecret;
+    Sim::GameServerSim sim(options);
+    (void)sim.Start();
+    UseServer(sim.BaseUrl());
+    PrepareFamilyState();
+    Engine::Clock::SetNowForTesting(std::nullopt);  // the simulator checks app_ts against its own clock
+    for (FamilyCase c : FamilyCases()) {
+        SCOPED_TRACE(c.family);
+        // The simulator holds an ad reward to the task it names: the entry's own texts, not odd ones.
+        if (c.family == "TaskRandomAdReward")
+            c.send = [](AppComponent::HTTPNetMgr& m) { m.SendTaskRandomAdRewardRequest(nullptr, nullptr); };
+        c.send(*client);
+        ASSERT_TRUE(StepUntil([&] { return client->PendingRequestCount() == 0; }, 24));
+        const auto journal = sim.Journal();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back().family, c.family);
+        EXPECT_EQ(journal.back().verdict, "ok");
+        EXPECT_FALSE(journal.back().violation);
+        // Some replies depend on the simulator's state (an unknown invite code or product).
+        const int status = journal.back().status;
+        const std::string outcome = status == 1000 ? "ok" : "status " + std::to_string(status);
+        EXPECT_TRUE(HasLogLine("http " + c.family + " " + std::string(HTTPNetMgr::FindFamily(c.family)->path) + ": " + outcome));
+    }
+    EXPECT_TRUE(sim.Clean());
+    sim.Stop();
 }
 
 }  // namespace
