@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <chrono>
 #include <limits>
 #include <condition_variable>
@@ -602,6 +603,10 @@ GameServerSim::~GameServerSim() { Stop(); }
 int GameServerSim::Start() {
   Impl& impl = *m_Impl;
   if (impl.server) return impl.port;
+  // A client that goes away mid-reply (or a dropped connection's late write) must not end the
+  // process; left alone only when somebody installed a handler of their own.
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
   {
     std::lock_guard lock(impl.mutex);
     impl.stopping = false;

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
   try {
     port = sim.Start();
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    std::cerr << e.what() << '\n';  // already names the program
+    return 2;
   }
   if (!portFile.empty() && !WritePortFile(portFile, port)) return Fail("cannot write the port file " + portFile);
   std::cout << "quillborne-sim listening on 127.0.0.1:" << port << std::endl;

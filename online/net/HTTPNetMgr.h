@@ -13,6 +13,7 @@
 
 #include "kernel/singleton/ComponentSingleton.h"
 #include "kernel/singleton/SingletonHolder.h"
+#include "online/reply/Replies.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,30 +32,6 @@ class WebRequest;
 
 namespace Quillborne::AppComponent {
 
-namespace Replies {
-struct VersionCheckRoot;
-struct LoginVisitorRoot;
-struct UserInfoRoot;
-struct UserInviteRoot;
-struct UserLogoutRoot;
-struct WordCheckRoot;
-struct AccountBindIdCardRoot;
-struct UserIdCardAuthenticationRoot;
-struct WithdrawAccountBindWechatRoot;
-struct WithdrawAccountInfoRoot;
-struct WithdrawProductsRoot;
-struct WithdrawOrderPreCheckRoot;
-struct WithdrawOrderRoot;
-struct GameRankRoot;
-struct GameRankUserRoot;
-struct TaskTaskKeyRoot;
-struct GamePlayStartRoot;
-struct GamePlayEndRoot;
-struct AdInspireCallbackRoot;
-struct WithdrawProductsData;
-struct GameRankUploadInfo;
-}  // namespace Replies
-
 class HTTPNetMgr : public Framework::ComponentSingleton<HTTPNetMgr> {
 public:
     static constexpr Framework::SingletonPathAttribute SingletonPath{"[RuvoGames]/HTTPNetMgr"};
@@ -70,12 +47,24 @@ public:
     enum class ProductType { wechat = 0, alipay = 1 };
 
     // ---- Reply records (callers write HTTPNetMgr::UserInfoRoot) ----
+    using VersionCheckData = Replies::VersionCheckData;
+    using Invite_info = Replies::Invite_info;
+    using LoginVisitorData = Replies::LoginVisitorData;
+    using Check_in = Replies::Check_in;
+    using Coin_brief = Replies::Coin_brief;
+    using Piggy_bank = Replies::Piggy_bank;
+    using New_welfare = Replies::New_welfare;
+    using UserInfoData = Replies::UserInfoData;
     using VersionCheckRoot = Replies::VersionCheckRoot;
     using LoginVisitorRoot = Replies::LoginVisitorRoot;
     using UserInfoRoot = Replies::UserInfoRoot;
     using UserInviteRoot = Replies::UserInviteRoot;
     using UserLogoutRoot = Replies::UserLogoutRoot;
     using WordCheckRoot = Replies::WordCheckRoot;
+    using UserIdCardAuthenticationData = Replies::UserIdCardAuthenticationData;
+    using WithdrawAccountInfoData = Replies::WithdrawAccountInfoData;
+    using WithdrawProductsData = Replies::WithdrawProductsData;
+    using WithdrawOrderPreCheckData = Replies::WithdrawOrderPreCheckData;
     using AccountBindIdCardRoot = Replies::AccountBindIdCardRoot;
     using UserIdCardAuthenticationRoot = Replies::UserIdCardAuthenticationRoot;
     using WithdrawAccountBindWechatRoot = Replies::WithdrawAccountBindWechatRoot;
@@ -83,14 +72,21 @@ public:
     using WithdrawProductsRoot = Replies::WithdrawProductsRoot;
     using WithdrawOrderPreCheckRoot = Replies::WithdrawOrderPreCheckRoot;
     using WithdrawOrderRoot = Replies::WithdrawOrderRoot;
+    using GameRankData = Replies::GameRankData;
+    using Rank_listItem = Replies::Rank_listItem;
+    using GameRankUserData = Replies::GameRankUserData;
+    using TaskTaskKeyData = Replies::TaskTaskKeyData;
+    using User_task_info = Replies::User_task_info;
+    using AdInspireCallbackData = Replies::AdInspireCallbackData;
+    using Task_finish_info = Replies::Task_finish_info;
+    using GamePlayTaskData = Replies::GamePlayTaskData;
+    using GameRankUploadInfo = Replies::GameRankUploadInfo;
     using GameRankRoot = Replies::GameRankRoot;
     using GameRankUserRoot = Replies::GameRankUserRoot;
     using TaskTaskKeyRoot = Replies::TaskTaskKeyRoot;
     using GamePlayStartRoot = Replies::GamePlayStartRoot;
     using GamePlayEndRoot = Replies::GamePlayEndRoot;
     using AdInspireCallbackRoot = Replies::AdInspireCallbackRoot;
-    using WithdrawProductsData = Replies::WithdrawProductsData;
-    using GameRankUploadInfo = Replies::GameRankUploadInfo;
 
     // ---- The table of families, for readers (tests, the simulator's checks, tools) ----
     struct FamilyInfo {

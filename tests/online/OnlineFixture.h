@@ -16,13 +16,14 @@
 namespace Quillborne::Online::Testing {
 
 class OnlineTest : public EngineTest {
-protected:
+public:
     static constexpr const char* kAppKey = "12345678";
     static constexpr const char* kAppSecret = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kDesFieldKey = "k7Qm2xWp";
     static constexpr const char* kDeviceId = "dev-1";
     static constexpr const char* kChannel = "test";
 
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -46,6 +46,14 @@ TEST(SimServing, TlsWithTheTestCertificateServesAndAnUntrustingClientFails) {
   const auto refused = Send(untrusting, ValidRequest("VersionCheck"));
   EXPECT_FALSE(refused);
   EXPECT_EQ(refused.error(), httplib::Error::SSLServerVerification);
+
+  // Faults reach a TLS client too.
+  sim.SetFault("VersionCheck", {FaultKind::DropConnection});
+  EXPECT_FALSE(Send(trusting, ValidRequest("VersionCheck")));
+  sim.SetFault("VersionCheck", {FaultKind::CutBody});
+  EXPECT_FALSE(Send(trusting, ValidRequest("VersionCheck")));
+  sim.ClearFaults();
+  EXPECT_EQ(ReplyOf(Send(trusting, ValidRequest("VersionCheck")))["status"], 1000);
   sim.Stop();
 }
 
