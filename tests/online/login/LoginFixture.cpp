@@ -1,0 +1,125 @@
+#include "tests/online/login/LoginFixture.h"
+
+#include "app/component/DataNodeComponent.h"
+#include "kernel/variable/Variable.h"
+#include "online/state/NetData.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/net/WebRequest.h"
+#include "ui/messages/FloatMessage.h"
+#include "ui/messages/MessageBox.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace Quillborne::Online::Testing {
+
+using AppComponent::AppBoot;
+using AppComponent::HTTPNetMgr;
+
+void LoginTest::SetUp()
+{
+    OnlineTest::SetUp();
+    if (HasFatalFailure()) return;
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Sim::SimOptions options;
+    options.appKey = kAppKey;
+    options.appSecret = kAppSecret;
+    sim = std::make_unique<Sim::GameServerSim>(options);
+    ASSERT_GT(sim->Start(), 0);
+    UseServer(sim->BaseUrl());
+}
+
+void LoginTest::TearDown()
+{
+    if (sim) {
+        sim->ReleaseHeld();
+        sim->Stop();
+    }
+    Framework::UI::FloatMessage::Dispose();
+    OnlineTest::TearDown();
+}
+
+std::vector<Sim::JournalEntry> LoginTest::Entries(std::string_view family) const
+{
+    std::vector<Sim::JournalEntry> entries;
+    for (Sim::JournalEntry& entry : sim->Journal())
+        if (entry.family == family) entries.push_back(std::move(entry));
+    return entries;
+}
+
+std::vector<std::string> LoginTest::JournalFamilies() const
+{
+    std::vector<std::string> families;
+    for (const Sim::JournalEntry& entry : sim->Journal()) families.push_back(entry.family);
+    return families;
+}
+
+bool LoginTest::WaitForJournal(std::size_t count) const
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sim->Journal().size() < count) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void LoginTest::LogIn()
+{
+    Client().SendLoginVisitorRequest(nullptr, nullptr);
+    ASSERT_TRUE(StepUntil([] { return App::NetData::Instance().IsLogin(); }, 200));
+    // The follow-ups go out within 0.4 s of game time.
+    StepGameSeconds(0.5f);
+    ASSERT_TRUE(StepUntilIdle());
+}
+
+bool LoginTest::StepUntilIdle(int maxFrames, float dt)
+{
+    return StepUntil([] { return Client().PendingRequestCount() == 0; }, maxFrames, dt);
+}
+
+std::optional<bool> LoginTest::LoginNode()
+{
+    auto node = AppBoot::DataNode->GetData<Framework::VarBool>("PELLAM_LOGIN");
+    if (node == nullptr) return std::nullopt;
+    return node->Value();
+}
+
+std::vector<std::string> LoginTest::ShownBoxes()
+{
+    std::vector<std::string> boxes;
+    for (const auto& box : Framework::UI::MessageBox::_showed) {
+        const std::string title = box->titleText() != nullptr ? box->titleText()->text() : "?";
+        const std::string content = box->contentText() != nullptr ? box->contentText()->text() : "?";
+        boxes.push_back(title + "|" + content);
+    }
+    return boxes;
+}
+
+std::optional<std::string> LoginTest::ShownToast()
+{
+    for (auto it = Framework::UI::FloatMessage::_showed.rbegin(); it != Framework::UI::FloatMessage::_showed.rend(); ++it)
+        if ((*it)->visible() && (*it)->contentText() != nullptr) return (*it)->contentText()->text();
+    return std::nullopt;
+}
+
+std::string LoginTest::OtherUsersInviteCode()
+{
+    // The request as the client signs it, from another device.
+    HTTPNetMgr::ParamMap map = Client().GetCommonMap();
+    map["device_id"] = "dev-2";
+    map["open_uid"] = "";
+    map["app_sign"] = HTTPNetMgr::GetSign(map, kAppSecret);
+    httplib::Client http("127.0.0.1", sim->Port());
+    const auto reply = http.Post("/Mossfern/api/login/visitor?" + HTTPNetMgr::GetParams(map), "", "text/plain");
+    if (!reply || reply->status != 200) return {};
+    const nlohmann::json body = nlohmann::json::parse(reply->body, nullptr, false);
+    if (body.is_discarded() || body.value("status", 0) != 1000) return {};
+    return body["data"]["invite_info"].value("invite_code", std::string());
+}
+
+}  // namespace Quillborne::Online::Testing
