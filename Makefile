@@ -18,9 +18,11 @@ build: deps
 	@$(call CONFIGURE,build,RelWithDebInfo,)
 	@cmake --build build -j $(JOBS)
 
-# Only what the player needs, on one line of progress; a failed build shows its errors. The
-# player runs twice: without the version check (and the demo after the main window), then with
-# it against its own loopback file server holding the sample's next server version.
+# Only what the player needs (with the game-server simulator it starts), on one line of
+# progress; a failed build shows its errors. The player runs twice: without the version check
+# (the game-server client's login against quillborne-sim on a free loopback port, then the
+# demo after the main window), then with it against its own loopback file server holding the
+# sample's next server version.
 run: deps
 	@$(call CONFIGURE,build,RelWithDebInfo,)
 	@scripts/build-progress.sh build $(JOBS) quillborne

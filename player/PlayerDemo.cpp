@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
 #include "player/PlayerAnalytics.h"
+#include "player/PlayerOnline.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureGuideDemo.h"
@@ -32,14 +33,19 @@ using AppComponent::AppBoot;
 
 namespace {
 
-// Passes every line on to the helper it replaces, and prints the start-up's info lines, which
-// the boot's error-only filter keeps out of the engine log.
+// Passes every line on to the helper it replaces, and prints the start-up's info lines and the
+// game-server client's completion lines, which the boot's error-only filter keeps out of the
+// engine log.
 class StartUpLogTap final : public Log::ILogHelper {
 public:
     explicit StartUpLogTap(std::shared_ptr<Log::ILogHelper> next) : m_next(std::move(next)) {}
     void Log(LogLevel level, std::string_view message) override
     {
         if (level == LogLevel::Info && PlayerDemo::IsStartUpLine(message)) PlayerDemo::Report("log: " + std::string(message));
+        if (level == LogLevel::Info && PlayerOnline::IsClientLine(message)) {
+            PlayerOnline::NoteClientLine(message);
+            PlayerDemo::Report("log: " + std::string(message));
+        }
         if (m_next) m_next->Log(level, message);
     }
 
@@ -99,8 +105,8 @@ void PlayerDemo::Update()
         return;
     }
     // The demo's steps read the tables and open windows of their own: they wait until the
-    // start-up has done its share.
-    if (m_started) return;
+    // start-up has done its share, and the online part until the login has.
+    if (m_started || !PlayerOnline::Settled()) return;
     m_started = true;
     StartDemo();
 }

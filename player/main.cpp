@@ -2,18 +2,22 @@
 // boot object, steps seventeen seconds of frames at 30 per second and quits. The boot object
 // makes its components once per process, so the next start of the application is a second
 // process on the same data root (this executable again, with --second-start). Without the
-// version check the start-up goes from the logo window to the main window; with
-// --check-version a loopback file server serves the sample's next server version (two changed
-// bundles), the version window fetches and downloads it, and the player quits once the main
-// window has opened.
+// version check the start-up goes from the logo window to the main window, the game-server
+// client logs in to the player's simulator (quillborne-sim, a child process on a free loopback
+// port) and the demo runs; with --check-version a loopback file server serves the sample's next
+// server version (two changed bundles), the version window fetches and downloads it, and the
+// player quits once the main window has opened.
 #include "app/boot/AppBoot.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
-#include "player/PlayerAnalytics.h"
+#include "player/GameServerSimProcess.h"
 #include "player/LoopbackFileServer.h"
+#include "player/PlayerAnalytics.h"
 #include "player/PlayerDemo.h"
+#include "player/PlayerOnline.h"
+#include "services/config/BuildSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -35,7 +40,9 @@ extern char** environ;
 namespace {
 
 using Quillborne::AppComponent::AppBoot;
+using Quillborne::Player::GameServerSimProcess;
 using Quillborne::Player::PlayerDemo;
+using Quillborne::Player::PlayerOnline;
 
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
 constexpr int kFrames = 544;         // seventeen seconds: the analytics start events come 15 s after Init
@@ -66,12 +73,32 @@ nlohmann::json BootFields(const std::string& downloadURL)
     return fields;
 }
 
-void RunWorld(const Engine::WorldOptions& options, const std::string& downloadURL = {})
+// The game server of the online run: this build's settings with GameServerHost pointing at
+// the simulator, written into the run's folder (it holds the build's secrets: owner only)
+// and loaded for the process; the simulator reads the same file for its key and secret.
+bool WriteOnlineSettings(const std::filesystem::path& file, const std::string& host)
+{
+    std::ifstream in(Quillborne::Framework::BuildSettings::DefaultPath(), std::ios::binary);
+    nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (!settings.is_object()) return false;
+    settings["GameServerHost"] = host;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        std::error_code ignored;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     ignored);
+        out << settings.dump(2) << '\n';
+        if (!out.flush()) return false;
+    }
+    return Quillborne::Framework::BuildSettings::Load(file);
+}
+
+void RunWorld(const Engine::WorldOptions& options, const std::string& downloadURL = {}, bool online = false)
 {
     {
         Engine::World world(options);
         const nlohmann::json fields = BootFields(downloadURL);
-        world.RegisterScene("Launch", [&fields](Engine::World& w) {
+        world.RegisterScene("Launch", [&fields, online](Engine::World& w) {
             // The boot object with its scene-set fields, applied before it wakes.
             Engine::SceneObject* boot = w.CreateObject("AppBoot");
             boot->SetActive(false);
@@ -81,6 +108,11 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
             Engine::SceneObject* demo = w.CreateObject("PlayerDemo");
             w.DontDestroyOnLoad(demo);
             demo->AddComponent<PlayerDemo>();
+            if (online) {
+                Engine::SceneObject* client = w.CreateObject("PlayerOnline");
+                w.DontDestroyOnLoad(client);
+                client->AddComponent<PlayerOnline>();
+            }
         });
         world.LoadScene("Launch");
         PlayerDemo::Report("scene Launch loaded; data root " + options.dataRoot.string());
@@ -163,7 +195,34 @@ int main(int argc, char** argv)
         std::filesystem::remove_all(options.dataRoot, ignored);
         return result;
     }
-    RunWorld(options);
+    // The first start goes online, against the simulator in a folder of this run.
+    const std::filesystem::path serverFolder = options.dataRoot / "game-server";
+    const std::filesystem::path settings = serverFolder / "build-settings.json";
+    GameServerSimProcess server;
+    std::string error;
+    std::error_code made;
+    std::filesystem::create_directories(serverFolder, made);
+    // The port is known only once it runs: it starts on the build's own file, and the copy
+    // naming its address is written before the client reads it.
+    if (!server.Start(QUILL_SIM_BINARY, serverFolder, Quillborne::Framework::BuildSettings::DefaultPath(), error)) {
+        PlayerDemo::Report("quillborne-sim did not start: " + error);
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataRoot, ignored);
+        return EXIT_FAILURE;
+    }
+    if (!WriteOnlineSettings(settings, server.BaseUrl())) {
+        PlayerDemo::Report("the online build settings could not be written to " + settings.string());
+        server.Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataRoot, ignored);
+        return EXIT_FAILURE;
+    }
+    PlayerDemo::Report("game server: quillborne-sim on 127.0.0.1:" + std::to_string(server.Port()) + ", GameServerHost " +
+                       server.BaseUrl());
+    PlayerOnline::ServerPort = server.Port();
+    RunWorld(options, {}, true);
+    const int serverStatus = server.Stop();
+    PlayerDemo::Report("quillborne-sim stopped: exit status " + std::to_string(serverStatus));
     PlayerDemo::Report("restarting the world on the same data root");
     const int second = RunSecondStart(options.dataRoot);
 
