@@ -75,7 +75,8 @@ nlohmann::json BootFields(const std::string& downloadURL)
 
 // The game server of the online run: this build's settings with GameServerHost pointing at
 // the simulator, written into the run's folder (it holds the build's secrets: owner only)
-// and loaded for the process; the simulator reads the same file for its key and secret.
+// and loaded for the process. The key and secret stay the build's, which the simulator
+// checks against.
 bool WriteOnlineSettings(const std::filesystem::path& file, const std::string& host)
 {
     std::ifstream in(Quillborne::Framework::BuildSettings::DefaultPath(), std::ios::binary);
