@@ -68,7 +68,7 @@ TEST(SimSignature, AWholeQueryVerifiesOnlyAsSigned) {
   struct Case { std::string query; std::string_view reason; };
   const Case cases[] = {
       {golden + "&x=1", "signature mismatch"},
-      {golden.substr(golden.find("&app_ts")), "missing query key app_sign"},
+      {"app_key=12345678" + golden.substr(golden.find("&app_ts")), "missing query key app_sign"},
       {golden + "&channel=test", "duplicate query key"},
       {golden + "&x=%zz", "bad percent escape"},
   };
