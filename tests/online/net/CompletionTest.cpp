@@ -147,6 +147,21 @@ TEST_F(RequestTest, AStoppedGameClockHoldsTheTimeOutButTheTransferLimitStillEnds
     EXPECT_EQ(calls.total(), 1);
 }
 
+TEST_F(RequestTest, AClientThatIsGoneRunsNothingOfItsPendingRequests)
+{
+    server.Script(kTaskKeyPath, Reply{200, R"({"data":{},"status":1000})", true});
+    Calls calls;
+    client->SendTaskTaskKeyRequest(Counter(calls.success), Counter(calls.fail));
+    ASSERT_TRUE(StepUntil([&] { return server.HeldCount() == 1; }, 24));
+    world().Destroy(client);
+    Step();
+    EXPECT_EQ(HTTPNetMgr::Existing(), nullptr);
+    EXPECT_EQ(Engine::WebRequest::RunningCount(), 0) << "the gone client's transfer kept running";
+    server.Release();
+    StepGameSeconds(6);
+    EXPECT_EQ(calls.total(), 0);
+}
+
 TEST_F(RequestTest, ASecondReplyOfACompletedRequestIsDroppedAndLogged)
 {
     Calls calls;
