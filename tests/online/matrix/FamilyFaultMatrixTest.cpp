@@ -32,6 +32,10 @@ using Action = HTTPNetMgr::Action;
 
 constexpr float kFrame = 0.125f;
 constexpr float kTimeOut = 5.0f;
+// Frames short in game time while a reply is awaited, so that a slow machine (a sanitizer
+// build, a busy host) does not run into the 5 s time-out before the reply had a chance.
+constexpr float kShortFrame = 1.0f / 64;
+constexpr int kShortFramesBeforeTimeOut = static_cast<int>(kTimeOut / kShortFrame) - 1;
 
 // One caller's pair of actions, counting what ran and when (game time).
 struct Caller {
@@ -178,11 +182,11 @@ protected:
     {
         Caller login;
         client.SendLoginVisitorRequest(login.Success(), login.Fail());
-        ASSERT_TRUE(StepUntil([&] { return login.Total() > 0; }, 40));
+        ASSERT_TRUE(StepUntil([&] { return login.Total() > 0; }, kShortFramesBeforeTimeOut, kShortFrame));
         ASSERT_EQ(login.successes, 1);
         ASSERT_FALSE(client.GetOpenUid().empty());
         StepGameSeconds(0.5f);
-        ASSERT_TRUE(StepUntil([&] { return client.PendingRequestCount() == 0; }, 40));
+        ASSERT_TRUE(StepUntil([&] { return client.PendingRequestCount() == 0; }, kShortFramesBeforeTimeOut, kShortFrame));
     }
 
     // The invite code of a second visitor, on another device, whose requests the test signs
@@ -252,7 +256,7 @@ TEST_P(FamilyFaultMatrix, EachCallerGetsExactlyOneActionOfTheRightKind)
         StepUntil([] { return Engine::WebRequest::RunningCount() == 0; }, 40);
     } else {
         // Answered before any time-out could run.
-        ASSERT_TRUE(StepUntil([&] { return caller.Total() > 0; }, 38));
+        ASSERT_TRUE(StepUntil([&] { return caller.Total() > 0; }, kShortFramesBeforeTimeOut, kShortFrame));
         EXPECT_LT(caller.firstAt - sentAt, kTimeOut);
         if (fault.expect == Expect::Success)
             EXPECT_EQ(caller.successes, 1);

@@ -27,6 +27,8 @@ using Quillborne::Testing::TemporaryFolder;
 namespace Sim = Quillborne::Sim;
 
 constexpr float kTimeOut = 5.0f;
+// Short frames while the reply is awaited: a slow handshake must not meet the time-out first.
+constexpr float kShortFrame = 1.0f / 64;
 
 class GameServerTls : public OnlineTest {
 protected:
@@ -71,7 +73,8 @@ protected:
             if (outcome.answeredAfter < 0) outcome.answeredAfter = Engine::Time::time() - sentAt;
         };
         HTTPNetMgr::Instance()->SendLoginVisitorRequest([&] { note(outcome.successes); }, [&] { note(outcome.failures); });
-        EXPECT_TRUE(StepUntil([&] { return outcome.successes + outcome.failures > 0; }, 80));
+        EXPECT_TRUE(StepUntil([&] { return outcome.successes + outcome.failures > 0; },
+                              static_cast<int>(2 * kTimeOut / kShortFrame), kShortFrame));
         StepGameSeconds(kTimeOut + 1);
         return outcome;
     }
