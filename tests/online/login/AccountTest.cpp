@@ -207,7 +207,10 @@ TEST_F(AccountTest, AFailedInviteShowsItsToastForTwoSecondsAndChangesNothing)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // Two rows may show the same text: the repeat filter forgets the last one.
         Framework::UI::FloatMessage::CloseAll();
+        Framework::UI::FloatMessage::LastMsg.clear();
+        Framework::UI::FloatMessage::LastTimestamp = 0;
         StepGameSeconds(1);
         if (row.fault.kind != FaultKind::None) sim->SetFault("UserInvite", row.fault, 0, 1);
         int failed = 0;
@@ -264,7 +267,9 @@ TEST_F(AccountTest, TheUpdateOfferOpensOnlyForAnHttpsAddressOnAStoreHostVoluntar
             if (call.method == "UpdateApp") offers.push_back(call);
         if (!row.offered) {
             EXPECT_TRUE(offers.empty());
-            if (row.update) EXPECT_TRUE(log.Contains("update offer refused"));
+            if (row.update) {
+                EXPECT_TRUE(log.Contains("update offer refused"));
+            }
             for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("elsewhere"), std::string::npos) << line.text;
             continue;
         }

@@ -3,6 +3,7 @@
 // one message box when the login cannot be made.
 #include "online/state/NetData.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/ui/Graphic.h"
 #include "tests/online/login/LoginFixture.h"
 #include "ui/messages/MessageBox.h"
 
@@ -67,22 +68,22 @@ TEST_P(StartUpMatrixTest, LoginRequestsAndBoxesFollowReachabilityAndTheFailures)
         sim->SetFault("LoginVisitor", Fault{row.afterHold}, 1, 1);
     }
     // Past two time-outs of 5 s: whatever was going to happen has happened.
-    StepGameSeconds(12);
+    StepSettled(12);
     sim->ReleaseHeld();
     ASSERT_TRUE(StepUntilIdle());
-    StepGameSeconds(1);
+    StepSettled(1);
 
-    EXPECT_EQ(Requests("LoginVisitor"), row.logins);
+    EXPECT_EQ(Requests("LoginVisitor"), row.logins) << JournalText();
     const std::vector<std::string> expectedBoxes =
         row.boxShown ? std::vector<std::string>{CannotLoginBox} : std::vector<std::string>{};
     EXPECT_EQ(ShownBoxes(), expectedBoxes);
-    if (row.boxShown) {
+    if (row.boxShown && !Framework::UI::MessageBox::_showed.empty()) {
         const auto& box = Framework::UI::MessageBox::_showed.front();
         EXPECT_EQ(box->showType(), Framework::UI::MessageBoxShowStyle::Title_Content_Ok);
         EXPECT_EQ(box->okText()->text(), "确定");
         EXPECT_FALSE(box->completed()) << "closing the box does nothing";
     }
-    EXPECT_EQ(App::NetData::Instance().IsLogin(), row.loggedIn);
+    EXPECT_EQ(App::NetData::Instance().IsLogin(), row.loggedIn) << JournalText();
     EXPECT_EQ(LoginNode(), std::optional<bool>(row.loggedIn));
     // A reply that came after its request's time-out changes nothing.
     EXPECT_EQ(Requests("VersionCheck"), 1) << "the version check succeeded at once";
