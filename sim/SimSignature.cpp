@@ -88,4 +88,26 @@ bool DecodeQuery(std::string_view query, QueryPairs& out, std::string& error) {
   return true;
 }
 
+bool VerifyQuerySignature(std::string_view rawQuery, std::string_view secret, std::string& error) {
+  QueryPairs pairs;
+  if (!DecodeQuery(rawQuery, pairs, error)) return false;
+  std::map<std::string, std::string> params;
+  for (auto& [key, value] : pairs) {
+    if (!params.emplace(std::move(key), std::move(value)).second) {
+      error = "duplicate query key";
+      return false;
+    }
+  }
+  const auto sign = params.find("app_sign");
+  if (sign == params.end()) {
+    error = "missing query key app_sign";
+    return false;
+  }
+  if (SignatureOf(params, secret) != sign->second) {
+    error = "signature mismatch";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace Quillborne::Sim

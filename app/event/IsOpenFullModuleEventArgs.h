@@ -1,5 +1,5 @@
-// The remote full-module switch was received and stored in the online user state. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// The remote full-module switch was received and stored in the online user state. Pooled: made by
+// Create, handed to the event manager by Fire, back in the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// A level started. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// A level started. Pooled: made by Create, handed to the event manager by Fire, back in the pool
+// after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// The player's money changed. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// The player's money changed. Pooled: made by Create, handed to the event manager by Fire, back in
+// the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// The props want a refresh. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// The props want a refresh. Pooled: made by Create, handed to the event manager by Fire, back in
+// the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// The user's online data changed. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// The user's online data changed. Pooled: made by Create, handed to the event manager by Fire,
+// back in the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// The next level should run. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// The next level should run. Pooled: made by Create, handed to the event manager by Fire, back in
+// the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

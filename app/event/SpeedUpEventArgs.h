@@ -1,5 +1,5 @@
-// The play speeds up by a factor. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// The play speeds up by a factor. Pooled: made by Create, handed to the event manager by Fire,
+// back in the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// A block group starts clearing. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// A block group starts clearing. Pooled: made by Create, handed to the event manager by Fire, back
+// in the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// A room's items were used. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// A room's items were used. Pooled: made by Create, handed to the event manager by Fire, back in
+// the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

@@ -1,5 +1,5 @@
-// The user changed the avatar. Pooled: made by Create, handed to the event manager by Fire, back in the
-// pool after delivery.
+// The user changed the avatar. Pooled: made by Create, handed to the event manager by Fire, back
+// in the pool after delivery.
 #pragma once
 
 #include "kernel/event/EventArgs.h"

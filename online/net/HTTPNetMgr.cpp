@@ -124,10 +124,11 @@ void HTTPNetMgr::InitCommonParams()
 void HTTPNetMgr::RefreshCommonParams()
 {
     Framework::SDKTools& tools = Framework::SDKTools::Instance();
-    _isRoot = tools.GetIsDeviceRooted() ? "1" : "0";
+    const auto flag = [](bool on) { return std::string(1, on ? '1' : '0'); };
+    _isRoot = flag(tools.GetIsDeviceRooted());
     _simCardNum = std::to_string(tools.GetSimCardNum());
-    _isDeveMode = tools.GetIsDevMode() ? "1" : "0";
-    _isSimulator = tools.GetIsEmulator() ? "1" : "0";
+    _isDeveMode = flag(tools.GetIsDevMode());
+    _isSimulator = flag(tools.GetIsEmulator());
 }
 
 void HTTPNetMgr::RefreshUserAgentInfo()

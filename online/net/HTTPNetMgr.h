@@ -1,8 +1,9 @@
 // The client of the game server's REST API. Every server call is one request family: a public
 // entry that stores the caller's fields and pair of actions, a sender that builds the signed
 // request, and one completion per request (its reply, its failure or its time-out). The families
-// are rows of one table (HTTPNetMgrFamilies.cpp) driven by one template (HTTPNetMgr.cpp); the
-// login and account families' hooks and the start-up are in HTTPNetMgrLogin.cpp.
+// are rows of one table driven by one template (HTTPNetMgr.cpp); the entries are in
+// HTTPNetMgrFamilies.cpp; the login and account families' hooks and the start-up are in
+// HTTPNetMgrLogin.cpp.
 //
 // One completion per request: each request copies the family's pair when it is sent and keeps
 // its own time-out, so a newer request of the family (or a follow-up sent with no actions) never

@@ -108,7 +108,9 @@ constexpr Member MakeMember()
         member.unset = [](void* slot) { static_cast<Value*>(slot)->reset(); };
         member.nested = &RecordTypeOf<Element>();
     } else {
-        static_assert(sizeof(Value) == 0, "a reply member is int, int64_t, bool, optional<string>, shared_ptr<record> or shared_ptr<vector<record>>");
+        static_assert(sizeof(Value) == 0,
+                      "a reply member is int, int64_t, bool, optional<string>, shared_ptr<record> or "
+                      "shared_ptr<vector<record>>");
     }
     return member;
 }

@@ -46,9 +46,9 @@ public:
       waitpid(m_Pid, nullptr, 0);
     }
   }
-  // The exit code after SIGTERM (or its own exit), -1 when it did not end normally.
-  int Terminate() {
-    kill(m_Pid, SIGTERM);
+  // The exit code after the signal (or its own exit), -1 when it did not end normally.
+  int Terminate(int signal) {
+    kill(m_Pid, signal);
     return Wait();
   }
   int Wait() {
@@ -99,12 +99,23 @@ TEST(SimBinary, ServesWithTheSettingsAndScenarioAndSummarisesOnSigterm) {
   broken.params.erase("channel");
   EXPECT_EQ(ReplyOf(Send(client, broken))["status"], 1003);
 
-  EXPECT_EQ(process.Terminate(), 0);
+  EXPECT_EQ(process.Terminate(SIGTERM), 0);
   const std::string out = process.Out();
   EXPECT_NE(out.find("quillborne-sim listening on 127.0.0.1:" + std::to_string(port) + "\n"), std::string::npos) << out;
   EXPECT_NE(out.find("quillborne-sim: 3 requests, 1 violations\n"), std::string::npos) << out;
   EXPECT_EQ(out.find(kAppSecret), std::string::npos);
   EXPECT_EQ(process.Err().find(kAppSecret), std::string::npos);
+}
+
+TEST(SimBinary, SigintStopsItAsCleanlyAsSigterm) {
+  TemporaryFolder folder;
+  std::ofstream(folder.Path() / "settings.json") << R"({"AppKey":"12345678","AppSecret":"x"})";
+  SimProcess process(folder, {"--port-file", (folder.Path() / "port").string(), "--settings",
+                              (folder.Path() / "settings.json").string()});
+  ASSERT_TRUE(process.Started());
+  ASSERT_GT(WaitForPortFile(folder.Path() / "port"), 0) << process.Err();
+  EXPECT_EQ(process.Terminate(SIGINT), 0);
+  EXPECT_NE(process.Out().find("quillborne-sim: 0 requests, 0 violations\n"), std::string::npos) << process.Out();
 }
 
 TEST(SimBinary, BadOptionsAndFilesEndWithAReason) {

@@ -58,5 +58,26 @@ TEST(SimSignature, DecodingIsStrict) {
   }
 }
 
+TEST(SimSignature, AWholeQueryVerifiesOnlyAsSigned) {
+  const std::string golden =
+      "app_key=12345678&app_sign=8857F86B9D5BE7CCF367185C2E8D7326&app_ts=1700028800&channel=test"
+      "&content=a%26b%3Dc%2Bd%20%23e%20%E4%B8%AD&dev_mode=0&device_id=dev-1&open_uid=&root=0&sim_count=1"
+      "&simulator=0&up=ANDROID&ver_code=1&ver_name=1.0.0";
+  std::string error;
+  EXPECT_TRUE(VerifyQuerySignature(golden, kSecret, error)) << error;
+  struct Case { std::string query; std::string_view reason; };
+  const Case cases[] = {
+      {golden + "&x=1", "signature mismatch"},
+      {"app_key=12345678" + golden.substr(golden.find("&app_ts")), "missing query key app_sign"},
+      {golden + "&channel=test", "duplicate query key"},
+      {golden + "&x=%zz", "bad percent escape"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(VerifyQuerySignature(c.query, kSecret, error)) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  EXPECT_FALSE(VerifyQuerySignature(golden, "another secret", error));
+}
+
 }  // namespace
 }  // namespace Quillborne::Sim

@@ -114,6 +114,21 @@ TEST_F(RequestTest, TheTimeOutReportsOnceAfterFiveSecondsOfGameTimeAndEndsTheTra
     EXPECT_EQ(calls.total(), 1) << "the held reply reached the caller after its time-out";
 }
 
+TEST_F(RequestTest, ResettingTheFamilysTimerLeavesTheRequestToItsReply)
+{
+    server.ScriptOnce(kTaskKeyPath, Reply{200, R"({"data":{},"status":1000})", true});
+    Calls calls;
+    client->SendTaskTaskKeyRequest(Counter(calls.success), Counter(calls.fail));
+    ASSERT_GT(client->_timerTaskTaskKey, 0);
+    client->ResetTaskTaskKeyTimer();
+    EXPECT_EQ(client->_timerTaskTaskKey, -1);
+    StepGameSeconds(6);
+    EXPECT_EQ(calls.total(), 0) << "a cancelled time-out still fired";
+    server.Release();
+    ASSERT_TRUE(UntilHeard(calls));
+    EXPECT_EQ(calls.success, 1);
+}
+
 TEST_F(RequestTest, AStoppedGameClockHoldsTheTimeOutButTheTransferLimitStillEndsIt)
 {
     AppComponent::HTTPNetMgrTestPeer::SetTransferLimit(2);
@@ -130,6 +145,21 @@ TEST_F(RequestTest, AStoppedGameClockHoldsTheTimeOutButTheTransferLimitStillEnds
     boot->GameSpeed(1);
     StepGameSeconds(6);
     EXPECT_EQ(calls.total(), 1);
+}
+
+TEST_F(RequestTest, AClientThatIsGoneRunsNothingOfItsPendingRequests)
+{
+    server.Script(kTaskKeyPath, Reply{200, R"({"data":{},"status":1000})", true});
+    Calls calls;
+    client->SendTaskTaskKeyRequest(Counter(calls.success), Counter(calls.fail));
+    ASSERT_TRUE(StepUntil([&] { return server.HeldCount() == 1; }, 24));
+    world().Destroy(client);
+    Step();
+    EXPECT_EQ(HTTPNetMgr::Existing(), nullptr);
+    EXPECT_EQ(Engine::WebRequest::RunningCount(), 0) << "the gone client's transfer kept running";
+    server.Release();
+    StepGameSeconds(6);
+    EXPECT_EQ(calls.total(), 0);
 }
 
 TEST_F(RequestTest, ASecondReplyOfACompletedRequestIsDroppedAndLogged)
