@@ -1,6 +1,7 @@
 // The account families against the simulator: the user information into the online state,
 // the follow-ups that never take a pending caller's completion, the delayed refresh, the invite
 // with its follow-up and its toasts, the update offer of the version check, and the rank entry.
+#include "app/component/ComponentBoot.h"
 #include "app/component/EventComponent.h"
 #include "app/event/RefreshUseInfoDataEventArgs.h"
 #include "online/state/NetData.h"
@@ -277,6 +278,9 @@ TEST_F(AccountTest, TheUpdateOfferOpensOnlyForAnHttpsAddressOnAStoreHostVoluntar
         const std::vector<Engine::NativeValue> expected = {row.link, std::string("新版本"), std::string("修复问题"), row.forced};
         EXPECT_EQ(offers[0].args, expected);
     }
+    // Not even a forced offer ends the application by itself.
+    StepGameSeconds(1);
+    EXPECT_FALSE(AppComponent::ComponentBoot::Components().empty());
 }
 
 TEST_F(AccountTest, TheRankEntrySendsLanguageCnWithTheCallersPair)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ const StartCase kStartCases[] = {
     {"UnreachableTimeOut", false, FaultKind::Hold, -1, FaultKind::None, 1, true, false},
 };
 
+// The row's name in the test's listing.
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
+
 class StartUpMatrixTest : public LoginTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartUpMatrixTest, LoginRequestsAndBoxesFollowReachabilityAndTheFailures)
@@ -81,6 +85,7 @@ TEST_P(StartUpMatrixTest, LoginRequestsAndBoxesFollowReachabilityAndTheFailures)
         const auto& box = Framework::UI::MessageBox::_showed.front();
         EXPECT_EQ(box->showType(), Framework::UI::MessageBoxShowStyle::Title_Content_Ok);
         EXPECT_EQ(box->okText()->text(), "确定");
+        EXPECT_EQ(box->noText()->text(), "取消");
         EXPECT_FALSE(box->completed()) << "closing the box does nothing";
     }
     EXPECT_EQ(App::NetData::Instance().IsLogin(), row.loggedIn) << JournalText();
