@@ -1,0 +1,21 @@
+// The app's eighteen pooled event classes.
+#pragma once
+
+#include "app/event/IsOpenFullModuleEventArgs.h"
+#include "app/event/KTVShopLevelUpEventArgs.h"
+#include "app/event/LevelFinishEventArgs.h"
+#include "app/event/LevelStartEventArgs.h"
+#include "app/event/MoneyChangedEventArgs.h"
+#include "app/event/OnFreshUserAvatarEventArgs.h"
+#include "app/event/RefreshPropaEventArgsEventArgs.h"
+#include "app/event/RefreshUseInfoDataEventArgs.h"
+#include "app/event/RepairRoomsOutEventArgs.h"
+#include "app/event/RunNextLevelEventArgs.h"
+#include "app/event/ShowUnlockChapterWindowEventArgs.h"
+#include "app/event/SpeedUpEventArgs.h"
+#include "app/event/StaffLvUpOutEventArgs.h"
+#include "app/event/StartClearBlockGruopEventArgs.h"
+#include "app/event/UnLockRoomEventArgs.h"
+#include "app/event/UnlockMusicItemSuccessEventArgs.h"
+#include "app/event/UseRoomItemUpdateEventArgs.h"
+#include "app/event/UserChangeAvatarEventArgs.h"
