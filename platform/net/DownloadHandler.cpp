@@ -3,15 +3,26 @@
 
 #include "platform/net/WebRequest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
 namespace Engine {
 
+void DownloadHandlerBuffer::ReceiveContentLength(std::uint64_t length)
+{
+    if (m_maxBytes != 0 && length > m_maxBytes) m_exceeded = true;
+}
+
 bool DownloadHandlerBuffer::ReceiveData(const std::uint8_t* data, std::size_t length)
 {
     if (data == nullptr || length == 0) return false;
+    // An announced length over the limit is refused at the first chunk, before any is kept.
+    if (m_exceeded || (m_maxBytes != 0 && length > m_maxBytes - std::min(m_maxBytes, m_data.size()))) {
+        m_exceeded = true;
+        return false;
+    }
     m_data.insert(m_data.end(), data, data + length);
     return true;
 }

@@ -36,16 +36,27 @@ public:
     virtual void CompleteContent(const WebRequest& /*request*/) {}
 };
 
-// Keeps the whole body in memory: for small replies only.
+// Keeps the whole body in memory: for small replies only. With a limit, a body that announces
+// or reaches more bytes stops the transfer (which then fails) before the excess is kept.
 class DownloadHandlerBuffer final : public DownloadHandler {
 public:
+    DownloadHandlerBuffer() = default;
+    // 0 for no limit.
+    explicit DownloadHandlerBuffer(std::size_t maxBytes) : m_maxBytes(maxBytes) {}
+
+    void ReceiveContentLength(std::uint64_t length) override;
     bool ReceiveData(const std::uint8_t* data, std::size_t length) override;
 
     std::span<const std::uint8_t> data() const { return m_data; }
     std::string text() const { return std::string(m_data.begin(), m_data.end()); }
+    std::size_t maxBytes() const { return m_maxBytes; }
+    // The body was refused for its size.
+    bool exceededLimit() const { return m_exceeded; }
 
 private:
     std::vector<std::uint8_t> m_data;
+    std::size_t m_maxBytes = 0;
+    bool m_exceeded = false;
 };
 
 // Writes the body of a successful (2xx) response to a file. The body goes to a sibling file

@@ -1057,6 +1057,7 @@ void WebRequest::SendWebRequest()
     }
     // Loopback never goes through a proxy from the environment.
     if (loopbackHttp) curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    if (const std::string agent = UserAgent(); !agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
     if (!m_trustedPem.empty()) {
         curl_blob blob{m_trustedPem.data(), m_trustedPem.size(), CURL_BLOB_COPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
@@ -1135,6 +1136,24 @@ float WebRequest::downloadProgress() const
     if (m_transfer->expected <= 0) return 0.0f;
     const double part = static_cast<double>(m_transfer->received) / static_cast<double>(m_transfer->expected);
     return static_cast<float>(std::clamp(part, 0.0, 1.0));
+}
+
+namespace {
+std::mutex s_userAgentLock;
+std::string s_userAgent;
+}  // namespace
+
+void WebRequest::SetUserAgent(std::string userAgent)
+{
+    std::erase_if(userAgent, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    std::lock_guard lock(s_userAgentLock);
+    s_userAgent = std::move(userAgent);
+}
+
+std::string WebRequest::UserAgent()
+{
+    std::lock_guard lock(s_userAgentLock);
+    return s_userAgent;
 }
 
 void WebRequest::Pump()

@@ -127,6 +127,11 @@ public:
     // 0 to 1, never negative: 0 while the length is unknown, 1 once done.
     float downloadProgress() const;
 
+    // The User-Agent of every transfer sent from now on, in every world; empty for none.
+    // Bytes that cannot stand in a header (below 0x20, and 0x7F) are dropped. Safe from any thread.
+    static void SetUserAgent(std::string userAgent);
+    static std::string UserAgent();
+
     // The current world's pump, once more between frames (the world runs it every frame).
     static void Pump();
     // For hosts with nothing else to do between frames: waits up to `timeout` for the network

@@ -12,7 +12,7 @@
 #include "services/analytics/SDKConfigAdapter.h"
 #include "services/audio/AudioManager.h"
 #include "platform/engine/pool/PoolGroup.h"
-#include "tests/app/BootScene.h"
+#include "tests/support/BootScene.h"
 #include "tests/app/RecordingClipLoader.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIWindowBase.h"

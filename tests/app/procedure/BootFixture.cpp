@@ -7,7 +7,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/reflect/TypeName.h"
 #include "services/analytics/SDKConfig.h"
-#include "tests/app/BootScene.h"
+#include "tests/support/BootScene.h"
 #include "ui/messages/MessageBox.h"
 
 #include <zip.h>

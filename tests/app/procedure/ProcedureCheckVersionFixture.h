@@ -18,7 +18,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Widgets.h"
-#include "tests/app/BootScene.h"
+#include "tests/support/BootScene.h"
 #include "tests/app/procedure/BootFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"

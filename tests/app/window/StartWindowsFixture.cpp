@@ -3,7 +3,7 @@
 #include "assets/hotfix/FrameworkConstant.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Resources.h"
-#include "tests/app/BootScene.h"
+#include "tests/support/BootScene.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/windows/UIManager.h"
 

@@ -1,0 +1,524 @@
+// The public entries of the families: each stores its request fields and the caller's pair, then
+// sends; the custom fields each family adds to its signed query; and the hooks of the identity,
+// withdrawal, rank, play and red-packet families, which do nothing yet.
+#include "online/net/HTTPNetMgr.h"
+
+#include "app/play/AppPlayMgr.h"
+#include "online/reply/Replies.h"
+#include "online/state/NetData.h"
+#include "platform/engine/Clock.h"
+
+#include <memory>
+#include <utility>
+
+namespace Quillborne::AppComponent {
+
+namespace {
+
+App::NetData& Net() { return App::NetData::Instance(); }
+
+}  // namespace
+
+// ---- Login and account ----
+
+void HTTPNetMgr::SendLoginVisitorRequest(Action onsuccess, Action onfail)
+{
+    OnLoginVisitorSuccessAction = std::move(onsuccess);
+    OnLoginVisitorFailAction = std::move(onfail);
+    SendLoginVisitorRequest_Post();
+}
+
+void HTTPNetMgr::SendVersionCheckRequest(Action onsuccess, Action onfail)
+{
+    OnVersionCheckSuccessAction = std::move(onsuccess);
+    OnVersionCheckFailAction = std::move(onfail);
+    SendVersionCheckRequest_Get();
+}
+
+void HTTPNetMgr::SendUserInfoRequest(Action onsuccess, Action onfail)
+{
+    OnUserInfoSuccessAction = std::move(onsuccess);
+    OnUserInfoFailAction = std::move(onfail);
+    SendUserInfoRequest_Get();
+}
+
+void HTTPNetMgr::SendUserInviteRequest(std::optional<std::string> inviteCode, Action onsuccess, Action onfail)
+{
+    _queryParamUserInviteCode = std::move(inviteCode);
+    OnUserInviteSuccessAction = std::move(onsuccess);
+    OnUserInviteFailAction = std::move(onfail);
+    SendUserInviteRequest_Post();
+}
+
+void HTTPNetMgr::SendUserLogoutRequest(std::optional<std::string> reason, Action onsuccess, Action onfail)
+{
+    _queryParamUserLogoutReason = std::move(reason);
+    OnUserLogoutSuccessAction = std::move(onsuccess);
+    OnUserLogoutFailAction = std::move(onfail);
+    SendUserLogoutRequest_Post();
+}
+
+void HTTPNetMgr::SendWordCheckRequest(std::optional<std::string> content, Action onsuccess, Action onfail)
+{
+    _queryParamWordCheckContent = std::move(content);
+    OnWordCheckSuccessAction = std::move(onsuccess);
+    OnWordCheckFailAction = std::move(onfail);
+    SendWordCheckRequest_Post();
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddUserInviteCustomField(ParamMap& map)
+{
+    map["invite_code"] = _queryParamUserInviteCode;
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddUserLogoutCustomField(ParamMap& map)
+{
+    map["reason"] = _queryParamUserLogoutReason;
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddWordCheckCustomField(ParamMap& map)
+{
+    map["content"] = _queryParamWordCheckContent;
+    return map;
+}
+
+// ---- Identity verification ----
+
+void HTTPNetMgr::SendAccountBindIdCardRequest(std::optional<std::string> name, std::optional<std::string> idNum,
+                                              Action onsuccess, Action onfail)
+{
+    // Only the encrypted number is kept or sent.
+    std::string id = EncryptField(idNum);
+    _queryParamAccountBindIdCardName = std::move(name);
+    _queryParamAccountBindIdCardId = std::move(id);
+    OnAccountBindIdCardSuccessAction = std::move(onsuccess);
+    OnAccountBindIdCardFailAction = std::move(onfail);
+    SendAccountBindIdCardRequest_Post();
+}
+
+void HTTPNetMgr::SendUserIdCardAuthenticationRequest(Action onsuccess, Action onfail)
+{
+    OnUserIdCardAuthenticationSuccessAction = std::move(onsuccess);
+    OnUserIdCardAuthenticationFailAction = std::move(onfail);
+    SendUserIdCardAuthenticationRequest_Get();
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddAccountBindIdCardCustomField(ParamMap& map)
+{
+    map["real_name"] = _queryParamAccountBindIdCardName;
+    map["id_no"] = _queryParamAccountBindIdCardId;
+    return map;
+}
+
+// ---- Withdrawal ----
+
+void HTTPNetMgr::SendWithdrawAccountBindWechatRequest(std::optional<std::string> access_token,
+                                                      std::optional<std::string> real_name,
+                                                      std::optional<std::string> wx_nickname,
+                                                      std::optional<std::string> wx_avatar, std::optional<std::string> id_no,
+                                                      std::optional<std::string> open_id, Action onsuccess, Action onfail)
+{
+    std::string id = EncryptField(id_no);
+    _queryParamWithdrawAccountBindWxAccessToken = std::move(access_token);
+    _queryParamWithdrawAccountBindWxRealName = std::move(real_name);
+    _queryParamWithdrawAccountBindWxNickName = std::move(wx_nickname);
+    _queryParamWithdrawAccountBindWxAvatar = std::move(wx_avatar);
+    _queryParamWithdrawAccountBindWxIdNo = std::move(id);
+    _queryParamWithdrawAccountBindWxOpenId = std::move(open_id);
+    OnWithdrawAccountBindWechatSuccessAction = std::move(onsuccess);
+    OnWithdrawAccountBindWechatFailAction = std::move(onfail);
+    SendWithdrawAccountBindWechatRequest_Post();
+}
+
+void HTTPNetMgr::SendWithdrawAccountInfoRequest(Action onsuccess, Action onfail)
+{
+    OnWithdrawAccountInfoSuccessAction = std::move(onsuccess);
+    OnWithdrawAccountInfoFailAction = std::move(onfail);
+    SendWithdrawAccountInfoRequest_Get();
+}
+
+void HTTPNetMgr::SendWithdrawProductsRequest(Action onsuccess, Action onfail, ProductType productType)
+{
+    // Another kind keeps the type text of the previous request.
+    if (productType == ProductType::wechat) _queryParamWithdrawProductsType = "wxpay";
+    else if (productType == ProductType::alipay) _queryParamWithdrawProductsType = "alipay";
+    OnWithdrawProductsSuccessAction = std::move(onsuccess);
+    OnWithdrawProductsFailAction = std::move(onfail);
+    SendWithdrawProductsRequest_Get();
+}
+
+namespace {
+
+// The first product of NetData's list with that id; `product` stays as it was when none has it.
+void LookUpProduct(std::int64_t productId, std::shared_ptr<const HTTPNetMgr::WithdrawProductsData>& product)
+{
+    const auto& list = Net().ProductList();
+    if (!list) return;
+    for (const HTTPNetMgr::WithdrawProductsData& item : *list) {
+        if (static_cast<std::int64_t>(item.id) == productId) {
+            product = std::make_shared<const HTTPNetMgr::WithdrawProductsData>(item);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void HTTPNetMgr::SendWithdrawOrderPreCheckRequest(std::int64_t productId, Action onsuccess, Action onfail)
+{
+    _queryParamWithdrawOrderPreCheckProductId = productId;
+    LookUpProduct(productId, _product);
+    OnWithdrawOrderPreCheckSuccessAction = std::move(onsuccess);
+    OnWithdrawOrderPreCheckFailAction = std::move(onfail);
+    SendWithdrawOrderPreCheckRequest_Post();
+}
+
+void HTTPNetMgr::SendWithdrawOrderRequest(std::int64_t product_id, Action onsuccess, Action onfail)
+{
+    LookUpProduct(product_id, _product);
+    _queryParamWithdrawOrderPriductId = product_id;
+    OnWithdrawOrderSuccessAction = std::move(onsuccess);
+    OnWithdrawOrderFailAction = std::move(onfail);
+    SendWithdrawOrderRequest_Post();
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddWithdrawAccountBindWechatCustomField(ParamMap& map)
+{
+    map["access_token"] = _queryParamWithdrawAccountBindWxAccessToken;
+    map["real_name"] = _queryParamWithdrawAccountBindWxRealName;
+    map["wx_nickname"] = _queryParamWithdrawAccountBindWxNickName;
+    map["wx_avatar"] = _queryParamWithdrawAccountBindWxAvatar;
+    map["id_no"] = _queryParamWithdrawAccountBindWxIdNo;
+    map["open_id"] = _queryParamWithdrawAccountBindWxOpenId;
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddWithdrawProductsCustomField(ParamMap& map)
+{
+    map["product_type"] = _queryParamWithdrawProductsType;
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddWithdrawOrderPreCheckCustomField(ParamMap& map)
+{
+    map["product_id"] = std::to_string(_queryParamWithdrawOrderPreCheckProductId);
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddWithdrawOrderCustomField(ParamMap& map)
+{
+    map["product_id"] = std::to_string(_queryParamWithdrawOrderPriductId);
+    return map;
+}
+
+// ---- Game rank ----
+
+void HTTPNetMgr::GameRankStartGame() { _startGameTime = GetCurrentTime(); }
+void HTTPNetMgr::GameRankUploadNewScore(int score) { UploadBestGameRank(_startGameTime, score, RankType::score, nullptr, nullptr); }
+void HTTPNetMgr::GameRankUploadNewLevel(int level) { UploadBestGameRank(_startGameTime, level, RankType::level, nullptr, nullptr); }
+void HTTPNetMgr::GameRankUploadPlayTime(int seconds) { UploadBestGameRank(_startGameTime, seconds, RankType::time, nullptr, nullptr); }
+void HTTPNetMgr::GameRankUploadGrandLevel(int level)
+{
+    UploadBestGameRank(_startGameTime, level, RankType::grand_level, nullptr, nullptr);
+}
+
+void HTTPNetMgr::UploadBestGameRank(std::int64_t starTime, int score, RankType scoreType, Action onsuccess, Action onfail)
+{
+    GameRankUploadInfo info;
+    info.start_time = starTime;
+    info.end_time = GetCurrentTime();
+    info.score = score;
+    switch (scoreType) {
+    case RankType::score: info.rank_type = "score"; break;
+    case RankType::level: info.rank_type = "level"; break;
+    case RankType::time:
+        info.rank_type = "time";
+        info.time_type = "day;week;month;total";
+        break;
+    case RankType::grand_level: info.rank_type = "grand_level"; break;
+    }
+    OnGameRankSuccessAction = std::move(onsuccess);
+    OnGameRankFailAction = std::move(onfail);
+    SendGameRankRequest_Post(info);
+}
+
+void HTTPNetMgr::SendGameRankRequest(const GameRankUploadInfo& uploadInfo, Action onsuccess, Action onfail)
+{
+    OnGameRankSuccessAction = std::move(onsuccess);
+    OnGameRankFailAction = std::move(onfail);
+    SendGameRankRequest_Post(uploadInfo);
+}
+
+void HTTPNetMgr::SendGameRankUserEnglishRequest(Action onsuccess, Action onfail)
+{
+    _queryParamGameRankUserLanguage = "en";
+    OnGameRankUserSuccessAction = std::move(onsuccess);
+    OnGameRankUserFailAction = std::move(onfail);
+    SendGameRankUserRequest_Get();
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddGameRankUserCustomField(ParamMap& map)
+{
+    map["language"] = _queryParamGameRankUserLanguage;
+    return map;
+}
+
+// ---- Game play and task key ----
+
+void HTTPNetMgr::SendGamePlayStartRequest(std::optional<std::string> taskKey, std::optional<std::string> gameType,
+                                          std::optional<std::string> gameScore, Action onsuccess, Action onfail)
+{
+    ParamMap body{{"task_key", std::move(taskKey)}, {"game_type", std::move(gameType)}, {"game_score", std::move(gameScore)}};
+    OnGamePlayStartSuccessAction = std::move(onsuccess);
+    OnGamePlayStartFailAction = std::move(onfail);
+    SendGamePlayStartRequest_Post(body);
+}
+
+void HTTPNetMgr::SendGamePlayEndRequest(std::optional<std::string> playTime, std::optional<std::string> taskKey,
+                                        std::optional<std::string> taskId, Action onsuccess, Action onfail)
+{
+    ParamMap body{{"play_time", std::move(playTime)}, {"task_key", std::move(taskKey)}, {"task_id", std::move(taskId)}};
+    OnGamePlayEndSuccessAction = std::move(onsuccess);
+    OnGamePlayEndFailAction = std::move(onfail);
+    SendGamePlayEndRequest_Post(std::move(body));
+}
+
+void HTTPNetMgr::SendTaskTaskKeyRequest(Action onsuccess, Action onfail)
+{
+    OnTaskTaskKeySuccessAction = std::move(onsuccess);
+    OnTaskTaskKeyFailAction = std::move(onfail);
+    SendTaskTaskKeyRequest_Get();
+}
+
+void HTTPNetMgr::AddTouchRecords(ParamMap& body, bool plusOne)
+{
+    const App::AppPlayMgr& play = App::AppPlayMgr::Instance();
+    Engine::Vector3 screen = play.RecordedTapPosition();
+    Engine::Vector3 gyroscope = play.RecordedTLYPosition();
+    if (plusOne) {
+        screen = Engine::Vector3(screen.x + 1, screen.y + 1, screen.z + 1);
+        gyroscope = Engine::Vector3(gyroscope.x + 1, gyroscope.y + 1, gyroscope.z + 1);
+    }
+    body["touch_screen"] = EncryptField(TouchText(screen.x, screen.y, screen.z));
+    body["touch_gyroscope"] = EncryptField(TouchText(gyroscope.x, gyroscope.y, gyroscope.z));
+}
+
+// ---- Red packets and ad rewards ----
+
+void HTTPNetMgr::SendGetTaskIdLevelPassRequest(Action onsuccess, Action onfail)
+{
+    OnGetTaskIdLevelPassSuccessAction = std::move(onsuccess);
+    OnGetTaskIdLevelPassFailAction = std::move(onfail);
+    SendGetTaskIdLevelPassRequest_Get();
+}
+
+void HTTPNetMgr::SendGetTaskIdRandomRequest(Action onsuccess, Action onfail)
+{
+    OnGetTaskIdRandomSuccessAction = std::move(onsuccess);
+    OnGetTaskIdRandomFailAction = std::move(onfail);
+    SendGetTaskIdRandomRequest_Get();
+}
+
+void HTTPNetMgr::SendGetTaskIdRandomDoubleRequest(Action onsuccess, Action onfail)
+{
+    OnGetTaskIdRandomDoubleSuccessAction = std::move(onsuccess);
+    OnGetTaskIdRandomDoubleFailAction = std::move(onfail);
+    SendGetTaskIdRandomDoubleRequest_Get();
+}
+
+void HTTPNetMgr::SendGameStartLevelPassPacketRequest(Action onsuccess, Action onfail)
+{
+    OnGameStartLevelPassPacketSuccessAction = std::move(onsuccess);
+    OnGameStartLevelPassPacketFailAction = std::move(onfail);
+    SendGameStartLevelPassPacketRequest_Post();
+}
+
+void HTTPNetMgr::SendGameStartRandomPacketRequest(Action onsuccess, Action onfail)
+{
+    OnGameStartRandomPacketSuccessAction = std::move(onsuccess);
+    OnGameStartRandomPacketFailAction = std::move(onfail);
+    SendGameStartRandomPacketRequest_Post();
+}
+
+void HTTPNetMgr::SendGameEndLevelPassPacketRequest(Action onsuccess, Action onfail)
+{
+    std::string playTime = PlayTimeSince(Net().LevelStartTimeStamp(), "NetData.LevelStartTimeStamp");
+    std::optional<std::string> taskId = std::string();
+    if (Net().TotalLevelNum() == 0) taskId = Net().LevelPassPacketTaskId();
+    SendGameEndLevelPassPacketRequest(std::move(playTime), "a_level_reward", std::move(taskId), std::move(onsuccess),
+                                      std::move(onfail));
+}
+
+void HTTPNetMgr::SendGameEndLevelPassPacketRequest(std::optional<std::string> play_time, std::optional<std::string> task_key,
+                                                   std::optional<std::string> task_id, Action onsuccess, Action onfail)
+{
+    _play_time_GameEndLevelPassPacket = std::move(play_time);
+    _task_key_GameEndLevelPassPacket = std::move(task_key);
+    _task_id_GameEndLevelPassPacket = std::move(task_id);
+    OnGameEndLevelPassPacketSuccessAction = std::move(onsuccess);
+    OnGameEndLevelPassPacketFailAction = std::move(onfail);
+    SendGameEndLevelPassPacketRequest_Post();
+}
+
+void HTTPNetMgr::SendGameEndRandomPacketRequest(Action onsuccess, Action onfail)
+{
+    std::string playTime = PlayTimeSince(Net().LevelStartTimeStamp(), "NetData.LevelStartTimeStamp");
+    SendGameEndRandomPacketRequest(std::move(playTime), "a_random_red_packet", Net().RandomPacketTaskId(), std::move(onsuccess),
+                                   std::move(onfail));
+}
+
+void HTTPNetMgr::SendGameEndRandomPacketRequest(std::optional<std::string> play_time, std::optional<std::string> task_key,
+                                                std::optional<std::string> task_id, Action onsuccess, Action onfail)
+{
+    _play_time_GameEndRandomPacket = std::move(play_time);
+    _task_key_GameEndRandomPacket = std::move(task_key);
+    _task_id_GameEndRandomPacket = std::move(task_id);
+    OnGameEndRandomPacketSuccessAction = std::move(onsuccess);
+    OnGameEndRandomPacketFailAction = std::move(onfail);
+    SendGameEndRandomPacketRequest_Post();
+}
+
+void HTTPNetMgr::SendAdInspireCallbackRequest(Action onsuccess, Action onfail)
+{
+    OnAdInspireCallbackSuccessAction = std::move(onsuccess);
+    OnAdInspireCallbackFailAction = std::move(onfail);
+    SendAdInspireCallbackRequest_Post();
+}
+
+void HTTPNetMgr::SendTaskLevelPassAdRewardRequest(Action onsuccess, Action onfail)
+{
+    std::string playTime = PlayTimeSince(Net().RewardAdStartTimeStamp(), "NetData.RewardAdStartTimeStamp");
+    SendTaskLevelPassAdRewardRequest(std::move(onsuccess), std::move(onfail), AdMasterName, "level", "a_level_reward",
+                                     Net().LevelPassPacketTaskId(), "1", std::move(playTime));
+}
+
+void HTTPNetMgr::SendTaskLevelPassAdRewardRequest(Action onsuccess, Action onfail, std::optional<std::string> adMaster,
+                                                  std::optional<std::string> adSpace, std::optional<std::string> task_key,
+                                                  std::optional<std::string> task_id, std::optional<std::string> finish,
+                                                  std::optional<std::string> play_time)
+{
+    _adMaster_TaskLevelPassAdReward = std::move(adMaster);
+    _adSpace_TaskLevelPassAdReward = std::move(adSpace);
+    _task_key_TaskLevelPassAdReward = std::move(task_key);
+    _task_id_TaskLevelPassAdReward = std::move(task_id);
+    _finish_TaskLevelPassAdReward = std::move(finish);
+    _play_time_TaskLevelPassAdReward = std::move(play_time);
+    OnTaskLevelPassAdRewardSuccessAction = std::move(onsuccess);
+    OnTaskLevelPassAdRewardFailAction = std::move(onfail);
+    SendTaskLevelPassAdRewardRequest_Post();
+}
+
+void HTTPNetMgr::SendTaskRandomAdRewardRequest(Action onsuccess, Action onfail)
+{
+    std::string playTime = PlayTimeSince(Net().RewardAdStartTimeStamp(), "NetData.RewardAdStartTimeStamp");
+    SendTaskRandomAdRewardRequest(std::move(onsuccess), std::move(onfail), AdMasterName, "random", "a_random_red_packet_e",
+                                  Net().RandomDoublePacketTaskId(), "1", std::move(playTime));
+}
+
+void HTTPNetMgr::SendTaskRandomAdRewardRequest(Action onsuccess, Action onfail, std::optional<std::string> adMaster,
+                                               std::optional<std::string> adSpace, std::optional<std::string> task_key,
+                                               std::optional<std::string> task_id, std::optional<std::string> finish,
+                                               std::optional<std::string> play_time)
+{
+    _adMaster_TaskRandomAdReward = std::move(adMaster);
+    _adSpace_TaskRandomAdReward = std::move(adSpace);
+    _task_key_TaskRandomAdReward = std::move(task_key);
+    _task_id_TaskRandomAdReward = std::move(task_id);
+    _finish_TaskRandomAdReward = std::move(finish);
+    _play_time_TaskRandomAdReward = std::move(play_time);
+    OnTaskRandomAdRewardSuccessAction = std::move(onsuccess);
+    OnTaskRandomAdRewardFailAction = std::move(onfail);
+    SendTaskRandomAdRewardRequest_Post();
+}
+
+// The end packets name NetData's task id of the moment in the query, not the stored field.
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddGameEndLevelPassPacketCustomField(ParamMap& map)
+{
+    map["task_id"] = Net().LevelPassPacketTaskId();
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddGameEndRandomPacketCustomField(ParamMap& map)
+{
+    map["task_id"] = Net().RandomPacketTaskId();
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddGetTaskIdRandomDoubleCustomField(ParamMap& map)
+{
+    map["pre_task_id"] = Net().RandomPacketTaskId();
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddTaskLevelPassAdRewardCustomField(ParamMap& map)
+{
+    map["ad_master"] = _adMaster_TaskLevelPassAdReward;
+    map["ad_space"] = _adSpace_TaskLevelPassAdReward;
+    map["task_key"] = _task_key_TaskLevelPassAdReward;
+    map["task_id"] = _task_id_TaskLevelPassAdReward;
+    map["finish"] = _finish_TaskLevelPassAdReward;
+    map["play_time"] = _play_time_TaskLevelPassAdReward;
+    return map;
+}
+
+HTTPNetMgr::ParamMap& HTTPNetMgr::AddTaskRandomAdRewardCustomField(ParamMap& map)
+{
+    map["ad_master"] = _adMaster_TaskRandomAdReward;
+    map["ad_space"] = _adSpace_TaskRandomAdReward;
+    map["task_key"] = _task_key_TaskRandomAdReward;
+    map["task_id"] = _task_id_TaskRandomAdReward;
+    map["finish"] = _finish_TaskRandomAdReward;
+    map["play_time"] = _play_time_TaskRandomAdReward;
+    return map;
+}
+
+// ---- Hooks that later work fills in ----
+
+void HTTPNetMgr::OnAccountBindIdCardSuccess(const AccountBindIdCardRoot& /*result*/) {}
+void HTTPNetMgr::OnAccountBindIdCardFail(HTTPMsgFailType /*failType*/, const std::string& /*msg*/) {}
+void HTTPNetMgr::OnUserIdCardAuthenticationSuccess(const UserIdCardAuthenticationRoot& /*result*/) {}
+void HTTPNetMgr::OnUserIdCardAuthenticationFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnWithdrawAccountBindWechatSuccess(const WithdrawAccountBindWechatRoot& /*result*/) {}
+void HTTPNetMgr::OnWithdrawAccountBindWechatFail(HTTPMsgFailType /*failType*/, const std::string& /*msg*/) {}
+void HTTPNetMgr::OnWithdrawAccountInfoSuccess(const WithdrawAccountInfoRoot& /*result*/) {}
+void HTTPNetMgr::OnWithdrawAccountInfoFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnWithdrawProductsSuccess(const WithdrawProductsRoot& /*result*/) {}
+void HTTPNetMgr::OnWithdrawProductsFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnWithdrawOrderPreCheckSuccess(const WithdrawOrderPreCheckRoot& /*result*/) {}
+void HTTPNetMgr::OnWithdrawOrderPreCheckFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnWithdrawOrderSuccess(const WithdrawOrderRoot& /*result*/) {}
+void HTTPNetMgr::OnWithdrawOrderFail(HTTPMsgFailType /*failType*/, const std::string& /*msg*/) {}
+void HTTPNetMgr::OnGameRankSuccess(const GameRankRoot& /*result*/) {}
+void HTTPNetMgr::OnGameRankFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGameRankUserSuccess(const GameRankUserRoot& /*result*/) {}
+void HTTPNetMgr::OnGameRankUserFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnTaskTaskKeySuccess(const TaskTaskKeyRoot& /*result*/) {}
+void HTTPNetMgr::OnTaskTaskKeyFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGamePlayStartSuccess(const GamePlayStartRoot& /*result*/) {}
+void HTTPNetMgr::OnGamePlayStartFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGamePlayEndSuccess(const GamePlayEndRoot& /*result*/) {}
+void HTTPNetMgr::OnGamePlayEndFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGameStartLevelPassPacketSuccess(const GamePlayStartRoot& /*result*/) {}
+void HTTPNetMgr::OnGameStartLevelPassPacketFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGameStartRandomPacketSuccess(const GamePlayStartRoot& /*result*/) {}
+void HTTPNetMgr::OnGameStartRandomPacketFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGameEndLevelPassPacketSuccess(const GamePlayEndRoot& /*result*/) {}
+void HTTPNetMgr::OnGameEndLevelPassPacketFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGameEndRandomPacketSuccess(const GamePlayEndRoot& /*result*/) {}
+void HTTPNetMgr::OnGameEndRandomPacketFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGetTaskIdLevelPassSuccess(const TaskTaskKeyRoot& /*result*/) {}
+void HTTPNetMgr::OnGetTaskIdLevelPassFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGetTaskIdRandomSuccess(const TaskTaskKeyRoot& /*result*/) {}
+void HTTPNetMgr::OnGetTaskIdRandomFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnGetTaskIdRandomDoubleSuccess(const TaskTaskKeyRoot& /*result*/) {}
+void HTTPNetMgr::OnGetTaskIdRandomDoubleFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnAdInspireCallbackSuccess(const AdInspireCallbackRoot& /*result*/) {}
+void HTTPNetMgr::OnAdInspireCallbackFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnTaskLevelPassAdRewardSuccess(const AdInspireCallbackRoot& /*result*/) {}
+void HTTPNetMgr::OnTaskLevelPassAdRewardFail(HTTPMsgFailType /*failType*/) {}
+void HTTPNetMgr::OnTaskRandomAdRewardSuccess(const AdInspireCallbackRoot& /*result*/) {}
+void HTTPNetMgr::OnTaskRandomAdRewardFail(HTTPMsgFailType /*failType*/) {}
+
+}  // namespace Quillborne::AppComponent
