@@ -8,233 +8,248 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json TaskData(std::string_view key, std::string_view taskId, std::string_view reward) {
-  Json data;
-  data["button"] = "";
-  data["desc"] = "";
-  data["finish_times"] = 0;
-  data["icon"] = "";
-  data["key"] = key;
-  data["name"] = "";
-  data["next_action_url"] = "";
-  data["next_title"] = "";
-  data["receive_status"] = "0";
-  data["reward"] = reward;
-  data["target_url"] = "";
-  data["task_id"] = taskId;
-  data["task_status"] = "0";
-  data["times_limit"] = 10;
-  return data;
+Json TaskData(std::string_view key, std::string_view taskId, std::string_view reward)
+{
+    Json data;
+    data["button"] = "";
+    data["desc"] = "";
+    data["finish_times"] = 0;
+    data["icon"] = "";
+    data["key"] = key;
+    data["name"] = "";
+    data["next_action_url"] = "";
+    data["next_title"] = "";
+    data["receive_status"] = "0";
+    data["reward"] = reward;
+    data["target_url"] = "";
+    data["task_id"] = taskId;
+    data["task_status"] = "0";
+    data["times_limit"] = 10;
+    return data;
 }
 
-Json RewardData() {
-  Json data;
-  data["gold_balance"] = 100;
-  data["gold_got"] = 100;
-  data["next_action_url"] = "";
-  data["next_title"] = "";
-  data["remaining_times"] = 5;
-  data["time_interval"] = 0;
-  return data;
+Json RewardData()
+{
+    Json data;
+    data["gold_balance"] = 100;
+    data["gold_got"] = 100;
+    data["next_action_url"] = "";
+    data["next_title"] = "";
+    data["remaining_times"] = 5;
+    data["time_interval"] = 0;
+    return data;
 }
 
-Json PlayData(const ReplyContext& context, Json userTask) {
-  Json data;
-  data["daily_limit"] = false;
-  data["finish_times"] = 0;
-  data["task_finish_info"] = RewardData();
-  data["timestamp"] = context.now;
-  data["total_limit"] = false;
-  data["user_task_info"] = std::move(userTask);
-  return data;
+Json PlayData(const ReplyContext& context, Json userTask)
+{
+    Json data;
+    data["daily_limit"] = false;
+    data["finish_times"] = 0;
+    data["task_finish_info"] = RewardData();
+    data["timestamp"] = context.now;
+    data["total_limit"] = false;
+    data["user_task_info"] = std::move(userTask);
+    return data;
 }
 
-Json CoinBrief() {
-  Json data;
-  data["gold_balance"] = 0;
-  data["gold_spend"] = 0;
-  data["money_balance"] = "0.00";
-  data["money_spend"] = "0.00";
-  data["today_gold_income"] = 0;
-  data["today_money_income"] = "0.00";
-  data["total_gold_income"] = 0;
-  data["total_money_income"] = "0.00";
-  return data;
+Json CoinBrief()
+{
+    Json data;
+    data["gold_balance"] = 0;
+    data["gold_spend"] = 0;
+    data["money_balance"] = "0.00";
+    data["money_spend"] = "0.00";
+    data["today_gold_income"] = 0;
+    data["today_money_income"] = "0.00";
+    data["total_gold_income"] = 0;
+    data["total_money_income"] = "0.00";
+    return data;
 }
 
-Json UserInfo(const ReplyContext& context) {
-  Json checkIn;
-  checkIn["active_degree"] = 0;
-  checkIn["active_degree_limit"] = 5;
-  checkIn["continue_days"] = 0;
-  checkIn["today_has_check_in"] = false;
-  Json piggy;
-  piggy["left_count"] = 0;
-  piggy["left_time"] = 0;
-  piggy["reward"] = 0;
-  piggy["status"] = 0;
-  piggy["task_times"] = 0;
-  Json welfare;
-  welfare["piggy_bank"] = std::move(piggy);
-  Json data;
-  data["avatar"] = "";
-  data["bind_invite_code"] = context.boundInvite ? 1 : 0;
-  data["check_in"] = std::move(checkIn);
-  data["coin_brief"] = CoinBrief();
-  data["create_time"] = context.now;
-  data["invite_code"] = context.inviteCode;
-  data["invite_link"] = context.inviteLink;
-  data["new_welfare"] = std::move(welfare);
-  data["nick_name"] = context.nickName;
-  data["uid"] = context.uid;
-  return data;
+Json UserInfo(const ReplyContext& context)
+{
+    Json checkIn;
+    checkIn["active_degree"] = 0;
+    checkIn["active_degree_limit"] = 5;
+    checkIn["continue_days"] = 0;
+    checkIn["today_has_check_in"] = false;
+    Json piggy;
+    piggy["left_count"] = 0;
+    piggy["left_time"] = 0;
+    piggy["reward"] = 0;
+    piggy["status"] = 0;
+    piggy["task_times"] = 0;
+    Json welfare;
+    welfare["piggy_bank"] = std::move(piggy);
+    Json data;
+    data["avatar"] = "";
+    data["bind_invite_code"] = context.boundInvite ? 1 : 0;
+    data["check_in"] = std::move(checkIn);
+    data["coin_brief"] = CoinBrief();
+    data["create_time"] = context.now;
+    data["invite_code"] = context.inviteCode;
+    data["invite_link"] = context.inviteLink;
+    data["new_welfare"] = std::move(welfare);
+    data["nick_name"] = context.nickName;
+    data["uid"] = context.uid;
+    return data;
 }
 
-Json Product(int id, std::string_view price, std::string_view name) {
-  Json data;
-  data["actual_price"] = price;
-  data["can_buy"] = true;
-  data["can_not_buy_msg"] = "";
-  data["check_in_days"] = 0;
-  data["desc"] = "";
-  data["face_price"] = price;
-  data["id"] = id;
-  data["image"] = "";
-  data["name"] = name;
-  data["need_check_in_days"] = 0;
-  data["need_pass_level"] = 0;
-  data["pass_level"] = 0;
-  data["withdraw_type"] = "wxpay";
-  data["withdraw_type_desc"] = "微信";
-  return data;
+Json Product(int id, std::string_view price, std::string_view name)
+{
+    Json data;
+    data["actual_price"] = price;
+    data["can_buy"] = true;
+    data["can_not_buy_msg"] = "";
+    data["check_in_days"] = 0;
+    data["desc"] = "";
+    data["face_price"] = price;
+    data["id"] = id;
+    data["image"] = "";
+    data["name"] = name;
+    data["need_check_in_days"] = 0;
+    data["need_pass_level"] = 0;
+    data["pass_level"] = 0;
+    data["withdraw_type"] = "wxpay";
+    data["withdraw_type_desc"] = "微信";
+    return data;
 }
 
 }  // namespace
 
-Json DefaultData(const FamilySpec& family, const ReplyContext& context) {
-  const std::string_view name = family.name;
-  if (family.data == DataKind::Flag) return true;
-  if (name == "LoginVisitor") {
-    Json invite;
-    invite["invite_code"] = context.inviteCode;
-    invite["invite_link"] = context.inviteLink;
-    Json data;
-    data["avatar"] = "";
-    data["invite_info"] = std::move(invite);
-    data["nick_name"] = context.nickName;
-    data["open_uid"] = context.openUid;
-    data["phone_no"] = "";
-    data["uid"] = context.uid;
-    return data;
-  }
-  if (name == "VersionCheck") {
-    Json data;
-    data["button_desc"] = "";
-    data["force_flag"] = 0;
-    data["title"] = "";
-    data["up_type"] = "";
-    data["update_flag"] = false;
-    data["ver_desc"] = "";
-    data["ver_link"] = "";
-    return data;
-  }
-  if (name == "UserInfo") return UserInfo(context);
-  if (name == "AccountBindIdCard" || name == "UserIdCardAuthentication") {
-    Json data;
-    data["age"] = context.idCardBound ? 30 : 0;
-    data["current_time"] = context.now;
-    data["name"] = context.realName;
-    data["result"] = context.idCardBound ? 1 : 0;
-    return data;
-  }
-  if (name == "WithdrawAccountInfo") {
-    Json data;
-    data["alipay_account"] = "";
-    data["bank_account"] = "";
-    data["id_card"] = context.idCardBound ? "bound" : "";
-    data["phone"] = "";
-    data["real_name"] = context.realName;
-    data["uid"] = context.uid;
-    data["wx_account"] = context.wechatBound ? context.wechatAccount : "";
-    data["wx_nickname"] = context.wechatBound ? context.wechatNickName : "";
-    return data;
-  }
-  if (name == "WithdrawProducts") {
-    return Json::array({Product(1, "0.30", "0.3元"), Product(2, "5.00", "5元"), Product(3, "20.00", "20元")});
-  }
-  if (name == "WithdrawOrderPreCheck") {
-    Json data;
-    data["invite_num"] = 0;
-    data["invite_num_limit"] = 0;
-    data["money_limit"] = 0;
-    data["no_limit"] = true;
-    data["pass"] = true;
-    data["success_user"] = 0;
-    data["success_user_limit"] = 0;
-    return data;
-  }
-  if (name == "GameRank") {
-    Json data;
-    data["beat_rate"] = "50%";
-    data["current_score"] = context.rankScore;
-    data["current_time"] = context.now;
-    data["last_score"] = 0;
-    data["new_record"] = true;
-    data["rank"] = 1;
-    return data;
-  }
-  if (name == "GameRankUser") {
-    Json score;
-    score["rank"] = 1;
-    score["rank_type"] = "score";
-    score["score"] = 0;
-    Json level;
-    level["rank"] = 1;
-    level["rank_type"] = "level";
-    level["score"] = 0;
-    Json data;
-    data["rank_list"] = Json::array({std::move(score), std::move(level)});
-    data["user_name"] = context.nickName;
-    return data;
-  }
-  if (name == "TaskTaskKey") return TaskData("daily", "", "");
-  if (name == "GetTaskIdLevelPass") return TaskData("a_level_reward", "task-level-1", "0.30");
-  if (name == "GetTaskIdRandom") return TaskData("a_random_red_packet", "task-random-1", "0.20");
-  if (name == "GetTaskIdRandomDouble") return TaskData("a_random_red_packet_e", "task-random-double-1", "0.40");
-  if (name == "GameStartLevelPassPacket") return PlayData(context, TaskData("a_level_reward", "task-level-1", "0.30"));
-  if (name == "GameStartRandomPacket") return PlayData(context, TaskData("a_random_red_packet", "task-random-1", "0.20"));
-  if (name == "GamePlayStart" || name == "GamePlayEnd" || name == "GameEndLevelPassPacket" ||
-      name == "GameEndRandomPacket") {
-    return PlayData(context, nullptr);
-  }
-  return RewardData();  // the three ad reward callbacks
+Json DefaultData(const FamilySpec& family, const ReplyContext& context)
+{
+    const std::string_view name = family.name;
+    if (family.data == DataKind::Flag) return true;
+    if (name == "LoginVisitor") {
+        Json invite;
+        invite["invite_code"] = context.inviteCode;
+        invite["invite_link"] = context.inviteLink;
+        Json data;
+        data["avatar"] = "";
+        data["invite_info"] = std::move(invite);
+        data["nick_name"] = context.nickName;
+        data["open_uid"] = context.openUid;
+        data["phone_no"] = "";
+        data["uid"] = context.uid;
+        return data;
+    }
+    if (name == "VersionCheck") {
+        Json data;
+        data["button_desc"] = "";
+        data["force_flag"] = 0;
+        data["title"] = "";
+        data["up_type"] = "";
+        data["update_flag"] = false;
+        data["ver_desc"] = "";
+        data["ver_link"] = "";
+        return data;
+    }
+    if (name == "UserInfo") return UserInfo(context);
+    if (name == "AccountBindIdCard" || name == "UserIdCardAuthentication") {
+        Json data;
+        data["age"] = context.idCardBound ? 30 : 0;
+        data["current_time"] = context.now;
+        data["name"] = context.realName;
+        data["result"] = context.idCardBound ? 1 : 0;
+        return data;
+    }
+    if (name == "WithdrawAccountInfo") {
+        Json data;
+        data["alipay_account"] = "";
+        data["bank_account"] = "";
+        data["id_card"] = context.idCardBound ? "bound" : "";
+        data["phone"] = "";
+        data["real_name"] = context.realName;
+        data["uid"] = context.uid;
+        data["wx_account"] = context.wechatBound ? context.wechatAccount : "";
+        data["wx_nickname"] = context.wechatBound ? context.wechatNickName : "";
+        return data;
+    }
+    if (name == "WithdrawProducts") {
+        return Json::array({Product(1, "0.30", "0.3元"), Product(2, "5.00", "5元"), Product(3, "20.00", "20元")});
+    }
+    if (name == "WithdrawOrderPreCheck") {
+        Json data;
+        data["invite_num"] = 0;
+        data["invite_num_limit"] = 0;
+        data["money_limit"] = 0;
+        data["no_limit"] = true;
+        data["pass"] = true;
+        data["success_user"] = 0;
+        data["success_user_limit"] = 0;
+        return data;
+    }
+    if (name == "GameRank") {
+        Json data;
+        data["beat_rate"] = "50%";
+        data["current_score"] = context.rankScore;
+        data["current_time"] = context.now;
+        data["last_score"] = 0;
+        data["new_record"] = true;
+        data["rank"] = 1;
+        return data;
+    }
+    if (name == "GameRankUser") {
+        Json score;
+        score["rank"] = 1;
+        score["rank_type"] = "score";
+        score["score"] = 0;
+        Json level;
+        level["rank"] = 1;
+        level["rank_type"] = "level";
+        level["score"] = 0;
+        Json data;
+        data["rank_list"] = Json::array({std::move(score), std::move(level)});
+        data["user_name"] = context.nickName;
+        return data;
+    }
+    if (name == "TaskTaskKey") return TaskData("daily", "", "");
+    if (name == "GetTaskIdLevelPass") return TaskData("a_level_reward", "task-level-1", "0.30");
+    if (name == "GetTaskIdRandom") return TaskData("a_random_red_packet", "task-random-1", "0.20");
+    if (name == "GetTaskIdRandomDouble") return TaskData("a_random_red_packet_e", "task-random-double-1", "0.40");
+    if (name == "GameStartLevelPassPacket")
+        return PlayData(context, TaskData("a_level_reward", "task-level-1", "0.30"));
+    if (name == "GameStartRandomPacket")
+        return PlayData(context, TaskData("a_random_red_packet", "task-random-1", "0.20"));
+    if (name == "GamePlayStart" || name == "GamePlayEnd" || name == "GameEndLevelPassPacket" ||
+        name == "GameEndRandomPacket") {
+        return PlayData(context, nullptr);
+    }
+    return RewardData();  // the three ad reward callbacks
 }
 
-std::string Envelope(const Json& data, int status, std::string_view desc) {
-  Json reply;
-  reply["data"] = data;
-  reply["status"] = status;
-  reply["desc"] = desc;
-  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+std::string Envelope(const Json& data, int status, std::string_view desc)
+{
+    Json reply;
+    reply["data"] = data;
+    reply["status"] = status;
+    reply["desc"] = desc;
+    return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json FailureData(const FamilySpec& family) {
-  return family.data == DataKind::Flag ? Json(false) : Json(nullptr);
+Json FailureData(const FamilySpec& family)
+{
+    return family.data == DataKind::Flag ? Json(false) : Json(nullptr);
 }
 
-std::string WrongKindReply(const FamilySpec& family, const ReplyContext& context) {
-  Json data = DefaultData(family, context);
-  if (family.name == "UserInfo") {
-    data["coin_brief"]["money_balance"] = 12.5;
-    return Envelope(data, 1000, "");
-  }
-  Json reply;
-  reply["data"] = std::move(data);
-  reply["status"] = "1000";
-  reply["desc"] = "";
-  return reply.dump();
+std::string WrongKindReply(const FamilySpec& family, const ReplyContext& context)
+{
+    Json data = DefaultData(family, context);
+    if (family.name == "UserInfo") {
+        data["coin_brief"]["money_balance"] = 12.5;
+        return Envelope(data, 1000, "");
+    }
+    Json reply;
+    reply["data"] = std::move(data);
+    reply["status"] = "1000";
+    reply["desc"] = "";
+    return reply.dump();
 }
 
-bool IsKnownProduct(std::int64_t id) { return id >= 1 && id <= 3; }
+bool IsKnownProduct(std::int64_t id)
+{
+    return id >= 1 && id <= 3;
+}
 
 }  // namespace Quillborne::Sim

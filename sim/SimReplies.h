@@ -13,15 +13,15 @@ struct FamilySpec;
 
 // What a reply knows of the user that sent the request (defaults when nobody is logged in).
 struct ReplyContext {
-  int uid = 0;
-  std::string openUid, nickName, inviteCode, inviteLink;
-  bool boundInvite = false;
-  bool idCardBound = false;
-  std::string realName;
-  bool wechatBound = false;
-  std::string wechatAccount, wechatNickName;
-  std::int64_t now = 0;  // Unix seconds
-  int rankScore = 0;     // the score of a rank upload
+    int uid = 0;
+    std::string openUid, nickName, inviteCode, inviteLink;
+    bool boundInvite = false;
+    bool idCardBound = false;
+    std::string realName;
+    bool wechatBound = false;
+    std::string wechatAccount, wechatNickName;
+    std::int64_t now = 0;  // Unix seconds
+    int rankScore = 0;     // the score of a rank upload
 };
 
 nlohmann::ordered_json DefaultData(const FamilySpec& family, const ReplyContext& context);

@@ -13,10 +13,10 @@
 namespace Quillborne::Sim {
 
 struct FaultRule {
-  std::string family;
-  Fault fault;
-  int nth = 0;
-  int times = -1;
+    std::string family;
+    Fault fault;
+    int nth = 0;
+    int times = -1;
 };
 
 // One rule: "family" and "kind" required (kind by its name, "Http500" ...); the rest optional.

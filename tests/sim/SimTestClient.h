@@ -21,11 +21,11 @@ inline constexpr const char* kAppSecret = "0123456789abcdef0123456789abcdef";
 using Params = std::map<std::string, std::string>;
 
 struct SimRequest {
-  std::string method = "GET";
-  std::string path;
-  Params params;         // without app_sign: Target() adds it unless it is set
-  std::string body;      // sent with contentType when not empty
-  std::string contentType = "application/json";
+    std::string method = "GET";
+    std::string path;
+    Params params;     // without app_sign: Target() adds it unless it is set
+    std::string body;  // sent with contentType when not empty
+    std::string contentType = "application/json";
 };
 
 // The twelve common keys with app_ts = now (UTC) for a device and an open_uid.
@@ -48,24 +48,24 @@ nlohmann::json ReplyOf(const httplib::Result& result);
 // A folder of its own for one test, removed with the object.
 class TemporaryFolder {
 public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  const std::filesystem::path& Path() const { return m_Path; }
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::filesystem::path& Path() const { return m_Path; }
 
 private:
-  std::filesystem::path m_Path;
+    std::filesystem::path m_Path;
 };
 
 class SimTest : public testing::Test {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-  httplib::Result Call(const SimRequest& request) { return Send(*client, request); }
-  // Logs the device in and returns the open_uid the reply issued.
-  std::string Login(const std::string& deviceId);
+    void SetUp() override;
+    void TearDown() override;
+    httplib::Result Call(const SimRequest& request) { return Send(*client, request); }
+    // Logs the device in and returns the open_uid the reply issued.
+    std::string Login(const std::string& deviceId);
 
-  std::unique_ptr<GameServerSim> sim;
-  std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<GameServerSim> sim;
+    std::unique_ptr<httplib::Client> client;
 };
 
 }  // namespace Quillborne::Sim::Testing

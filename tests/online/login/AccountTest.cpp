@@ -1,6 +1,7 @@
 // The account families against the simulator: the user information into the online state,
 // the follow-ups that never take a pending caller's completion, the delayed refresh, the invite
 // with its follow-up and its toasts, the update offer of the version check, and the rank entry.
+#include "app/component/ComponentBoot.h"
 #include "app/component/EventComponent.h"
 #include "app/event/RefreshUseInfoDataEventArgs.h"
 #include "online/state/NetData.h"
@@ -207,7 +208,10 @@ TEST_F(AccountTest, AFailedInviteShowsItsToastForTwoSecondsAndChangesNothing)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // Two rows may show the same text: the repeat filter forgets the last one.
         Framework::UI::FloatMessage::CloseAll();
+        Framework::UI::FloatMessage::LastMsg.clear();
+        Framework::UI::FloatMessage::LastTimestamp = 0;
         StepGameSeconds(1);
         if (row.fault.kind != FaultKind::None) sim->SetFault("UserInvite", row.fault, 0, 1);
         int failed = 0;
@@ -264,7 +268,9 @@ TEST_F(AccountTest, TheUpdateOfferOpensOnlyForAnHttpsAddressOnAStoreHostVoluntar
             if (call.method == "UpdateApp") offers.push_back(call);
         if (!row.offered) {
             EXPECT_TRUE(offers.empty());
-            if (row.update) EXPECT_TRUE(log.Contains("update offer refused"));
+            if (row.update) {
+                EXPECT_TRUE(log.Contains("update offer refused"));
+            }
             for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("elsewhere"), std::string::npos) << line.text;
             continue;
         }
@@ -272,6 +278,9 @@ TEST_F(AccountTest, TheUpdateOfferOpensOnlyForAnHttpsAddressOnAStoreHostVoluntar
         const std::vector<Engine::NativeValue> expected = {row.link, std::string("新版本"), std::string("修复问题"), row.forced};
         EXPECT_EQ(offers[0].args, expected);
     }
+    // Not even a forced offer ends the application by itself.
+    StepGameSeconds(1);
+    EXPECT_FALSE(AppComponent::ComponentBoot::Components().empty());
 }
 
 TEST_F(AccountTest, TheRankEntrySendsLanguageCnWithTheCallersPair)

@@ -12,7 +12,10 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <thread>
 
 namespace Quillborne::Online::Testing {
@@ -25,6 +28,17 @@ void LoginTest::SetUp()
     OnlineTest::SetUp();
     if (HasFatalFailure()) return;
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    m_outcomes = std::make_unique<Quillborne::Testing::LogRecorder>();
+    const std::filesystem::path built = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "streaming" / "Bundles";
+    ASSERT_TRUE(std::filesystem::exists(built / "versions.bundle")) << "the sample bundles are not built under " << built;
+    m_assets = std::make_unique<Framework::Assets::Assets>();
+    m_assets->basePath = built.string() + "/";
+    m_assets->platform = "Linux";
+    std::optional<std::string> started;
+    Framework::Assets::Assets::Initialize([&](const std::string& error) { started = error; });
+    // The built-in manifest is copied by the network thread: real time passes between frames.
+    ASSERT_TRUE(StepUntil([&] { return started.has_value(); }, 2000, 0)) << "the asset system did not start";
+    ASSERT_EQ(*started, "");
     Sim::SimOptions options;
     options.appKey = kAppKey;
     options.appSecret = kAppSecret;
@@ -40,6 +54,9 @@ void LoginTest::TearDown()
         sim->Stop();
     }
     Framework::UI::FloatMessage::Dispose();
+    Framework::UI::MessageBox::Dispose();
+    m_assets.reset();
+    m_outcomes.reset();
     OnlineTest::TearDown();
 }
 
@@ -58,6 +75,15 @@ std::vector<std::string> LoginTest::JournalFamilies() const
     return families;
 }
 
+std::string LoginTest::JournalText() const
+{
+    std::string text;
+    for (const Sim::JournalEntry& entry : sim->Journal())
+        text += entry.family + " http " + std::to_string(entry.httpStatus) + " status " + std::to_string(entry.status) + " " +
+                entry.verdict + "\n";
+    return text;
+}
+
 bool LoginTest::WaitForJournal(std::size_t count) const
 {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -66,6 +92,34 @@ bool LoginTest::WaitForJournal(std::size_t count) const
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+bool LoginTest::Settle()
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto unsettled = [&] {
+        int timedOut = 0;
+        for (const std::string& line : m_outcomes->Texts(Framework::LogLevel::Info))
+            if (line.ends_with(": TimeOut")) ++timedOut;
+        // Held ones whose request timed out wait on the simulator with no transfer left.
+        return Engine::WebRequest::RunningCount() > std::max(0, sim->HeldCount() - timedOut);
+    };
+    while (unsettled()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        Engine::WebRequest::WaitForActivity(std::chrono::milliseconds(5));
+        Step(0);
+    }
+    return true;
+}
+
+void LoginTest::StepSettled(float seconds, float dt)
+{
+    const int frames = static_cast<int>(std::ceil(seconds / dt));
+    for (int frame = 0; frame < frames; ++frame) {
+        ASSERT_TRUE(Settle()) << "a transfer did not end: running " << Engine::WebRequest::RunningCount() << ", held "
+                              << sim->HeldCount() << ", pending " << Client().PendingRequestCount() << "\n" << JournalText();
+        Step(dt);
+    }
 }
 
 void LoginTest::LogIn()
@@ -82,8 +136,9 @@ bool LoginTest::StepUntilIdle(int maxFrames, float dt)
     return StepUntil([] { return Client().PendingRequestCount() == 0; }, maxFrames, dt);
 }
 
-std::optional<bool> LoginTest::LoginNode()
+std::optional<bool> LoginNode()
 {
+    if (!AppBoot::DataNode->GetNode("PELLAM_LOGIN")) return std::nullopt;
     auto node = AppBoot::DataNode->GetData<Framework::VarBool>("PELLAM_LOGIN");
     if (node == nullptr) return std::nullopt;
     return node->Value();

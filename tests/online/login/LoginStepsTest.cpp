@@ -2,8 +2,10 @@
 // data node, the settings, the flag, the rank request, the analytics login that reads the new
 // "uid", the three follow-ups on the game clock, the to-do list, then the caller's action), and
 // what a failed login clears and keeps.
+#include "app/component/DataNodeComponent.h"
 #include "app/component/DataRecordComponent.h"
 #include "kernel/module/FrameworkBoot.h"
+#include "kernel/variable/Variable.h"
 #include "online/state/NetData.h"
 #include "platform/reflect/TypeName.h"
 #include "services/analytics/DataAnalyzeManager.h"
@@ -29,10 +31,7 @@ std::vector<std::string> g_heard;
 std::string Snapshot(const std::string& who)
 {
     const App::NetData& net = App::NetData::Instance();
-    const std::optional<bool> node = [] {
-        auto value = AppBoot::DataNode->GetData<Framework::VarBool>("PELLAM_LOGIN");
-        return value ? std::optional<bool>(value->Value()) : std::nullopt;
-    }();
+    const std::optional<bool> node = LoginNode();
     return who + " uid=" + AppBoot::DataRecord->GetString("uid") + " open_uid=" + AppBoot::DataRecord->GetString("open_uid") +
            " client=" + AppComponent::HTTPNetMgr::Instance()->GetOpenUid() + " login=" + (net.IsLogin() ? "1" : "0") +
            " node=" + (node ? (*node ? "1" : "0") : "unset");
@@ -140,8 +139,11 @@ TEST_F(LoginStepsTest, TheStepsRunInOrderAndTheAnalyticsLoginSeesTheNewUid)
     const std::vector<Sim::JournalEntry> products = Entries("WithdrawProducts");
     ASSERT_EQ(products.size(), 1u);
     EXPECT_EQ(products[0].params.at("product_type"), "wxpay");
-    for (const Sim::JournalEntry& entry : sim->Journal())
-        if (entry.family != "LoginVisitor") EXPECT_EQ(entry.params.at("open_uid"), openUid) << entry.family;
+    for (const Sim::JournalEntry& entry : sim->Journal()) {
+        if (entry.family != "LoginVisitor") {
+            EXPECT_EQ(entry.params.at("open_uid"), openUid) << entry.family;
+        }
+    }
 
     sim->ReleaseHeld();
     ASSERT_TRUE(StepUntilIdle());

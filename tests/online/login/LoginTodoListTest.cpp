@@ -118,6 +118,8 @@ TEST_F(LoginTodoListThreads, AppendsFromOtherThreadsDuringTheLoginsRunEachRunOnc
     std::atomic<bool> go{false};
     std::atomic<bool> ranOffMain{false};
     const std::thread::id mainThread = std::this_thread::get_id();
+    // Found on the main thread: the other threads only append.
+    AppComponent::HTTPNetMgr& client = Client();
 
     std::vector<std::thread> workers;
     for (int w = 0; w < kThreads; ++w) {
@@ -127,7 +129,7 @@ TEST_F(LoginTodoListThreads, AppendsFromOtherThreadsDuringTheLoginsRunEachRunOnc
                     while (!go.load()) std::this_thread::yield();
                 }
                 const int id = w * kPerThread + k;
-                Client().ExecuteLoginTodoAction([&, id, mainThread] {
+                client.ExecuteLoginTodoAction([&, id, mainThread] {
                     if (std::this_thread::get_id() != mainThread) ranOffMain = true;
                     ++ran[id];
                 });

@@ -3,11 +3,13 @@
 // one message box when the login cannot be made.
 #include "online/state/NetData.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/ui/Graphic.h"
 #include "tests/online/login/LoginFixture.h"
 #include "ui/messages/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,9 @@ const StartCase kStartCases[] = {
     {"UnreachableTimeOut", false, FaultKind::Hold, -1, FaultKind::None, 1, true, false},
 };
 
+// The row's name in the test's listing.
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
+
 class StartUpMatrixTest : public LoginTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartUpMatrixTest, LoginRequestsAndBoxesFollowReachabilityAndTheFailures)
@@ -67,22 +72,23 @@ TEST_P(StartUpMatrixTest, LoginRequestsAndBoxesFollowReachabilityAndTheFailures)
         sim->SetFault("LoginVisitor", Fault{row.afterHold}, 1, 1);
     }
     // Past two time-outs of 5 s: whatever was going to happen has happened.
-    StepGameSeconds(12);
+    StepSettled(12);
     sim->ReleaseHeld();
     ASSERT_TRUE(StepUntilIdle());
-    StepGameSeconds(1);
+    StepSettled(1);
 
-    EXPECT_EQ(Requests("LoginVisitor"), row.logins);
+    EXPECT_EQ(Requests("LoginVisitor"), row.logins) << JournalText();
     const std::vector<std::string> expectedBoxes =
         row.boxShown ? std::vector<std::string>{CannotLoginBox} : std::vector<std::string>{};
     EXPECT_EQ(ShownBoxes(), expectedBoxes);
-    if (row.boxShown) {
+    if (row.boxShown && !Framework::UI::MessageBox::_showed.empty()) {
         const auto& box = Framework::UI::MessageBox::_showed.front();
         EXPECT_EQ(box->showType(), Framework::UI::MessageBoxShowStyle::Title_Content_Ok);
         EXPECT_EQ(box->okText()->text(), "确定");
+        EXPECT_EQ(box->noText()->text(), "取消");
         EXPECT_FALSE(box->completed()) << "closing the box does nothing";
     }
-    EXPECT_EQ(App::NetData::Instance().IsLogin(), row.loggedIn);
+    EXPECT_EQ(App::NetData::Instance().IsLogin(), row.loggedIn) << JournalText();
     EXPECT_EQ(LoginNode(), std::optional<bool>(row.loggedIn));
     // A reply that came after its request's time-out changes nothing.
     EXPECT_EQ(Requests("VersionCheck"), 1) << "the version check succeeded at once";

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -131,7 +132,12 @@ TEST_F(RequestTest, EveryFamilySendsItsMethodPathSignedFieldsAndBody)
         const int before = server.RequestCount();
         c.send(*client);
         ASSERT_TRUE(StepUntil([&] { return server.RequestCount() > before && client->PendingRequestCount() == 0; }, 24));
-        const GameServerStub::Received sent = server.Requests().back();
+        // A login's own follow-ups (rank, user information, withdrawal) may come after it.
+        const auto requests = server.Requests();
+        const auto own = std::find_if(requests.rbegin(), requests.rend(),
+                                      [&](const auto& r) { return r.path == "/Mossfern" + std::string(info.path); });
+        ASSERT_NE(own, requests.rend());
+        const GameServerStub::Received sent = *own;
 
         EXPECT_EQ(sent.method, info.method);
         EXPECT_EQ(sent.path, "/Mossfern" + std::string(info.path));
@@ -262,7 +268,10 @@ TEST_F(RequestTest, TheSimulatorFindsNoFaultInAnyFamilysRequest)
             c.send = [](AppComponent::HTTPNetMgr& m) { m.SendTaskRandomAdRewardRequest(nullptr, nullptr); };
         c.send(*client);
         ASSERT_TRUE(StepUntil([&] { return client->PendingRequestCount() == 0; }, 24));
-        const auto journal = sim.Journal();
+        // A login's own follow-ups (rank, user information, withdrawal) may come after it.
+        std::vector<Sim::JournalEntry> journal;
+        for (const auto& entry : sim.Journal())
+            if (entry.family == c.family) journal.push_back(entry);
         ASSERT_FALSE(journal.empty());
         EXPECT_EQ(journal.back().family, c.family);
         EXPECT_EQ(journal.back().verdict, "ok");
