@@ -136,11 +136,10 @@ void HTTPNetMgr::RefreshUserAgentInfo()
 {
     std::string joined = Engine::Application::platform() + ";" + Engine::SystemInfo::operatingSystem() + ";" +
                          Engine::SystemInfo::deviceModel();
-    std::erase_if(joined, [](char c) {
-        return c == '(' || c == ')' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-    });
-    m_userAgent = "ruvoght(" + joined + ")";
-    Engine::WebRequest::SetUserAgent(m_userAgent);
+    std::erase_if(joined, [](char c) { return c == '(' || c == ')'; });
+    // The platform drops the bytes a header cannot hold; the text kept is the one sent.
+    Engine::WebRequest::SetUserAgent("ruvoght(" + joined + ")");
+    m_userAgent = Engine::WebRequest::UserAgent();
 }
 
 void HTTPNetMgr::RefreshInfoPer30senconds(int /*number*/)
