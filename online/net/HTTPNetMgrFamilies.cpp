@@ -271,9 +271,7 @@ void HTTPNetMgr::UploadBestGameRank(std::int64_t starTime, int score, RankType s
         break;
     case RankType::grand_level: info.rank_type = "grand_level"; break;
     }
-    OnGameRankSuccessAction = std::move(onsuccess);
-    OnGameRankFailAction = std::move(onfail);
-    SendGameRankRequest_Post(info);
+    SendGameRankRequest(info, std::move(onsuccess), std::move(onfail));
 }
 
 void HTTPNetMgr::SendGameRankRequest(const GameRankUploadInfo& uploadInfo, Action onsuccess, Action onfail)
