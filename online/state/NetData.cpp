@@ -10,8 +10,6 @@
 
 namespace Quillborne::App {
 
-NetData::NetData() : m_TempMoneyRate(10000) {}
-
 void NetData::OnSingletonInit()
 {
     Singleton::OnSingletonInit();
