@@ -85,6 +85,12 @@ std::string Lower(std::string_view text)
     return out;
 }
 
+// The wall clock in whole seconds since 1970, as the client's time stamps count.
+std::int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 bool IsLoopbackPeer(const std::string& address)
 {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
@@ -255,8 +261,7 @@ Fault GameServerSim::Impl::TakeFault(std::string_view family)
 ReplyContext GameServerSim::Impl::ContextOf(const User* user) const
 {
     ReplyContext context;
-    context.now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    context.now = NowSeconds();
     if (user == nullptr) return context;
     context.uid = user->uid;
     context.openUid = user->openUid;
@@ -294,8 +299,7 @@ std::string GameServerSim::Impl::Check(const FamilySpec& family, const httplib::
     if (!IsDecimal(params.at("sim_count"), true)) return "sim_count is not a decimal";
     const std::string& ts = params.at("app_ts");
     if (!IsDecimal(ts, true)) return "app_ts is not a decimal";
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = NowSeconds();
     const std::int64_t stamp = DecimalValue(ts);
     if (stamp < now - kClockSkewSeconds || stamp > now + kClockSkewSeconds)
         return "app_ts is more than 14 h 5 min from now";
