@@ -232,8 +232,31 @@ struct GameServerSim::Impl {
     Reply Respond(const FamilySpec& family, const Params& params, const Json* body, bool commit);
     ReplyContext ContextOf(const User* user) const;
     Fault TakeFault(std::string_view family);
+    void StoreFault(const std::string& family, const Fault& fault, int nth, int times);
+    // Lets every held request go, after forgetting all state when `reset` is set.
+    void Release(bool reset);
     void ResetState();
 };
+
+void GameServerSim::Impl::StoreFault(const std::string& family, const Fault& fault, int nth, int times)
+{
+    std::lock_guard lock(mutex);
+    if (fault.kind == FaultKind::None) {
+        faults.erase(family);
+    } else {
+        faults[family] = FaultState{fault, nth, times};
+    }
+}
+
+void GameServerSim::Impl::Release(bool reset)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (reset) ResetState();
+        ++releaseGeneration;
+    }
+    wake.notify_all();
+}
 
 void GameServerSim::Impl::ResetState()
 {
@@ -604,29 +627,15 @@ void GameServerSim::Impl::Routes()
                                          "application/json");
                          return;
                      }
-                     std::lock_guard lock(mutex);
-                     if (rule.fault.kind == FaultKind::None) {
-                         faults.erase(rule.family);
-                     } else {
-                         faults[rule.family] = FaultState{rule.fault, rule.nth, rule.times};
-                     }
+                     StoreFault(rule.family, rule.fault, rule.nth, rule.times);
                      ok(res);
                  }));
     server->Post("/__sim/release", guarded([this, ok](const httplib::Request&, httplib::Response& res) {
-                     {
-                         std::lock_guard lock(mutex);
-                         ++releaseGeneration;
-                     }
-                     wake.notify_all();
+                     Release(false);
                      ok(res);
                  }));
     server->Post("/__sim/reset", guarded([this, ok](const httplib::Request&, httplib::Response& res) {
-                     {
-                         std::lock_guard lock(mutex);
-                         ResetState();
-                         ++releaseGeneration;
-                     }
-                     wake.notify_all();
+                     Release(true);
                      ok(res);
                  }));
     const auto api = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
@@ -715,12 +724,7 @@ void GameServerSim::SetFault(std::string_view family, Fault fault, int nth, int 
     if (family != "*" && FindFamily(family) == nullptr) {
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     }
-    std::lock_guard lock(m_Impl->mutex);
-    if (fault.kind == FaultKind::None) {
-        m_Impl->faults.erase(std::string(family));
-    } else {
-        m_Impl->faults[std::string(family)] = Impl::FaultState{fault, nth, times};
-    }
+    m_Impl->StoreFault(std::string(family), fault, nth, times);
 }
 
 void GameServerSim::ClearFaults()
@@ -731,11 +735,7 @@ void GameServerSim::ClearFaults()
 
 void GameServerSim::ReleaseHeld()
 {
-    {
-        std::lock_guard lock(m_Impl->mutex);
-        ++m_Impl->releaseGeneration;
-    }
-    m_Impl->wake.notify_all();
+    m_Impl->Release(false);
 }
 
 int GameServerSim::HeldCount() const
@@ -772,12 +772,7 @@ bool GameServerSim::Clean() const
 
 void GameServerSim::Reset()
 {
-    {
-        std::lock_guard lock(m_Impl->mutex);
-        m_Impl->ResetState();
-        ++m_Impl->releaseGeneration;
-    }
-    m_Impl->wake.notify_all();
+    m_Impl->Release(true);
 }
 
 const std::vector<std::string>& GameServerSim::Families()
