@@ -1,7 +1,8 @@
 // Reading fault rules, scenarios and the two keys the simulator needs of the build settings.
 #include "sim/SimScenario.h"
 
-#include <algorithm>
+#include "sim/SimFamilies.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -40,9 +41,7 @@ bool ParseFaultRule(const nlohmann::json& value, FaultRule& rule, std::string& e
         error = "unknown fault kind " + kind->get<std::string>();
         return false;
     }
-    if (rule.family != "*" &&
-        GameServerSim::Families().end() ==
-            std::find(GameServerSim::Families().begin(), GameServerSim::Families().end(), rule.family)) {
+    if (rule.family != "*" && FindFamily(rule.family) == nullptr) {
         error = "unknown family " + rule.family;
         return false;
     }
