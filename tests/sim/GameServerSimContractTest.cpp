@@ -129,6 +129,21 @@ TEST_F(SimTest, EachBrokenRuleAnswers1003AndMarksTheJournal)
              r.body = R"({"end_time":1,"rank_type":"score","score":"9","start_time":0,"time_type":null})";
          },
          "score"},
+        {"rank score over 32 bits", "GameRank",
+         [](SimRequest& r) {
+             r.body = R"({"end_time":1,"rank_type":"score","score":2147483648,"start_time":0,"time_type":null})";
+         },
+         "score"},
+        {"rank score under 32 bits", "GameRank",
+         [](SimRequest& r) {
+             r.body = R"({"end_time":1,"rank_type":"score","score":-2147483649,"start_time":0,"time_type":null})";
+         },
+         "score"},
+        {"rank time over 64 bits", "GameRank",
+         [](SimRequest& r) {
+             r.body = R"({"end_time":9223372036854775808,"rank_type":null,"score":9,"start_time":0,"time_type":null})";
+         },
+         "end_time"},
         {"rank time as fraction", "GameRank",
          [](SimRequest& r) {
              r.body = R"({"end_time":1.5,"rank_type":null,"score":9,"start_time":0,"time_type":null})";
