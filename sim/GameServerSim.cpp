@@ -465,10 +465,9 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
     QueryPairs pairs;
     std::string problem;
     if (!DecodeQuery(rawQuery, pairs, problem)) problem = "query: " + problem;
-    Params params;
-    for (auto& [key, value] : pairs) {
-        if (!params.emplace(key, value).second && problem.empty()) problem = "duplicate query key " + key;
-    }
+    std::string repeated;
+    const Params params = ParamsOf(std::move(pairs), repeated);
+    if (!repeated.empty() && problem.empty()) problem = "duplicate query key " + repeated;
     for (const auto& [key, value] : params) {
         const bool secret = key == "access_token" || key == "id_no" || key == "real_name";
         entry.params.emplace(key, secret ? std::string("***") : value);

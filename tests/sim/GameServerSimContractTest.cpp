@@ -217,6 +217,9 @@ TEST_F(SimTest, ABadEscapeOrADuplicateKeyIsAViolation)
         EXPECT_EQ(reply.value("status", 0), 1003) << target;
         EXPECT_TRUE(sim->Journal().back().violation) << target;
     }
+    ReplyOf(client->Get(good + "&channel=other&channel=again"));
+    EXPECT_EQ(sim->Journal().back().verdict, "duplicate query key channel");
+    EXPECT_EQ(sim->Journal().back().params.at("channel"), "test");  // the first value counts
 }
 
 TEST_F(SimTest, TheGoldenContentArrivesEscapedAndSignsAsTheClientSigns)
