@@ -85,6 +85,12 @@ std::string Lower(std::string_view text)
     return out;
 }
 
+// The wall clock in whole seconds since 1970, as the client's time stamps count.
+std::int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 bool IsLoopbackPeer(const std::string& address)
 {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
@@ -226,8 +232,31 @@ struct GameServerSim::Impl {
     Reply Respond(const FamilySpec& family, const Params& params, const Json* body, bool commit);
     ReplyContext ContextOf(const User* user) const;
     Fault TakeFault(std::string_view family);
+    void StoreFault(const std::string& family, const Fault& fault, int nth, int times);
+    // Lets every held request go, after forgetting all state when `reset` is set.
+    void Release(bool reset);
     void ResetState();
 };
+
+void GameServerSim::Impl::StoreFault(const std::string& family, const Fault& fault, int nth, int times)
+{
+    std::lock_guard lock(mutex);
+    if (fault.kind == FaultKind::None) {
+        faults.erase(family);
+    } else {
+        faults[family] = FaultState{fault, nth, times};
+    }
+}
+
+void GameServerSim::Impl::Release(bool reset)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (reset) ResetState();
+        ++releaseGeneration;
+    }
+    wake.notify_all();
+}
 
 void GameServerSim::Impl::ResetState()
 {
@@ -255,8 +284,7 @@ Fault GameServerSim::Impl::TakeFault(std::string_view family)
 ReplyContext GameServerSim::Impl::ContextOf(const User* user) const
 {
     ReplyContext context;
-    context.now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    context.now = NowSeconds();
     if (user == nullptr) return context;
     context.uid = user->uid;
     context.openUid = user->openUid;
@@ -294,8 +322,7 @@ std::string GameServerSim::Impl::Check(const FamilySpec& family, const httplib::
     if (!IsDecimal(params.at("sim_count"), true)) return "sim_count is not a decimal";
     const std::string& ts = params.at("app_ts");
     if (!IsDecimal(ts, true)) return "app_ts is not a decimal";
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = NowSeconds();
     const std::int64_t stamp = DecimalValue(ts);
     if (stamp < now - kClockSkewSeconds || stamp > now + kClockSkewSeconds)
         return "app_ts is more than 14 h 5 min from now";
@@ -438,10 +465,9 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
     QueryPairs pairs;
     std::string problem;
     if (!DecodeQuery(rawQuery, pairs, problem)) problem = "query: " + problem;
-    Params params;
-    for (auto& [key, value] : pairs) {
-        if (!params.emplace(key, value).second && problem.empty()) problem = "duplicate query key " + key;
-    }
+    std::string repeated;
+    const Params params = ParamsOf(std::move(pairs), repeated);
+    if (!repeated.empty() && problem.empty()) problem = "duplicate query key " + repeated;
     for (const auto& [key, value] : params) {
         const bool secret = key == "access_token" || key == "id_no" || key == "real_name";
         entry.params.emplace(key, secret ? std::string("***") : value);
@@ -600,29 +626,15 @@ void GameServerSim::Impl::Routes()
                                          "application/json");
                          return;
                      }
-                     std::lock_guard lock(mutex);
-                     if (rule.fault.kind == FaultKind::None) {
-                         faults.erase(rule.family);
-                     } else {
-                         faults[rule.family] = FaultState{rule.fault, rule.nth, rule.times};
-                     }
+                     StoreFault(rule.family, rule.fault, rule.nth, rule.times);
                      ok(res);
                  }));
     server->Post("/__sim/release", guarded([this, ok](const httplib::Request&, httplib::Response& res) {
-                     {
-                         std::lock_guard lock(mutex);
-                         ++releaseGeneration;
-                     }
-                     wake.notify_all();
+                     Release(false);
                      ok(res);
                  }));
     server->Post("/__sim/reset", guarded([this, ok](const httplib::Request&, httplib::Response& res) {
-                     {
-                         std::lock_guard lock(mutex);
-                         ResetState();
-                         ++releaseGeneration;
-                     }
-                     wake.notify_all();
+                     Release(true);
                      ok(res);
                  }));
     const auto api = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
@@ -711,12 +723,7 @@ void GameServerSim::SetFault(std::string_view family, Fault fault, int nth, int 
     if (family != "*" && FindFamily(family) == nullptr) {
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     }
-    std::lock_guard lock(m_Impl->mutex);
-    if (fault.kind == FaultKind::None) {
-        m_Impl->faults.erase(std::string(family));
-    } else {
-        m_Impl->faults[std::string(family)] = Impl::FaultState{fault, nth, times};
-    }
+    m_Impl->StoreFault(std::string(family), fault, nth, times);
 }
 
 void GameServerSim::ClearFaults()
@@ -727,11 +734,7 @@ void GameServerSim::ClearFaults()
 
 void GameServerSim::ReleaseHeld()
 {
-    {
-        std::lock_guard lock(m_Impl->mutex);
-        ++m_Impl->releaseGeneration;
-    }
-    m_Impl->wake.notify_all();
+    m_Impl->Release(false);
 }
 
 int GameServerSim::HeldCount() const
@@ -768,12 +771,7 @@ bool GameServerSim::Clean() const
 
 void GameServerSim::Reset()
 {
-    {
-        std::lock_guard lock(m_Impl->mutex);
-        m_Impl->ResetState();
-        ++m_Impl->releaseGeneration;
-    }
-    m_Impl->wake.notify_all();
+    m_Impl->Release(true);
 }
 
 const std::vector<std::string>& GameServerSim::Families()

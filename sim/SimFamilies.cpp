@@ -95,6 +95,15 @@ std::string Param(const std::map<std::string, std::string>& params, const std::s
     return it == params.end() ? std::string{} : it->second;
 }
 
+// An integer in the range of Int, whether the parser holds it signed or unsigned.
+template <typename Int>
+bool IntegerWithin(const nlohmann::ordered_json& value)
+{
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<Int>::max());
+    return value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<Int>::min() &&
+           value.get<std::int64_t>() <= std::numeric_limits<Int>::max();
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& CommonKeys()
@@ -194,18 +203,10 @@ bool CheckBody(const FamilySpec& family, const nlohmann::ordered_json& body, std
                 kindOk = value.is_string() || value.is_null();
                 break;
             case MemberKind::Int64:
-                kindOk = value.is_number_integer() &&
-                         (value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max())
-                              : true);
+                kindOk = IntegerWithin<std::int64_t>(value);
                 break;
             case MemberKind::Int32:
-                kindOk =
-                    value.is_number_integer() && !value.is_number_unsigned()
-                        ? value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                              value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()
-                        : value.is_number_unsigned() &&
-                              value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
+                kindOk = IntegerWithin<std::int32_t>(value);
                 break;
         }
         if (!kindOk) {

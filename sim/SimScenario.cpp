@@ -1,7 +1,8 @@
 // Reading fault rules, scenarios and the two keys the simulator needs of the build settings.
 #include "sim/SimScenario.h"
 
-#include <algorithm>
+#include "sim/SimFamilies.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -40,9 +41,7 @@ bool ParseFaultRule(const nlohmann::json& value, FaultRule& rule, std::string& e
         error = "unknown fault kind " + kind->get<std::string>();
         return false;
     }
-    if (rule.family != "*" &&
-        GameServerSim::Families().end() ==
-            std::find(GameServerSim::Families().begin(), GameServerSim::Families().end(), rule.family)) {
+    if (rule.family != "*" && FindFamily(rule.family) == nullptr) {
         error = "unknown family " + rule.family;
         return false;
     }
@@ -80,17 +79,25 @@ bool ParseScenario(std::string_view text, std::vector<FaultRule>& rules, std::st
     return true;
 }
 
+bool ReadTextFile(const std::filesystem::path& file, std::string& text)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return true;
+}
+
 bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, std::string& appSecret,
                        std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(file, text)) {
         error = "cannot read build settings " + file.string();
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto root = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         error = "build settings " + file.string() + " are not a JSON object";
         return false;

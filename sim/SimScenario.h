@@ -25,6 +25,9 @@ bool ParseFaultRule(const nlohmann::json& value, FaultRule& rule, std::string& e
 // A scenario: either an array of rules or an object {"faults": [rules...]}.
 bool ParseScenario(std::string_view text, std::vector<FaultRule>& rules, std::string& error);
 
+// The whole of a file; false when it cannot be read.
+bool ReadTextFile(const std::filesystem::path& file, std::string& text);
+
 // AppKey and AppSecret of a build-settings file.
 bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, std::string& appSecret,
                        std::string& error);

@@ -93,16 +93,26 @@ bool DecodeQuery(std::string_view query, QueryPairs& out, std::string& error)
     return true;
 }
 
+std::map<std::string, std::string> ParamsOf(QueryPairs pairs, std::string& repeated)
+{
+    std::map<std::string, std::string> params;
+    repeated.clear();
+    for (auto& [key, value] : pairs) {
+        const auto [at, added] = params.try_emplace(key, std::move(value));
+        if (!added && repeated.empty()) repeated = at->first;
+    }
+    return params;
+}
+
 bool VerifyQuerySignature(std::string_view rawQuery, std::string_view secret, std::string& error)
 {
     QueryPairs pairs;
     if (!DecodeQuery(rawQuery, pairs, error)) return false;
-    std::map<std::string, std::string> params;
-    for (auto& [key, value] : pairs) {
-        if (!params.emplace(std::move(key), std::move(value)).second) {
-            error = "duplicate query key";
-            return false;
-        }
+    std::string repeated;
+    const std::map<std::string, std::string> params = ParamsOf(std::move(pairs), repeated);
+    if (!repeated.empty()) {
+        error = "duplicate query key";
+        return false;
     }
     const auto sign = params.find("app_sign");
     if (sign == params.end()) {

@@ -24,6 +24,10 @@ bool PercentDecode(std::string_view text, std::string& out, std::string& error);
 // is a key with an empty value; an empty key is an error.
 bool DecodeQuery(std::string_view query, QueryPairs& out, std::string& error);
 
+// The decoded pairs by key. A key given twice keeps its first value and is named in `repeated`
+// (the first such key; left empty when there is none).
+std::map<std::string, std::string> ParamsOf(QueryPairs pairs, std::string& repeated);
+
 // The server's whole check of a raw query: strict decoding, no repeated key, an app_sign that
 // equals SignatureOf the other pairs. False with the reason.
 bool VerifyQuerySignature(std::string_view rawQuery, std::string_view secret, std::string& error);

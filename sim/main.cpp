@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -33,16 +32,6 @@ constexpr const char* kHelp = R"(usage: quillborne-sim [options]
 Control routes (loopback peers only): GET /__sim/journal, POST /__sim/fault (one rule),
 POST /__sim/release, POST /__sim/reset.
 )";
-
-bool ReadFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return true;
-}
 
 bool WritePortFile(const std::string& path, int port)
 {
@@ -110,12 +99,12 @@ int main(int argc, char** argv)
     std::string error;
     if (!ReadBuildSettings(settings, options.appKey, options.appSecret, error)) return Fail(error);
     if (certFile.empty() != keyFile.empty()) return Fail("--tls-cert and --tls-key go together");
-    if (!certFile.empty() && (!ReadFile(certFile, options.certificatePem) || !ReadFile(keyFile, options.keyPem)))
+    if (!certFile.empty() && (!ReadTextFile(certFile, options.certificatePem) || !ReadTextFile(keyFile, options.keyPem)))
         return Fail("cannot read the TLS certificate or key");
     std::vector<FaultRule> rules;
     if (!scenario.empty()) {
         std::string text;
-        if (!ReadFile(scenario, text)) return Fail("cannot read scenario " + scenario);
+        if (!ReadTextFile(scenario, text)) return Fail("cannot read scenario " + scenario);
         if (!ParseScenario(text, rules, error)) return Fail("scenario " + scenario + ": " + error);
     }
 

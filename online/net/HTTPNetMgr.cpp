@@ -16,6 +16,7 @@
 #include "platform/net/WebRequest.h"
 #include "services/config/BuildSettings.h"
 #include "services/crypto/Encrypt.h"
+#include "services/device/LinkCheck.h"
 #include "services/device/SDKTools.h"
 #include "services/files/AppConfig.h"
 #include "services/json/JsonHelper.h"
@@ -135,11 +136,10 @@ void HTTPNetMgr::RefreshUserAgentInfo()
 {
     std::string joined = Engine::Application::platform() + ";" + Engine::SystemInfo::operatingSystem() + ";" +
                          Engine::SystemInfo::deviceModel();
-    std::erase_if(joined, [](char c) {
-        return c == '(' || c == ')' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-    });
-    m_userAgent = "ruvoght(" + joined + ")";
-    Engine::WebRequest::SetUserAgent(m_userAgent);
+    std::erase_if(joined, [](char c) { return c == '(' || c == ')'; });
+    // The platform drops the bytes a header cannot hold; the text kept is the one sent.
+    Engine::WebRequest::SetUserAgent("ruvoght(" + joined + ")");
+    m_userAgent = Engine::WebRequest::UserAgent();
 }
 
 void HTTPNetMgr::RefreshInfoPer30senconds(int /*number*/)
@@ -188,27 +188,6 @@ std::string HTTPNetMgr::GetSign(const ParamMap& map, std::string_view secret)
     return Framework::Encrypt::Md532(text);
 }
 
-namespace {
-
-void Escape(std::string& out, std::string_view text)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                           c == '.' || c == '~';
-        if (plain) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-}
-
-}  // namespace
-
 std::string HTTPNetMgr::GetParams(const ParamMap& map)
 {
     std::string query;
@@ -216,9 +195,9 @@ std::string HTTPNetMgr::GetParams(const ParamMap& map)
     for (const auto& [key, value] : map) {
         if (!first) query += '&';
         first = false;
-        Escape(query, key);
+        query += Framework::LinkCheck::PercentEncode(key);
         query += '=';
-        if (value) Escape(query, *value);
+        if (value) query += Framework::LinkCheck::PercentEncode(*value);
     }
     return query;
 }

@@ -8,7 +8,10 @@
 #include "online/state/NetData.h"
 #include "platform/engine/Clock.h"
 
+#include <array>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 
 namespace Quillborne::AppComponent {
@@ -16,6 +19,35 @@ namespace Quillborne::AppComponent {
 namespace {
 
 App::NetData& Net() { return App::NetData::Instance(); }
+
+// The stored fields of an ad-reward family, in the order of the entries' texts and of the
+// family's query keys in the table.
+using Text = std::optional<std::string>;
+using AdRewardSlots = std::array<Text*, 6>;
+
+AdRewardSlots LevelPassAdRewardTexts(HTTPNetMgr& m)
+{
+    return {&m._adMaster_TaskLevelPassAdReward, &m._adSpace_TaskLevelPassAdReward, &m._task_key_TaskLevelPassAdReward,
+            &m._task_id_TaskLevelPassAdReward,  &m._finish_TaskLevelPassAdReward,  &m._play_time_TaskLevelPassAdReward};
+}
+
+AdRewardSlots RandomAdRewardTexts(HTTPNetMgr& m)
+{
+    return {&m._adMaster_TaskRandomAdReward, &m._adSpace_TaskRandomAdReward, &m._task_key_TaskRandomAdReward,
+            &m._task_id_TaskRandomAdReward,  &m._finish_TaskRandomAdReward,  &m._play_time_TaskRandomAdReward};
+}
+
+void KeepAdRewardTexts(const AdRewardSlots& slots, std::array<Text, 6> texts)
+{
+    for (std::size_t i = 0; i < slots.size(); ++i) *slots[i] = std::move(texts[i]);
+}
+
+// The ad-reward query: the table's keys of the family, each with its stored text.
+void AddAdRewardTexts(HTTPNetMgr::ParamMap& map, const AdRewardSlots& slots)
+{
+    static const std::span<const std::string_view> keys = HTTPNetMgr::FindFamily("TaskLevelPassAdReward")->queryFields;
+    for (std::size_t i = 0; i < slots.size(); ++i) map[std::string(keys[i])] = *slots[i];
+}
 
 }  // namespace
 
@@ -239,9 +271,7 @@ void HTTPNetMgr::UploadBestGameRank(std::int64_t starTime, int score, RankType s
         break;
     case RankType::grand_level: info.rank_type = "grand_level"; break;
     }
-    OnGameRankSuccessAction = std::move(onsuccess);
-    OnGameRankFailAction = std::move(onfail);
-    SendGameRankRequest_Post(info);
+    SendGameRankRequest(info, std::move(onsuccess), std::move(onfail));
 }
 
 void HTTPNetMgr::SendGameRankRequest(const GameRankUploadInfo& uploadInfo, Action onsuccess, Action onfail)
@@ -399,12 +429,8 @@ void HTTPNetMgr::SendTaskLevelPassAdRewardRequest(Action onsuccess, Action onfai
                                                   std::optional<std::string> task_id, std::optional<std::string> finish,
                                                   std::optional<std::string> play_time)
 {
-    _adMaster_TaskLevelPassAdReward = std::move(adMaster);
-    _adSpace_TaskLevelPassAdReward = std::move(adSpace);
-    _task_key_TaskLevelPassAdReward = std::move(task_key);
-    _task_id_TaskLevelPassAdReward = std::move(task_id);
-    _finish_TaskLevelPassAdReward = std::move(finish);
-    _play_time_TaskLevelPassAdReward = std::move(play_time);
+    KeepAdRewardTexts(LevelPassAdRewardTexts(*this), {std::move(adMaster), std::move(adSpace), std::move(task_key),
+                                                      std::move(task_id), std::move(finish), std::move(play_time)});
     OnTaskLevelPassAdRewardSuccessAction = std::move(onsuccess);
     OnTaskLevelPassAdRewardFailAction = std::move(onfail);
     SendTaskLevelPassAdRewardRequest_Post();
@@ -422,12 +448,8 @@ void HTTPNetMgr::SendTaskRandomAdRewardRequest(Action onsuccess, Action onfail, 
                                                std::optional<std::string> task_id, std::optional<std::string> finish,
                                                std::optional<std::string> play_time)
 {
-    _adMaster_TaskRandomAdReward = std::move(adMaster);
-    _adSpace_TaskRandomAdReward = std::move(adSpace);
-    _task_key_TaskRandomAdReward = std::move(task_key);
-    _task_id_TaskRandomAdReward = std::move(task_id);
-    _finish_TaskRandomAdReward = std::move(finish);
-    _play_time_TaskRandomAdReward = std::move(play_time);
+    KeepAdRewardTexts(RandomAdRewardTexts(*this), {std::move(adMaster), std::move(adSpace), std::move(task_key),
+                                                   std::move(task_id), std::move(finish), std::move(play_time)});
     OnTaskRandomAdRewardSuccessAction = std::move(onsuccess);
     OnTaskRandomAdRewardFailAction = std::move(onfail);
     SendTaskRandomAdRewardRequest_Post();
@@ -454,23 +476,13 @@ HTTPNetMgr::ParamMap& HTTPNetMgr::AddGetTaskIdRandomDoubleCustomField(ParamMap& 
 
 HTTPNetMgr::ParamMap& HTTPNetMgr::AddTaskLevelPassAdRewardCustomField(ParamMap& map)
 {
-    map["ad_master"] = _adMaster_TaskLevelPassAdReward;
-    map["ad_space"] = _adSpace_TaskLevelPassAdReward;
-    map["task_key"] = _task_key_TaskLevelPassAdReward;
-    map["task_id"] = _task_id_TaskLevelPassAdReward;
-    map["finish"] = _finish_TaskLevelPassAdReward;
-    map["play_time"] = _play_time_TaskLevelPassAdReward;
+    AddAdRewardTexts(map, LevelPassAdRewardTexts(*this));
     return map;
 }
 
 HTTPNetMgr::ParamMap& HTTPNetMgr::AddTaskRandomAdRewardCustomField(ParamMap& map)
 {
-    map["ad_master"] = _adMaster_TaskRandomAdReward;
-    map["ad_space"] = _adSpace_TaskRandomAdReward;
-    map["task_key"] = _task_key_TaskRandomAdReward;
-    map["task_id"] = _task_id_TaskRandomAdReward;
-    map["finish"] = _finish_TaskRandomAdReward;
-    map["play_time"] = _play_time_TaskRandomAdReward;
+    AddAdRewardTexts(map, RandomAdRewardTexts(*this));
     return map;
 }
 

@@ -140,17 +140,7 @@ public:
             m_frames.push_back({element, frame.list->nested, nullptr, nullptr, 0});
             return true;
         }
-        const Member* member = frame.member;
-        if (member == nullptr) {
-            m_skip = 1;
-        } else if (member->kind == Kind::Record) {
-            void* record = member->fresh(Slot(*member));
-            m_frames.push_back({record, member->nested, nullptr, nullptr, 0});
-        } else {
-            Mismatch(*member, "an object");
-            m_skip = 1;
-        }
-        return true;
+        return OpenMember(frame.member, Kind::Record, "an object");
     }
 
     bool start_array()
@@ -167,17 +157,7 @@ public:
             m_skip = 2;  // the inner array and the rest of the list
             return true;
         }
-        const Member* member = frame.member;
-        if (member == nullptr) {
-            m_skip = 1;
-        } else if (member->kind == Kind::List) {
-            void* list = member->fresh(Slot(*member));
-            m_frames.push_back({list, member->nested, member, nullptr, 0});
-        } else {
-            Mismatch(*member, "an array");
-            m_skip = 1;
-        }
-        return true;
+        return OpenMember(frame.member, Kind::List, "an array");
     }
 
     bool end_object() { return End(); }
@@ -209,6 +189,22 @@ private:
         const Frame& frame = m_frames.back();
         if (frame.list != nullptr) return nullptr;
         return frame.member;
+    }
+
+    // An object or array opening as the value of a record member: a record or list member of
+    // that kind gets a fresh value to fill; an unknown member is skipped, any other fails.
+    bool OpenMember(const Member* member, Kind kind, const char* what)
+    {
+        if (member == nullptr) {
+            m_skip = 1;
+        } else if (member->kind == kind) {
+            void* value = member->fresh(Slot(*member));
+            m_frames.push_back({value, member->nested, kind == Kind::List ? member : nullptr, nullptr, 0});
+        } else {
+            Mismatch(*member, what);
+            m_skip = 1;
+        }
+        return true;
     }
 
     // The bookkeeping of a scalar that Direct did not take: the whole text, or a list element.

@@ -4,13 +4,12 @@
 #include "app/component/EventComponent.h"
 #include "app/event/RefreshUseInfoDataEventArgs.h"
 
+#include <algorithm>
 #include <any>
 #include <limits>
 #include <utility>
 
 namespace Quillborne::App {
-
-NetData::NetData() : m_TempMoneyRate(10000) {}
 
 void NetData::OnSingletonInit()
 {
@@ -52,9 +51,7 @@ int NetData::TodayCheckNotEnough() const
     if (m_CheckInInfo == nullptr) return 0;
     // Wider than int: a limit and a degree at opposite ends of the range must not overflow.
     const long long missing = static_cast<long long>(m_CheckInInfo->active_degree_limit) - m_CheckInInfo->active_degree;
-    if (missing > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (missing < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(missing);
+    return static_cast<int>(std::clamp<long long>(missing, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string NetData::AddPocketMoney() const { return "5.00元"; }

@@ -102,7 +102,7 @@ public:
 
 private:
     friend class Framework::Singleton<NetData>;
-    NetData();
+    NetData() = default;
 
     Text m_RandomPacketTaskId;
     Text m_RandomPacketTaskReward;
@@ -130,7 +130,7 @@ private:
     Text m_BindDesc;
     std::shared_ptr<Coin_brief> m_UserMoneyInfo;
     std::shared_ptr<Check_in> m_CheckInInfo;
-    int m_TempMoneyRate = 0;
+    int m_TempMoneyRate = 10000;
     std::shared_ptr<std::vector<WithdrawProductsData>> m_ProductList;
     int m_CurrentLevelRewardHongbaoLevel = 0;
 };

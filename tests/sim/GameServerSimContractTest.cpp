@@ -129,6 +129,21 @@ TEST_F(SimTest, EachBrokenRuleAnswers1003AndMarksTheJournal)
              r.body = R"({"end_time":1,"rank_type":"score","score":"9","start_time":0,"time_type":null})";
          },
          "score"},
+        {"rank score over 32 bits", "GameRank",
+         [](SimRequest& r) {
+             r.body = R"({"end_time":1,"rank_type":"score","score":2147483648,"start_time":0,"time_type":null})";
+         },
+         "score"},
+        {"rank score under 32 bits", "GameRank",
+         [](SimRequest& r) {
+             r.body = R"({"end_time":1,"rank_type":"score","score":-2147483649,"start_time":0,"time_type":null})";
+         },
+         "score"},
+        {"rank time over 64 bits", "GameRank",
+         [](SimRequest& r) {
+             r.body = R"({"end_time":9223372036854775808,"rank_type":null,"score":9,"start_time":0,"time_type":null})";
+         },
+         "end_time"},
         {"rank time as fraction", "GameRank",
          [](SimRequest& r) {
              r.body = R"({"end_time":1.5,"rank_type":null,"score":9,"start_time":0,"time_type":null})";
@@ -202,6 +217,9 @@ TEST_F(SimTest, ABadEscapeOrADuplicateKeyIsAViolation)
         EXPECT_EQ(reply.value("status", 0), 1003) << target;
         EXPECT_TRUE(sim->Journal().back().violation) << target;
     }
+    ReplyOf(client->Get(good + "&channel=other&channel=again"));
+    EXPECT_EQ(sim->Journal().back().verdict, "duplicate query key channel");
+    EXPECT_EQ(sim->Journal().back().params.at("channel"), "test");  // the first value counts
 }
 
 TEST_F(SimTest, TheGoldenContentArrivesEscapedAndSignsAsTheClientSigns)

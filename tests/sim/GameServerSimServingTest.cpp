@@ -1,7 +1,7 @@
 // How the simulator serves: TLS with the test certificate, the static folder, and the control
 // routes that answer loopback peers only.
-#include "SimTestCertificates.h"
 #include "SimTestClient.h"
+#include "tests/support/TestCertificates.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +15,9 @@
 
 namespace Quillborne::Sim::Testing {
 namespace {
+
+using Quillborne::Testing::kLoopbackCertificatePem;
+using Quillborne::Testing::kLoopbackKeyPem;
 
 X509_STORE* StoreOf(const char* pem)
 {

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quillborne::Online::Testing {
@@ -249,6 +250,8 @@ TEST_F(AccountTest, TheUpdateOfferOpensOnlyForAnHttpsAddressOnAStoreHostVoluntar
         {"https://store.quillborne.example.elsewhere.example/app", true, 0, false, 0},
         {"https://fakestore.quillborne.example/app", true, 0, false, 0},
         {"https://store.quillborne.example@elsewhere.example/app", true, 0, false, 0},
+        {"HTTPS://store.quillborne.example/app", true, 0, true, 0},
+        {"https://store.quillborne.example./app", true, 0, false, 0},
         {"", true, 1, false, 0},
     };
     for (const Row& row : rows) {
@@ -278,6 +281,23 @@ TEST_F(AccountTest, TheUpdateOfferOpensOnlyForAnHttpsAddressOnAStoreHostVoluntar
         const std::vector<Engine::NativeValue> expected = {row.link, std::string("新版本"), std::string("修复问题"), row.forced};
         EXPECT_EQ(offers[0].args, expected);
     }
+    // The build's list: entries trimmed and compared without regard to case; an empty list
+    // lets no address through.
+    const std::pair<std::string, bool> lists[] = {{" Market.Quillborne.Example ,, STORE.quillborne.example ", true},
+                                                  {"market.quillborne.example", false},
+                                                  {"", false}};
+    for (const auto& [list, offered] : lists) {
+        SCOPED_TRACE("StoreHosts \"" + list + "\"");
+        UseServer(sim->BaseUrl(), {{"StoreHosts", list}});
+        tools->ClearCalls();
+        const nlohmann::json data = {{"button_desc", ""}, {"force_flag", 0},  {"title", "t"}, {"up_type", ""},
+                                     {"update_flag", true}, {"ver_desc", "d"}, {"ver_link", "https://store.quillborne.example/app"}};
+        sim->SetReplyData("VersionCheck", data.dump());
+        Client().SendVersionCheckRequest(nullptr, nullptr);
+        ASSERT_TRUE(StepUntilIdle());
+        EXPECT_EQ(tools->CallCount("UpdateApp"), offered ? 1 : 0);
+    }
+
     // Not even a forced offer ends the application by itself.
     StepGameSeconds(1);
     EXPECT_FALSE(AppComponent::ComponentBoot::Components().empty());

@@ -210,12 +210,11 @@ TEST_F(RequestTest, TransportFailuresFailAtOnceAsResponseFail)
     struct Case {
         const char* name;
         std::string host;
-        bool reachesServer;
     };
     const std::vector<Case> cases{
-        {"nothing listens", "http://127.0.0.1:1", false},
-        {"plain http off loopback", "http://game.quillborne.example", false},
-        {"a plain http name that is not loopback", "http://127.0.0.1.example", false},
+        {"nothing listens", "http://127.0.0.1:1"},
+        {"plain http off loopback", "http://game.quillborne.example"},
+        {"a plain http name that is not loopback", "http://127.0.0.1.example"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
