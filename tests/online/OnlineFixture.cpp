@@ -74,7 +74,9 @@ bool OnlineTest::StepUntil(const std::function<bool()>& done, int maxFrames, flo
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int frame = 0; frame < maxFrames && std::chrono::steady_clock::now() < limit; ++frame) {
         if (done()) return true;
-        Engine::WebRequest::WaitForActivity(std::chrono::milliseconds(5));
+        // The wait ends as soon as the network has something for the pump, so it costs only
+        // frames where nothing arrives; it is long enough for a TLS handshake on a loaded machine.
+        Engine::WebRequest::WaitForActivity(std::chrono::milliseconds(50));
         Step(dt);
     }
     return done();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -100,8 +101,8 @@ TEST_F(NetDataTest, EverySetterStoresItsArgumentUnchanged)
     };
     for (const TextSetter& t : texts) {
         for (const NetData::Text& value : {NetData::Text(" 1700028800123 "), NetData::Text(""), NetData::Text()}) {
-            (data.*t.set)(value);
-            EXPECT_EQ((data.*t.get)(), value) << t.name;
+            std::invoke(t.set, data, value);
+            EXPECT_EQ(std::invoke(t.get, data), value) << t.name;
         }
     }
 
@@ -118,8 +119,8 @@ TEST_F(NetDataTest, EverySetterStoresItsArgumentUnchanged)
     };
     for (const IntSetter& s : ints) {
         for (const int value : {-1, 0, 7, std::numeric_limits<int>::max()}) {
-            (data.*s.set)(value);
-            EXPECT_EQ((data.*s.get)(), value) << s.name;
+            std::invoke(s.set, data, value);
+            EXPECT_EQ(std::invoke(s.get, data), value) << s.name;
         }
     }
 
@@ -134,10 +135,10 @@ TEST_F(NetDataTest, EverySetterStoresItsArgumentUnchanged)
         {"IsBindIdCard", &NetData::SetIsBindIdCard, &NetData::IsBindIdCard},
     };
     for (const BoolSetter& f : flags) {
-        (data.*f.set)(true);
-        EXPECT_TRUE((data.*f.get)()) << f.name;
-        (data.*f.set)(false);
-        EXPECT_FALSE((data.*f.get)()) << f.name;
+        std::invoke(f.set, data, true);
+        EXPECT_TRUE(std::invoke(f.get, data)) << f.name;
+        std::invoke(f.set, data, false);
+        EXPECT_FALSE(std::invoke(f.get, data)) << f.name;
     }
 
     data.SetInviteInfo("QX7P2", true, std::nullopt);
