@@ -41,7 +41,21 @@ public:
                                          0600);
         posix_spawn_file_actions_addopen(&actions, 2, (m_Folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        if (posix_spawn(&m_Pid, QUILL_SIM_BINARY, &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
+        // The stop signals as a terminal would deliver them: a test run started in the background
+        // inherits SIGINT ignored, and an ignored signal never reaches the simulator's wait.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        posix_spawnattr_setsigdefault(&attributes, &stopSignals);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        if (posix_spawn(&m_Pid, QUILL_SIM_BINARY, &actions, &attributes, argv.data(), environ) != 0) m_Pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
     ~SimProcess()
