@@ -328,8 +328,8 @@ void HTTPNetMgr::AddTouchRecords(ParamMap& body, bool plusOne)
     Engine::Vector3 screen = play.RecordedTapPosition();
     Engine::Vector3 gyroscope = play.RecordedTLYPosition();
     if (plusOne) {
-        screen = Engine::Vector3(screen.x + 1, screen.y + 1, screen.z + 1);
-        gyroscope = Engine::Vector3(gyroscope.x + 1, gyroscope.y + 1, gyroscope.z + 1);
+        screen = screen + Engine::Vector3{1, 1, 1};
+        gyroscope = gyroscope + Engine::Vector3{1, 1, 1};
     }
     body["touch_screen"] = EncryptField(TouchText(screen.x, screen.y, screen.z));
     body["touch_gyroscope"] = EncryptField(TouchText(gyroscope.x, gyroscope.y, gyroscope.z));
