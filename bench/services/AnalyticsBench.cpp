@@ -3,6 +3,7 @@
 // interface: the plain count and the labelled count, both sides in alternation in one run.
 #include "bench/support/Alternation.h"
 #include "platform/reflect/TypeName.h"
+#include "services/analytics/DataAnalyzeAdapterBase.h"
 #include "services/analytics/DataAnalyzeManager.h"
 #include "services/analytics/SDKConfigAdapter.h"
 
@@ -22,31 +23,13 @@ using Quillborne::Framework::DataAnalyze::DataAnalyzeManager;
 using Quillborne::Framework::DataAnalyze::IDataAnalyzeAdapter;
 
 // An adapter whose own cost is a little work on what it is given, the same on both sides.
-class CountingAdapter final : public IDataAnalyzeAdapter {
+class CountingAdapter final : public DataAnalyzeAdapterBase {
 public:
     std::size_t seen = 0;
 
-    void Init() override {}
-    void PrivacyOkInit() override {}
-    void Login() override {}
-    void BeginWindow(const std::string&) override {}
-    void EndWindow(const std::string&) override {}
-    void OnAdLoad(const std::string&, const std::string&, bool) override {}
-    void OnAdShow(const std::string&, const std::string&, bool) override {}
-    void OnAdClick(const std::string&, const std::string&) override {}
-    void UserFirstInstall() override {}
-    void UserAppOpen() override {}
     void CustomEventCount(const std::string& eventId) override { seen += eventId.size(); }
     void CustomEventCount(const std::string& eventId, const std::string& label) override { seen += eventId.size() + label.size(); }
     void CustomEventCount(const std::string& eventId, const Attributes& attributes) override { seen += eventId.size() + attributes.size(); }
-    void CustomEventValue(const std::string&, const Attributes&, int) override {}
-    void StartLevel(const std::string&) override {}
-    void FinishLevel(const std::string&) override {}
-    void FailLevel(const std::string&) override {}
-    void Pay(double, int, double) override {}
-    void Pay(double, int, const std::string&, int, double) override {}
-    void Buy(const std::string&, int, double) override {}
-    void Use(const std::string&, int, double) override {}
 };
 
 class CountingConfig final : public SDKConfigAdapter {

@@ -566,13 +566,6 @@ void HTTPNetMgr::SendFamily(std::optional<std::string> jsonBody)
     sent.SendWebRequest();
 }
 
-HTTPNetMgr::PendingRequest* HTTPNetMgr::FindPending(std::uint64_t id)
-{
-    for (const auto& pending : m_pending)
-        if (pending->id == id) return pending.get();
-    return nullptr;
-}
-
 std::unique_ptr<HTTPNetMgr::PendingRequest> HTTPNetMgr::TakePending(std::uint64_t id)
 {
     auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const auto& pending) { return pending->id == id; });

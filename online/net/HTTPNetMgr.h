@@ -531,7 +531,6 @@ private:
     void SendFamily(std::optional<std::string> jsonBody = std::nullopt);
     void OnTransferCompleted(std::size_t row, std::uint64_t id);
     void OnTimeOut(std::uint64_t id);
-    PendingRequest* FindPending(std::uint64_t id);
     std::unique_ptr<PendingRequest> TakePending(std::uint64_t id);
     void ResetFamilyTimer(TimerId& timer);
     // A body map written as one JSON object of texts (a null text as null), keys in map order.

@@ -8,6 +8,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
+#include "services/analytics/DataAnalyzeAdapterBase.h"
 #include "services/analytics/DataAnalyzeManager.h"
 #include "services/analytics/SDKConfigAdapter.h"
 #include "services/audio/AudioManager.h"
@@ -24,35 +25,19 @@
 namespace Quillborne::App::Testing {
 
 // Notes the calls the play manager makes; every other call is heard and dropped.
-class PlayJournalAdapter final : public Framework::DataAnalyze::IDataAnalyzeAdapter {
+class PlayJournalAdapter final : public Framework::DataAnalyze::DataAnalyzeAdapterBase {
 public:
     using Attributes = Framework::DataAnalyze::Attributes;
     static inline std::vector<std::string> lines;
 
     void Init() override { lines.emplace_back("Init"); }
     void PrivacyOkInit() override { lines.emplace_back("PrivacyOkInit"); }
-    void Login() override {}
-    void BeginWindow(const std::string&) override {}
-    void EndWindow(const std::string&) override {}
-    void OnAdLoad(const std::string&, const std::string&, bool) override {}
-    void OnAdShow(const std::string&, const std::string&, bool) override {}
-    void OnAdClick(const std::string&, const std::string&) override {}
-    void UserFirstInstall() override {}
-    void UserAppOpen() override {}
     void CustomEventCount(const std::string& id) override { lines.push_back("Count " + id); }
     void CustomEventCount(const std::string& id, const std::string& label) override
     {
         lines.push_back("Count " + id + " label " + label);
     }
     void CustomEventCount(const std::string& id, const Attributes&) override { lines.push_back("Count " + id + " attributes"); }
-    void CustomEventValue(const std::string&, const Attributes&, int) override {}
-    void StartLevel(const std::string&) override {}
-    void FinishLevel(const std::string&) override {}
-    void FailLevel(const std::string&) override {}
-    void Pay(double, int, double) override {}
-    void Pay(double, int, const std::string&, int, double) override {}
-    void Buy(const std::string&, int, double) override {}
-    void Use(const std::string&, int, double) override {}
 };
 
 namespace {

@@ -8,6 +8,7 @@
 #include "kernel/variable/Variable.h"
 #include "online/state/NetData.h"
 #include "platform/reflect/TypeName.h"
+#include "services/analytics/DataAnalyzeAdapterBase.h"
 #include "services/analytics/DataAnalyzeManager.h"
 #include "services/analytics/SDKConfigAdapter.h"
 #include "tests/online/login/LoginFixture.h"
@@ -38,30 +39,9 @@ std::string Snapshot(const std::string& who)
 }
 
 // An analytics adapter that notes what the login has written when it hears Login.
-class LoginProbeAdapter final : public Framework::DataAnalyze::IDataAnalyzeAdapter {
+class LoginProbeAdapter final : public Framework::DataAnalyze::DataAnalyzeAdapterBase {
 public:
-    using Attributes = Framework::DataAnalyze::Attributes;
-    void Init() override {}
-    void PrivacyOkInit() override {}
     void Login() override { g_heard.push_back(Snapshot("analytics")); }
-    void BeginWindow(const std::string&) override {}
-    void EndWindow(const std::string&) override {}
-    void OnAdLoad(const std::string&, const std::string&, bool) override {}
-    void OnAdShow(const std::string&, const std::string&, bool) override {}
-    void OnAdClick(const std::string&, const std::string&) override {}
-    void UserFirstInstall() override {}
-    void UserAppOpen() override {}
-    void CustomEventCount(const std::string&) override {}
-    void CustomEventCount(const std::string&, const std::string&) override {}
-    void CustomEventCount(const std::string&, const Attributes&) override {}
-    void CustomEventValue(const std::string&, const Attributes&, int) override {}
-    void StartLevel(const std::string&) override {}
-    void FinishLevel(const std::string&) override {}
-    void FailLevel(const std::string&) override {}
-    void Pay(double, int, double) override {}
-    void Pay(double, int, const std::string&, int, double) override {}
-    void Buy(const std::string&, int, double) override {}
-    void Use(const std::string&, int, double) override {}
 };
 
 class LoginProbeConfig final : public Framework::SDKConfigAdapter {
