@@ -19,6 +19,7 @@ namespace {
 
 using Quillborne::Framework::SDKConfigAdapter;
 using Quillborne::Framework::DataAnalyze::Attributes;
+using Quillborne::Framework::DataAnalyze::DataAnalyzeAdapterBase;
 using Quillborne::Framework::DataAnalyze::DataAnalyzeManager;
 using Quillborne::Framework::DataAnalyze::IDataAnalyzeAdapter;
 
