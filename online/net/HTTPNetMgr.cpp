@@ -20,10 +20,10 @@
 #include "services/device/SDKTools.h"
 #include "services/files/AppConfig.h"
 #include "services/json/JsonHelper.h"
+#include "services/timers/DeviceClock.h"
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -151,11 +151,9 @@ void HTTPNetMgr::RefreshInfoPer30senconds(int /*number*/)
 
 std::int64_t HTTPNetMgr::GetCurrentTime()
 {
-    using namespace std::chrono;
-    const Engine::LocalDateTime now = Engine::Clock::LocalNow();
-    const sys_days day{year{now.year} / month{static_cast<unsigned>(now.month)} / std::chrono::day{static_cast<unsigned>(now.day)}};
-    return day.time_since_epoch().count() * std::int64_t{86400} + now.hour * std::int64_t{3600} + now.minute * std::int64_t{60} +
-           now.second;
+    // The device's calendar date and time of day counted as if it were UTC, whole seconds.
+    const std::optional<std::int64_t> civil = Framework::Timer::DeviceClock::CivilMilliseconds(Engine::Clock::LocalNow());
+    return civil ? *civil / 1000 : 0;
 }
 
 std::string HTTPNetMgr::GetCurrentTimeStamp() { return std::to_string(GetCurrentTime()); }
@@ -216,10 +214,8 @@ std::string HTTPNetMgr::PlayTimeSince(const std::optional<std::string>& startSta
     std::int64_t start = 0;
     if (!startStamp || !parse(*startStamp, start))
         throw std::invalid_argument(std::string(what) + " is not a decimal time stamp in milliseconds.");
-    const std::string nowText = AppBoot::Time != nullptr ? AppBoot::Time->GetLocalTimeStampMillisecondsString()
-                                                         : std::to_string(Engine::Clock::UtcNowMilliseconds());
-    std::int64_t now = 0;
-    if (!parse(nowText, now)) throw std::invalid_argument("The current time stamp is not a decimal number.");
+    const std::int64_t now = AppBoot::Time != nullptr ? static_cast<std::int64_t>(AppBoot::Time->GetLocalTimeStampMilliseconds())
+                                                      : Engine::Clock::UtcNowMilliseconds();
     return std::to_string(now - start);
 }
 
