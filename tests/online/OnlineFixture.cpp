@@ -59,7 +59,12 @@ std::map<std::string, std::string, std::less<>> OnlineTest::GoldenSettings(const
             {"AppSecret", kAppSecret},
             {"DesFieldKey", kDesFieldKey},
             {"GameServerHost", serverHost},
-            {"StoreHosts", "store.quillborne.example,market.quillborne.example"}};
+            {"StoreHosts", "store.quillborne.example,market.quillborne.example"},
+            {"RemoteConfigHost", serverHost},
+            {"RemoteConfigSign", kRemoteConfigSign},
+            {"WebPageHost", serverHost},
+            {"DownloadPageUrl", serverHost + "/Tovu/download.html"},
+            {"AdAppKey", kAdAppKey}};
 }
 
 void OnlineTest::UseServer(const std::string& serverHost, const std::map<std::string, std::string>& extra)

@@ -22,13 +22,16 @@ public:
     static constexpr const char* kDesFieldKey = "k7Qm2xWp";
     static constexpr const char* kDeviceId = "dev-1";
     static constexpr const char* kChannel = "test";
+    static constexpr const char* kRemoteConfigSign = "abcdefghijklmnopqrst01";
+    static constexpr const char* kAdAppKey = "0123456789abcdef0123456789abcdef";
 
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The build settings of the golden vectors with `serverHost` ("http://127.0.0.1:PORT") as
-    // the game server; `extra` adds or replaces keys (a CA file, store hosts).
+    // the game server, the remote configuration host and the web page host; `extra` adds or
+    // replaces keys (a CA file, store hosts).
     void UseServer(const std::string& serverHost, const std::map<std::string, std::string>& extra = {});
     static std::map<std::string, std::string, std::less<>> GoldenSettings(const std::string& serverHost);
 
