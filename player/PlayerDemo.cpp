@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
 #include "player/PlayerAnalytics.h"
+#include "player/PlayerAds.h"
 #include "player/PlayerOnline.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
@@ -105,8 +106,9 @@ void PlayerDemo::Update()
         return;
     }
     // The demo's steps read the tables and open windows of their own: they wait until the
-    // start-up has done its share, and the online part until the login has.
-    if (m_started || !PlayerOnline::Settled()) return;
+    // start-up has done its share, the online part until the login has, and the rewarded
+    // video until it has returned.
+    if (m_started || !PlayerOnline::Settled() || !PlayerAds::Settled()) return;
     m_started = true;
     StartDemo();
 }

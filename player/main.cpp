@@ -16,6 +16,7 @@
 #include "player/LoopbackFileServer.h"
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerDemo.h"
+#include "player/PlayerAds.h"
 #include "player/PlayerOnline.h"
 #include "services/config/BuildSettings.h"
 
@@ -42,6 +43,7 @@ namespace {
 using Quillborne::AppComponent::AppBoot;
 using Quillborne::Player::GameServerSimProcess;
 using Quillborne::Player::PlayerDemo;
+using Quillborne::Player::PlayerAds;
 using Quillborne::Player::PlayerOnline;
 
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
@@ -113,6 +115,9 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
                 Engine::SceneObject* client = w.CreateObject("PlayerOnline");
                 w.DontDestroyOnLoad(client);
                 client->AddComponent<PlayerOnline>();
+                Engine::SceneObject* ads = w.CreateObject("PlayerAds");
+                w.DontDestroyOnLoad(ads);
+                ads->AddComponent<PlayerAds>();
             }
         });
         world.LoadScene("Launch");

@@ -11,7 +11,8 @@
 // it and drops every other report, and the SDK holds one rewarded listener, so once a newer
 // LoadReward or ShowReward has replaced it, the earlier caller hears nothing more (not even the
 // close of its own ad) and the newer caller never hears the earlier ad. A show is one-shot: a
-// second "loaded" never shows again.
+// second "loaded" never shows again. A show of an ad that was ready makes no load, so its
+// caller's loadSuccess never runs (the SDK's own reloads answer nobody's request).
 //
 // Errors, each one line through the framework's log, with the caller's loadError run through
 // the same hop: a slot without a placement row (nothing goes to the SDK, no loading window), a

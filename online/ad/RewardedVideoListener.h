@@ -4,12 +4,14 @@
 // queue to its action. Each action runs guarded.
 //
 // Kept reports: the first load report ("loaded" or "load failed") of each expected load, and the
-// playback reports of each expected show until its "closed"; repeats and strays are dropped.
+// first of each kind of playback report (started, ended, failed, clicked, reward, closed) of each
+// expected show, in whatever order the SDK delivers them; repeats and strays are dropped.
 #pragma once
 
 #include "online/ad/AdMgr.h"
 #include "platform/sdk/ads/RewardedVideoAdListener.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -71,7 +73,8 @@ private:
     void Handle(Report report, Engine::AdRequestId id, const std::string& code);
 
     std::set<Engine::AdRequestId> m_loads;
-    std::set<Engine::AdRequestId> m_shows;
+    // Each expected show with the kinds of report it has had.
+    std::map<Engine::AdRequestId, std::set<Report>> m_shows;
 };
 
 }  // namespace Quillborne::AppComponent

@@ -35,7 +35,7 @@ enum class AdFormat { Rewarded = 0, Banner = 1, Interstitial = 2, Native = 3 };
 
 enum class BannerPosition { Top = 0, Bottom = 1 };
 
-class AdSdk {
+class AdSdk : public std::enable_shared_from_this<AdSdk> {
 public:
     struct Options {
         // A show takes the placement's ready ad: it is not ready afterwards.
@@ -65,6 +65,7 @@ public:
         std::string detail;
     };
 
+    // Made through make_shared: the automatic mode's delayed reports hold it weakly.
     AdSdk() = default;
     explicit AdSdk(Options options) : m_options(options) {}
     AdSdk(const AdSdk&) = delete;
@@ -186,6 +187,12 @@ private:
     FormatState& State(AdFormat format) { return m_formats[static_cast<int>(format)]; }
     const FormatState& State(AdFormat format) const { return m_formats[static_cast<int>(format)]; }
     AdCallbackInfo Info(AdFormat format, Request request, bool loadReport) const;
+    // The slot's listener and the report's information, under the lock; a "loaded" report
+    // makes `readyPlacement` ready first.
+    template <typename Listener>
+    std::pair<std::shared_ptr<Listener>, AdCallbackInfo> Take(std::shared_ptr<Listener> AdSdk::*slot, AdFormat format,
+                                                              Request request, bool loadReport,
+                                                              const std::string* readyPlacement = nullptr);
     AdRequestId Load(AdFormat format, const char* operation, const std::string& placementId, const AdExtras& extras);
     AdRequestId Show(AdFormat format, const char* operation, const std::string& placementId);
     void AfterClose(AdFormat format, const std::string& placementId);

@@ -1,0 +1,111 @@
+// A rewarded report's way back to the caller under a burst: 1,000 "loaded" reports through the
+// rewarded listener (the token check, a one-shot real-clock timer of 0.05 s each, then the
+// frame updater's queue, drained by the frames that follow), beside the same 1,000 actions
+// posted straight to the updater's queue and drained by a frame. Both sides step frames of the
+// same length until every action has run, taking turns. Target: ours at most 3x per report.
+// The app components are made once per process: the benchmark runs in a process of its own.
+#include "app/boot/AppBoot.h"
+#include "bench/support/Alternation.h"
+#include "bench/support/BenchWorld.h"
+#include "bench/support/OwnProcess.h"
+#include "kernel/updater/FrameUpdater.h"
+#include "online/ad/RewardedVideoListener.h"
+#include "platform/engine/Debug.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Quillborne;
+using AppComponent::AdMgr;
+using AppComponent::AppBoot;
+using QuillBench::BenchClock;
+
+constexpr const char* kAloneVariable = "QUILL_AD_HOP_BENCH_ALONE";
+constexpr const char* kPrefix = "ad hop";
+constexpr const char* kFormat = "ad hop, burst of 1000 reports: ours %lf ns/report, straight to the updater %lf ns/report";
+constexpr int kBurst = 1000;
+constexpr float kFrame = 0.0625f;
+constexpr int kFrameLimit = 16;
+constexpr double kTargetRatio = 3.0;
+
+void Figures(benchmark::State& state, double oursNs, double straightNs)
+{
+    state.counters["ours_ns"] = oursNs;
+    state.counters["straight_ns"] = straightNs;
+    state.counters["ratio"] = oursNs / straightNs;
+    state.counters["met"] = oursNs / straightNs <= kTargetRatio ? 1 : 0;
+}
+
+void BM_AdRewardedReportHop(benchmark::State& state)
+{
+    if (!QuillBench::InOwnProcess(kAloneVariable)) {
+        double ours = -1, straight = -1;
+        for (const std::string& line : QuillBench::RunInOwnProcess(kAloneVariable, "^BM_AdRewardedReportHop/", kPrefix))
+            if (std::sscanf(line.c_str(), kFormat, &ours, &straight) != 2) ours = -1;
+        for (auto _ : state) {
+        }
+        if (ours < 0) return state.SkipWithError("the run in a process of its own gave no figures");
+        Figures(state, ours, straight);
+        state.SetLabel("run in a process of its own: the app components are made once per process");
+        return;
+    }
+
+    Engine::Debug::SetConsoleEcho(false);
+    QuillBench::BenchWorld world("ad-hop");
+    AppBoot::InitializeAssets = [](Framework::Assets::Assets::Completed completed) { completed(""); };
+    world->CreateObject("AppBoot")->AddComponent<AppBoot>();
+    world->Step(kFrame);
+    if (AppBoot::Timer == nullptr || AppBoot::Updater == nullptr) return state.SkipWithError("the app components did not start");
+
+    int ran = 0;
+    const AdMgr::Action action = [&ran] { ++ran; };
+    const std::string placement = "sample-reward-0001";
+    Engine::AdRequestId nextId = 1;
+    bool complete = true;
+
+    // Frames until every action of the burst has run.
+    const auto drain = [&] {
+        for (int frame = 0; frame < kFrameLimit && ran < kBurst; ++frame) world->Step(kFrame);
+        complete = complete && ran == kBurst;
+    };
+    const auto ours = [&] {
+        // The requests are made before the reports come: their ids are the listener's.
+        auto listener = std::make_shared<AdMgr::RewardedVideoListener>(action, nullptr);
+        for (int i = 0; i < kBurst; ++i) listener->ExpectLoad(nextId + static_cast<Engine::AdRequestId>(i));
+        ran = 0;
+        const auto start = BenchClock::now();
+        for (int i = 0; i < kBurst; ++i) {
+            Engine::AdCallbackInfo info;
+            info.requestId = nextId++;
+            listener->OnLoaded(placement, info);
+        }
+        drain();
+        return BenchClock::now() - start;
+    };
+    const auto straight = [&] {
+        ran = 0;
+        const auto start = BenchClock::now();
+        for (int i = 0; i < kBurst; ++i) AppBoot::Updater->ExecuteUpdateAction(action);
+        drain();
+        return BenchClock::now() - start;
+    };
+    const QuillBench::SideTotals totals = QuillBench::RunAlternating(state, ours, straight);
+    AppBoot::InitializeAssets = nullptr;
+    if (!complete) return state.SkipWithError("a burst did not reach every action");
+    const double reports = static_cast<double>(state.iterations()) * kBurst;
+    const double oursNs = std::chrono::duration<double, std::nano>(totals.ours).count() / reports;
+    const double straightNs = std::chrono::duration<double, std::nano>(totals.baseline).count() / reports;
+    Figures(state, oursNs, straightNs);
+    std::printf("ad hop, burst of 1000 reports: ours %.1f ns/report, straight to the updater %.1f ns/report, ratio %.2f "
+                "(target <= %.0fx, %s)\n",
+                oursNs, straightNs, oursNs / straightNs, kTargetRatio, oursNs / straightNs <= kTargetRatio ? "met" : "NOT MET");
+    std::fflush(stdout);
+}
+BENCHMARK(BM_AdRewardedReportHop)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "online/ad/RewardedVideoListener.h"
+
+#include "app/boot/AppBoot.h"
+#include "app/component/TimerComponent.h"
+#include "kernel/log/Log.h"
+#include "kernel/updater/FrameUpdater.h"
+#include "platform/engine/MainThread.h"
+
+#include <charconv>
+#include <exception>
+
+namespace Quillborne::AppComponent {
+
+namespace {
+
+// The error code as a decimal integer; none when it is not one.
+std::optional<long long> DecimalCode(const std::string& code)
+{
+    long long value = 0;
+    const char* begin = code.data();
+    const char* end = begin + code.size();
+    if (begin != end && *begin == '+') ++begin;
+    const auto [at, error] = std::from_chars(begin, end, value);
+    if (begin == end || error != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+AdMgr::RewardedVideoListener::RewardedVideoListener(Action loadSuccess, Action loadError)
+    : _loadSuccess(std::move(loadSuccess)), _loadError(std::move(loadError))
+{
+}
+
+AdMgr::RewardedVideoListener::RewardedVideoListener(Action loadSuccess, Action loadError, Action showStart,
+                                                    Action showEnd, Action showError, Action adClose, Action adClick,
+                                                    Action adReward)
+    : _loadSuccess(std::move(loadSuccess)), _loadError(std::move(loadError)), _showStart(std::move(showStart)),
+      _showEnd(std::move(showEnd)), _showError(std::move(showError)), _adClose(std::move(adClose)),
+      _adClick(std::move(adClick)), _adReward(std::move(adReward))
+{
+}
+
+void AdMgr::RewardedVideoListener::ExpectLoad(Engine::AdRequestId id)
+{
+    if (id != 0) m_loads.insert(id);
+}
+
+void AdMgr::RewardedVideoListener::ExpectShow(Engine::AdRequestId id)
+{
+    if (id != 0) m_shows.try_emplace(id);
+}
+
+void AdMgr::RewardedVideoListener::RunGuarded(const Action& action)
+{
+    if (!action) return;
+    try {
+        action();
+    } catch (const std::exception& e) {
+        Framework::Log::Error(std::string("AdMgr: an ad action threw: ") + e.what());
+    } catch (...) {
+        Framework::Log::Error("AdMgr: an ad action threw");
+    }
+}
+
+void AdMgr::RewardedVideoListener::Hop(Action action, float delay)
+{
+    if (!action) return;
+    // The real clock: a paused game (time scale 0) still gets its ad's reports.
+    auto handOn = [action = std::move(action)](int) {
+        if (AppBoot::Updater != nullptr) AppBoot::Updater->ExecuteUpdateAction([action] { RunGuarded(action); });
+    };
+    if (AppBoot::Timer != nullptr) (void)AppBoot::Timer->Post2Real(std::move(handOn), delay);
+}
+
+// ---- Reports ----
+
+void AdMgr::RewardedVideoListener::Receive(Report report, Engine::AdRequestId id, std::string code)
+{
+    if (Engine::MainThread::IsCurrent()) {
+        Handle(report, id, code);
+        return;
+    }
+    // The timers are main-thread only: the report crosses over through the updater's locked
+    // queue first. The listener stays alive until the report has been handled.
+    if (AppBoot::Updater == nullptr) return;
+    AppBoot::Updater->ExecuteUpdateAction(
+        [self = shared_from_this(), report, id, code = std::move(code)] { self->Handle(report, id, code); });
+}
+
+void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id, const std::string& code)
+{
+    switch (report) {
+    case Report::Loaded:
+    case Report::LoadFailed: {
+        // The first load report of a load of ours; the rest are strays or repeats.
+        if (m_loads.erase(id) == 0) return;
+        if (report == Report::Loaded) {
+            Hop(_loadSuccess, LoadedDelay);
+            return;
+        }
+        if (!DecimalCode(code)) Framework::Log::Error("AdMgr: a rewarded load failed with a code that is not a number");
+        // 2005 (no fill) is a failure like any other: the caller must not wait for nothing.
+        Hop(_loadError, LoadFailedDelay);
+        return;
+    }
+    default: break;
+    }
+    auto show = m_shows.find(id);
+    if (show == m_shows.end() || !show->second.insert(report).second) return;
+    switch (report) {
+    case Report::PlayStarted: Hop(_showStart, PlayStartedDelay); break;
+    case Report::PlayEnded: Hop(_showEnd, PlayEndedDelay); break;
+    case Report::PlayFailed: Hop(_showError, PlayFailedDelay); break;
+    case Report::Clicked: Hop(_adClick, ClickedDelay); break;
+    case Report::Reward: Hop(_adReward, RewardDelay); break;
+    case Report::Closed: Hop(_adClose, ClosedDelay); break;
+    default: break;
+    }
+}
+
+void AdMgr::RewardedVideoListener::OnLoaded(const std::string&, const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::Loaded, info.requestId, {});
+}
+
+void AdMgr::RewardedVideoListener::OnLoadFailed(const std::string&, const std::string& code, const std::string&,
+                                                const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::LoadFailed, info.requestId, code);
+}
+
+void AdMgr::RewardedVideoListener::OnPlayStarted(const std::string&, const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::PlayStarted, info.requestId, {});
+}
+
+void AdMgr::RewardedVideoListener::OnPlayEnded(const std::string&, const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::PlayEnded, info.requestId, {});
+}
+
+void AdMgr::RewardedVideoListener::OnPlayFailed(const std::string&, const std::string& code, const std::string&,
+                                                const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::PlayFailed, info.requestId, code);
+}
+
+void AdMgr::RewardedVideoListener::OnClicked(const std::string&, const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::Clicked, info.requestId, {});
+}
+
+void AdMgr::RewardedVideoListener::OnRewardGranted(const std::string&, const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::Reward, info.requestId, {});
+}
+
+void AdMgr::RewardedVideoListener::OnClosed(const std::string&, bool, const Engine::AdCallbackInfo& info)
+{
+    Receive(Report::Closed, info.requestId, {});
+}
+
+}  // namespace Quillborne::AppComponent

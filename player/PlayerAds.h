@@ -1,0 +1,39 @@
+// The player's rewarded video: once the online part has settled (the login is done), it
+// initialises the ad manager and shows a rewarded video on the OneReward slot through the ad
+// SDK stand-in in its automatic mode, printing each report as it reaches the caller and that
+// the loading window is closed by then. The demo waits until it is done.
+#pragma once
+
+#include "platform/engine/Component.h"
+
+#include <string>
+
+namespace Quillborne::Player {
+
+class PlayerAds : public Engine::Component {
+public:
+    // True when no ad part runs in this process, or once it has printed its verdict.
+    static bool Settled();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    enum class Stage { WaitingForLogin, Showing, Done };
+
+    void StartShow();
+    void Heard(const std::string& action);
+    void Finish(const std::string& verdict);
+
+    static inline bool s_active = false;
+    static inline bool s_settled = false;
+
+    Stage m_stage = Stage::WaitingForLogin;
+    float m_showTime = 0;
+    int m_heard = 0;
+    bool m_closed = false;
+};
+
+}  // namespace Quillborne::Player
