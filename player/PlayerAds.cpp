@@ -48,6 +48,11 @@ void PlayerAds::Update()
         if (PlayerOnline::Settled()) StartShow();
         break;
     case Stage::Showing:
+        // The window's template loads on the first open, so the window may come a frame later.
+        if (!m_windowSeen && LoadingWindowOpen()) {
+            m_windowSeen = true;
+            PlayerDemo::Report(Text::Format("ad: loading window open on frame {0}", Engine::Time::frameCount()));
+        }
         if (m_closed && !LoadingWindowOpen())
             Finish(Text::Format("ad: the rewarded video returned {0} reports to the caller; loading window closed", m_heard));
         else if (Engine::Time::time() - m_showTime > kShowLimitSeconds)
@@ -72,7 +77,7 @@ void PlayerAds::StartShow()
     auto heard = [this](const char* action) { return [this, action] { Heard(action); }; };
     ads.ShowReward(AdSlotEnum::OneReward, heard("loadSuccess"), heard("loadError"), heard("showStart"), heard("showEnd"),
                    heard("showError"), heard("adClose"), heard("adClick"), heard("adReward"));
-    PlayerDemo::Report(Text::Format("ad: ShowReward(OneReward): loading window {0}", LoadingWindowOpen() ? "open" : "not open"));
+    PlayerDemo::Report(Text::Format("ad: ShowReward(OneReward) on frame {0}", Engine::Time::frameCount()));
 }
 
 void PlayerAds::Heard(const std::string& action)

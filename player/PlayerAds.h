@@ -34,6 +34,7 @@ private:
     float m_showTime = 0;
     int m_heard = 0;
     bool m_closed = false;
+    bool m_windowSeen = false;
 };
 
 }  // namespace Quillborne::Player
