@@ -28,7 +28,7 @@ namespace {
 using Framework::Log;
 using Framework::UI::UIManager;
 
-// The placement of a failed request when none could be named.
+// Without an SDK every request fails at once (through the usual hop).
 constexpr std::string_view NoSdkMessage = "AdMgr: no ad SDK is installed; the request is not made";
 
 std::shared_ptr<Engine::AdSdk> Sdk() { return Engine::AdSdk::Current(); }
@@ -172,13 +172,13 @@ void AdMgr::ShowReward(AdSlotEnum adSlot, Action loadSuccess, Action loadError, 
     auto listener = std::make_shared<RewardedVideoListener>(nullptr, std::move(loadError), std::move(start), std::move(showEnd),
                                                             std::move(showError), std::move(adClose), std::move(adClick),
                                                             std::move(adReward));
-    // One show per ShowReward: the listener keeps one load report per load, and the flag holds
-    // even if the SDK answered the same load twice under new ids.
+    // One show per ShowReward: the listener keeps one load report per load, and the flag (shared
+    // by every copy the hops make) holds whatever else answers.
     listener->_loadSuccess = [loadSuccess = std::move(loadSuccess), placement = *placement,
-                              weak = std::weak_ptr<RewardedVideoListener>(listener), shown = false]() mutable {
+                              weak = std::weak_ptr<RewardedVideoListener>(listener), shown = std::make_shared<bool>(false)] {
         if (loadSuccess) RewardedVideoListener::RunGuarded(loadSuccess);
-        if (shown) return;
-        shown = true;
+        if (*shown) return;
+        *shown = true;
         auto self = weak.lock();
         auto current = Sdk();
         // Replaced meanwhile: the newer request owns the SDK's listener now.
