@@ -2,7 +2,9 @@
 // rewarded listener (the token check, a one-shot real-clock timer of 0.05 s each, then the
 // frame updater's queue, drained by the frames that follow), beside the same 1,000 actions
 // posted straight to the updater's queue and drained by a frame. Both sides step frames of the
-// same length until every action has run, taking turns. Target: ours at most 3x per report.
+// same length until every action has run (one frame each), taking turns. Target: ours at most
+// 3x per report. The cost of an empty frame is printed too, with the ratio once it is taken off
+// both sides.
 // The app components are made once per process: the benchmark runs in a process of its own.
 #include "app/boot/AppBoot.h"
 #include "bench/support/Alternation.h"
@@ -94,16 +96,26 @@ void BM_AdRewardedReportHop(benchmark::State& state)
         drain();
         return BenchClock::now() - start;
     };
-    const QuillBench::SideTotals totals = QuillBench::RunAlternating(state, ours, straight);
+    // The frame both sides take to drain, with nothing queued: printed so the share it has in
+    // both figures shows, and the ratio without it.
+    BenchClock::duration emptyFrames{};
+    const QuillBench::SideTotals totals = QuillBench::RunAlternating(state, ours, straight, [&] {
+        const auto start = BenchClock::now();
+        world->Step(kFrame);
+        emptyFrames += BenchClock::now() - start;
+    });
     AppBoot::InitializeAssets = nullptr;
     if (!complete) return state.SkipWithError("a burst did not reach every action");
     const double reports = static_cast<double>(state.iterations()) * kBurst;
     const double oursNs = std::chrono::duration<double, std::nano>(totals.ours).count() / reports;
     const double straightNs = std::chrono::duration<double, std::nano>(totals.baseline).count() / reports;
+    const double frameNs = std::chrono::duration<double, std::nano>(emptyFrames).count() / reports;
     Figures(state, oursNs, straightNs);
+    state.counters["empty_frame_ns"] = frameNs;
     std::printf("ad hop, burst of 1000 reports: ours %.1f ns/report, straight to the updater %.1f ns/report, ratio %.2f "
-                "(target <= %.0fx, %s)\n",
-                oursNs, straightNs, oursNs / straightNs, kTargetRatio, oursNs / straightNs <= kTargetRatio ? "met" : "NOT MET");
+                "(target <= %.0fx, %s); of each, the frame that drains it %.1f ns/report, ratio without it %.2f\n",
+                oursNs, straightNs, oursNs / straightNs, kTargetRatio, oursNs / straightNs <= kTargetRatio ? "met" : "NOT MET",
+                frameNs, (oursNs - frameNs) / (straightNs - frameNs));
     std::fflush(stdout);
 }
 BENCHMARK(BM_AdRewardedReportHop)->Iterations(60)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,13 @@
 #include "online/ad/RewardedVideoListener.h"
 
 #include "app/boot/AppBoot.h"
-#include "app/component/TimerComponent.h"
 #include "kernel/log/Log.h"
 #include "kernel/updater/FrameUpdater.h"
+#include "online/ad/ReportHop.h"
 #include "platform/engine/MainThread.h"
 
+#include <algorithm>
 #include <charconv>
-#include <exception>
 
 namespace Quillborne::AppComponent {
 
@@ -41,41 +41,31 @@ AdMgr::RewardedVideoListener::RewardedVideoListener(Action loadSuccess, Action l
 {
 }
 
-void AdMgr::RewardedVideoListener::ExpectLoad(Engine::AdRequestId id)
+AdMgr::RewardedVideoListener::Expected* AdMgr::RewardedVideoListener::Find(std::vector<Expected>& list,
+                                                                          Engine::AdRequestId id)
 {
-    if (id != 0) m_loads.insert(id);
+    auto it = std::lower_bound(list.begin(), list.end(), id, [](const Expected& e, Engine::AdRequestId v) { return e.id < v; });
+    return it != list.end() && it->id == id ? &*it : nullptr;
 }
 
-void AdMgr::RewardedVideoListener::ExpectShow(Engine::AdRequestId id)
+void AdMgr::RewardedVideoListener::Add(std::vector<Expected>& list, Engine::AdRequestId id)
 {
-    if (id != 0) m_shows.try_emplace(id);
+    if (id == 0) return;
+    auto it = std::lower_bound(list.begin(), list.end(), id, [](const Expected& e, Engine::AdRequestId v) { return e.id < v; });
+    if (it == list.end() || it->id != id) list.insert(it, Expected{id, 0});
 }
 
-void AdMgr::RewardedVideoListener::RunGuarded(const Action& action)
-{
-    if (!action) return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        Framework::Log::Error(std::string("AdMgr: an ad action threw: ") + e.what());
-    } catch (...) {
-        Framework::Log::Error("AdMgr: an ad action threw");
-    }
-}
+void AdMgr::RewardedVideoListener::ExpectLoad(Engine::AdRequestId id) { Add(m_loads, id); }
 
-void AdMgr::RewardedVideoListener::Hop(Action action, float delay)
-{
-    if (!action) return;
-    // The real clock: a paused game (time scale 0) still gets its ad's reports.
-    auto handOn = [action = std::move(action)](int) {
-        if (AppBoot::Updater != nullptr) AppBoot::Updater->ExecuteUpdateAction([action] { RunGuarded(action); });
-    };
-    if (AppBoot::Timer != nullptr) (void)AppBoot::Timer->Post2Real(std::move(handOn), delay);
-}
+void AdMgr::RewardedVideoListener::ExpectShow(Engine::AdRequestId id) { Add(m_shows, id); }
+
+void AdMgr::RewardedVideoListener::RunGuarded(const Action& action) { ReportHop::RunGuarded(action); }
+
+void AdMgr::RewardedVideoListener::Hop(Action action, float delay) { ReportHop::Post(std::move(action), delay); }
 
 // ---- Reports ----
 
-void AdMgr::RewardedVideoListener::Receive(Report report, Engine::AdRequestId id, std::string code)
+void AdMgr::RewardedVideoListener::Receive(Report report, Engine::AdRequestId id, const std::string& code)
 {
     if (Engine::MainThread::IsCurrent()) {
         Handle(report, id, code);
@@ -85,7 +75,7 @@ void AdMgr::RewardedVideoListener::Receive(Report report, Engine::AdRequestId id
     // queue first. The listener stays alive until the report has been handled.
     if (AppBoot::Updater == nullptr) return;
     AppBoot::Updater->ExecuteUpdateAction(
-        [self = shared_from_this(), report, id, code = std::move(code)] { self->Handle(report, id, code); });
+        [self = shared_from_this(), report, id, code] { self->Handle(report, id, code); });
 }
 
 void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id, const std::string& code)
@@ -94,7 +84,9 @@ void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id,
     case Report::Loaded:
     case Report::LoadFailed: {
         // The first load report of a load of ours; the rest are strays or repeats.
-        if (m_loads.erase(id) == 0) return;
+        Expected* load = Find(m_loads, id);
+        if (load == nullptr || load->seen != 0) return;
+        load->seen = 1;
         if (report == Report::Loaded) {
             Hop(_loadSuccess, LoadedDelay);
             return;
@@ -106,8 +98,10 @@ void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id,
     }
     default: break;
     }
-    auto show = m_shows.find(id);
-    if (show == m_shows.end() || !show->second.insert(report).second) return;
+    Expected* show = Find(m_shows, id);
+    const std::uint32_t bit = 1u << static_cast<unsigned>(report);
+    if (show == nullptr || (show->seen & bit) != 0) return;
+    show->seen |= bit;
     switch (report) {
     case Report::PlayStarted: Hop(_showStart, PlayStartedDelay); break;
     case Report::PlayEnded: Hop(_showEnd, PlayEndedDelay); break;

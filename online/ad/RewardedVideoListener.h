@@ -11,10 +11,10 @@
 #include "online/ad/AdMgr.h"
 #include "platform/sdk/ads/RewardedVideoAdListener.h"
 
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace Quillborne::AppComponent {
 
@@ -48,7 +48,8 @@ public:
     void ExpectLoad(Engine::AdRequestId id);
     void ExpectShow(Engine::AdRequestId id);
 
-    // An action through the report hop: a real-clock timer of `delay`, then the updater's queue.
+    // An action through the report hop (online/ad/ReportHop.h): a real-clock timer of `delay`,
+    // then the updater's queue.
     static void Hop(Action action, float delay);
     // Runs an action, logging what it throws.
     static void RunGuarded(const Action& action);
@@ -67,14 +68,23 @@ public:
 private:
     enum class Report { Loaded, LoadFailed, PlayStarted, PlayEnded, PlayFailed, Clicked, Reward, Closed };
 
+    // A request made for this listener and the kinds of report it has had (a bit per kind).
+    struct Expected {
+        Engine::AdRequestId id = 0;
+        std::uint32_t seen = 0;
+    };
+
     // Any thread: on the main thread at once, else through the updater's queue first.
-    void Receive(Report report, Engine::AdRequestId id, std::string code);
+    void Receive(Report report, Engine::AdRequestId id, const std::string& code);
     // Main thread: the token check, then the hop.
     void Handle(Report report, Engine::AdRequestId id, const std::string& code);
 
-    std::set<Engine::AdRequestId> m_loads;
-    // Each expected show with the kinds of report it has had.
-    std::map<Engine::AdRequestId, std::set<Report>> m_shows;
+    // The entry of `id`, or null. Ids come in rising order, so the lists stay sorted.
+    static Expected* Find(std::vector<Expected>& list, Engine::AdRequestId id);
+    static void Add(std::vector<Expected>& list, Engine::AdRequestId id);
+
+    std::vector<Expected> m_loads;
+    std::vector<Expected> m_shows;
 };
 
 }  // namespace Quillborne::AppComponent

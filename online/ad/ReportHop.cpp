@@ -1,0 +1,53 @@
+#include "online/ad/ReportHop.h"
+
+#include "app/boot/AppBoot.h"
+#include "app/component/TimerComponent.h"
+#include "kernel/log/Log.h"
+#include "kernel/updater/FrameUpdater.h"
+#include "platform/engine/Time.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace Quillborne::AppComponent {
+
+void ReportHop::RunGuarded(const Action& action)
+{
+    if (!action) return;
+    try {
+        action();
+    } catch (const std::exception& e) {
+        Framework::Log::Error(std::string("AdMgr: an ad action threw: ") + e.what());
+    } catch (...) {
+        Framework::Log::Error("AdMgr: an ad action threw");
+    }
+}
+
+void ReportHop::Post(Action action, float delay)
+{
+    if (!action || AppBoot::Timer == nullptr) return;
+    const int frame = Engine::Time::frameCount();
+    std::erase_if(s_open, [frame](const Open& open) { return open.frame != frame || open.batch->posted; });
+    auto open = std::find_if(s_open.begin(), s_open.end(), [delay](const Open& o) { return o.delay == delay; });
+    if (open != s_open.end()) {
+        open->batch->actions.push_back(std::move(action));
+        return;
+    }
+    auto batch = std::make_shared<Batch>();
+    batch->actions.push_back(std::move(action));
+    s_open.push_back({frame, delay, batch});
+    // The real clock: a paused game (time scale 0) still gets its ad's reports.
+    (void)AppBoot::Timer->Post2Real(
+        [batch](int) {
+            batch->posted = true;
+            if (AppBoot::Updater == nullptr) return;
+            AppBoot::Updater->ExecuteUpdateAction([batch] {
+                // Each action guarded on its own: one that throws stops none of the others.
+                for (const Action& each : batch->actions) RunGuarded(each);
+            });
+        },
+        delay);
+}
+
+}  // namespace Quillborne::AppComponent

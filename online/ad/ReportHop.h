@@ -1,0 +1,40 @@
+// The way an ad report's action goes back to the caller: a one-shot timer on the real clock,
+// then the frame updater's queue, where it runs guarded at the end of the next update. Main
+// thread only.
+//
+// Actions handed over in the same frame with the same delay share one timer and one queue
+// entry, in the order they came, so a burst of reports costs a list append each instead of a
+// timer each; the order and the moment each action runs are those of a timer per action.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Quillborne::AppComponent {
+
+class ReportHop {
+public:
+    using Action = std::function<void()>;
+
+    // A null action is dropped.
+    static void Post(Action action, float delay);
+    // Runs an action, logging what it throws.
+    static void RunGuarded(const Action& action);
+
+private:
+    struct Batch {
+        std::vector<Action> actions;
+        bool posted = false;  // handed to the updater: a later action needs a batch of its own
+    };
+    struct Open {
+        int frame = 0;
+        float delay = 0;
+        std::shared_ptr<Batch> batch;
+    };
+
+    // The batches opened in the current frame, a few at most (one per delay).
+    static inline std::vector<Open> s_open;
+};
+
+}  // namespace Quillborne::AppComponent
