@@ -83,6 +83,7 @@ private:
     Engine::SocialSdk* Sdk() const;
     Engine::SocialPolicy* Policy() const;
 
+    Engine::ObjectHandle<ShareMgr> m_self;  // taken on the main thread, read by the SDK's threads
     Engine::ObjectHandle<Engine::SocialSdk> m_sdk;
     Engine::ObjectHandle<Engine::SocialPolicy> m_policy;
     int m_latestUserInfoReq = kNoRequest;
