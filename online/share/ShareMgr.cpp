@@ -76,10 +76,6 @@ void ShareMgr::Awake()
 
 void ShareMgr::OnSingletonInit()
 {
-    // The base may run the hook twice when Instance() creates the component: its Awake adopts
-    // it first.
-    if (m_initialised) return;
-    m_initialised = true;
     m_self = Engine::ObjectHandle<ShareMgr>(this);
 
     Engine::SocialSdk* sdk = sceneObject().GetComponent<Engine::SocialSdk>();

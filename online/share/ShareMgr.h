@@ -87,7 +87,6 @@ private:
     Engine::ObjectHandle<Engine::SocialSdk> m_sdk;
     Engine::ObjectHandle<Engine::SocialPolicy> m_policy;
     int m_latestUserInfoReq = kNoRequest;
-    bool m_initialised = false;
 };
 
 }  // namespace Quillborne::AppComponent
