@@ -126,6 +126,10 @@ void PlayerOnline::ReportConfiguration()
         std::lock_guard lock(s_completionsLock);
         items = s_configCompletions;
     }
+    // In the order the start asks for the items; each item's lines stay in their order.
+    std::stable_sort(items.begin(), items.end(), [](const Completion& a, const Completion& b) {
+        return a.family == "APPSTORE_URL_CODE" && b.family != "APPSTORE_URL_CODE";
+    });
     std::string text;
     for (const Completion& c : items) text += (text.empty() ? "" : ", ") + c.family + " " + c.outcome;
     PlayerDemo::Report(Text::Format("online: remote configuration: {0}; full module switch {1}", text.empty() ? "no reply" : text,
