@@ -5,6 +5,7 @@
 #include "sim/GameServerSim.h"
 
 #include "sim/SimFamilies.h"
+#include "sim/SimPages.h"
 #include "sim/SimReplies.h"
 #include "sim/SimScenario.h"
 #include "sim/SimSignature.h"
@@ -637,6 +638,7 @@ void GameServerSim::Impl::Routes()
                      Release(true);
                      ok(res);
                  }));
+    server->Get("/Tovu/.*", ServePage);
     const auto api = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server->Get(".*", api);
     server->Post(".*", api);
@@ -690,6 +692,11 @@ int GameServerSim::Start()
     }
     impl.port = port;
     impl.thread = std::thread([server = impl.server.get()] { server->listen_after_bind(); });
+    // The server's stop does nothing until its loop runs: a Stop right after Start would wait for
+    // a loop that never ends. The loop starts at once; the bound is for a thread never scheduled.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!impl.server->is_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port;
 }
 
