@@ -1,6 +1,7 @@
 #include "player/PlayerOnline.h"
 
 #include "kernel/utility/Text.h"
+#include "online/config/PellamMgr.h"
 #include "online/net/HTTPNetMgr.h"
 #include "online/state/NetData.h"
 #include "platform/engine/Time.h"
@@ -11,11 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 #include <mutex>
 
 namespace Quillborne::Player {
 
 using AppComponent::HTTPNetMgr;
+using AppComponent::PellamMgr;
 using Framework::Utility::Text;
 
 namespace {
@@ -26,6 +30,8 @@ constexpr float kFollowUpsSeconds = 0.5f;
 // Game time after Init by which the start's requests (with their one retry each) have ended.
 constexpr float kLoginLimitSeconds = 15.0f;
 constexpr std::string_view kClientLine = "http ";
+constexpr std::string_view kConfigLine = "pellam ";
+constexpr std::size_t kConfigItems = 2;
 // The log helper may be called on any thread.
 std::mutex s_completionsLock;
 
@@ -37,10 +43,19 @@ constexpr std::array<std::string_view, 6> kStartOrder = {"VersionCheck", "LoginV
 
 bool PlayerOnline::Settled() { return !s_active || s_settled; }
 
-bool PlayerOnline::IsClientLine(std::string_view line) { return line.starts_with(kClientLine); }
+bool PlayerOnline::IsClientLine(std::string_view line) { return line.starts_with(kClientLine) || line.starts_with(kConfigLine); }
 
 void PlayerOnline::NoteClientLine(std::string_view line)
 {
+    if (line.starts_with(kConfigLine)) {
+        // "pellam {item}: {outcome}"
+        line.remove_prefix(kConfigLine.size());
+        const std::size_t outcomeAt = line.find(": ");
+        if (outcomeAt == std::string_view::npos) return;
+        std::lock_guard lock(s_completionsLock);
+        s_configCompletions.push_back({std::string(line.substr(0, outcomeAt)), std::string(line.substr(outcomeAt + 2))});
+        return;
+    }
     // "http {Family} {path}: {outcome}"
     line.remove_prefix(kClientLine.size());
     const std::size_t familyEnd = line.find(' ');
@@ -69,6 +84,7 @@ void PlayerOnline::Awake()
     s_settled = false;
     std::lock_guard lock(s_completionsLock);
     s_completions.clear();
+    s_configCompletions.clear();
 }
 
 void PlayerOnline::Update()
@@ -88,28 +104,64 @@ void PlayerOnline::Update()
 
 void PlayerOnline::StartClient()
 {
-    HTTPNetMgr* client = HTTPNetMgr::Instance();
-    if (client == nullptr) {
-        PlayerDemo::Report("online: no game-server client in this world");
+    PellamMgr* config = PellamMgr::Instance();
+    if (config == nullptr) {
+        PlayerDemo::Report("online: no remote configuration client in this world");
         m_stage = Stage::Done;
         s_settled = true;
         return;
     }
-    PlayerDemo::Report(Text::Format("online: HTTPNetMgr.Init() after the app-play launch, frame {0}, server {1}",
-                                    Engine::Time::frameCount(), client->HTTP_BASE_URL()));
+    PlayerDemo::Report(Text::Format(
+        "online: PellamMgr.InitPellamConfigs() after the app-play launch, frame {0}, server {1} (HTTPNetMgr.Init follows)",
+        Engine::Time::frameCount(), HTTPNetMgr::HTTP_BASE_URL()));
     m_initTime = Engine::Time::time();
-    client->Init();
+    config->InitPellamConfigs();
     m_stage = Stage::LoggingIn;
+}
+
+void PlayerOnline::ReportConfiguration()
+{
+    std::vector<Completion> items;
+    {
+        std::lock_guard lock(s_completionsLock);
+        items = s_configCompletions;
+    }
+    // In the order the start asks for the items; each item's lines stay in their order.
+    std::stable_sort(items.begin(), items.end(), [](const Completion& a, const Completion& b) {
+        return a.family == "APPSTORE_URL_CODE" && b.family != "APPSTORE_URL_CODE";
+    });
+    std::string text;
+    for (const Completion& c : items) text += (text.empty() ? "" : ", ") + c.family + " " + c.outcome;
+    PlayerDemo::Report(Text::Format("online: remote configuration: {0}; full module switch {1}", text.empty() ? "no reply" : text,
+                                    App::NetData::Instance().IsOpenFullModule()));
+    m_configReported = true;
 }
 
 void PlayerOnline::WatchLogin()
 {
     const float now = Engine::Time::time();
+    if (!m_configReported) {
+        // An item is done at its first success or its second failure (the retry's).
+        std::map<std::string, std::pair<int, bool>> items;
+        {
+            std::lock_guard lock(s_completionsLock);
+            for (const Completion& c : s_configCompletions) {
+                auto& [failures, ok] = items[c.family];
+                if (c.outcome == "ok") ok = true;
+                else if (!c.outcome.starts_with("late") && !c.outcome.ends_with("the time-out reports it")) ++failures;
+            }
+        }
+        const auto done = std::count_if(items.begin(), items.end(), [](const auto& item) {
+            return item.second.second || item.second.first >= 2;
+        });
+        if (static_cast<std::size_t>(done) >= kConfigItems) ReportConfiguration();
+    }
     if (m_loginTime < 0 && App::NetData::Instance().IsLogin()) m_loginTime = now;
     const HTTPNetMgr* client = HTTPNetMgr::Existing();
     const int pending = client == nullptr ? 0 : client->PendingRequestCount();
     const bool followedUp = m_loginTime >= 0 && now - m_loginTime >= kFollowUpsSeconds && pending == 0;
     if (!followedUp && now - m_initTime < kLoginLimitSeconds) return;
+    if (!m_configReported) ReportConfiguration();
     std::vector<Completion> completions;
     {
         std::lock_guard lock(s_completionsLock);

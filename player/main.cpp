@@ -73,8 +73,8 @@ nlohmann::json BootFields(const std::string& downloadURL)
     return fields;
 }
 
-// The game server of the online run: this build's settings with GameServerHost pointing at
-// the simulator, written into the run's folder (it holds the build's secrets: owner only)
+// The game server of the online run: this build's settings with GameServerHost and
+// RemoteConfigHost pointing at the simulator, written into the run's folder (it holds the build's secrets: owner only)
 // and loaded for the process. The key and secret stay the build's, which the simulator
 // checks against.
 bool WriteOnlineSettings(const std::filesystem::path& file, const std::string& host)
@@ -83,6 +83,7 @@ bool WriteOnlineSettings(const std::filesystem::path& file, const std::string& h
     nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
     if (!settings.is_object()) return false;
     settings["GameServerHost"] = host;
+    settings["RemoteConfigHost"] = host;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         std::error_code ignored;
@@ -218,7 +219,7 @@ int main(int argc, char** argv)
         std::filesystem::remove_all(options.dataRoot, ignored);
         return EXIT_FAILURE;
     }
-    PlayerDemo::Report("game server: quillborne-sim on 127.0.0.1:" + std::to_string(server.Port()) + ", GameServerHost " +
+    PlayerDemo::Report("game server: quillborne-sim on 127.0.0.1:" + std::to_string(server.Port()) + ", GameServerHost and RemoteConfigHost " +
                        server.BaseUrl());
     PlayerOnline::ServerPort = server.Port();
     RunWorld(options, {}, true);

@@ -6,6 +6,7 @@
 
 #include "sim/SimFamilies.h"
 #include "sim/SimPages.h"
+#include "sim/SimPellam.h"
 #include "sim/SimReplies.h"
 #include "sim/SimScenario.h"
 #include "sim/SimSignature.h"
@@ -232,6 +233,13 @@ struct GameServerSim::Impl {
                       bool bodyParsed, int& rejectStatus) const;
     Reply Respond(const FamilySpec& family, const Params& params, const Json* body, bool commit);
     ReplyContext ContextOf(const User* user) const;
+    // The remote configuration route: checked and answered by SimPellam, faulted as a family.
+    Plan EvaluatePellam(const httplib::Request& req, const Params& params, std::string problem, JournalEntry& entry);
+    // Turns the plan of a reply (`envelope`, status `status`) into the fault's misbehaviour. The
+    // other bodies are made only for the faults that send them.
+    template <class WrongKind, class WrongSignature, class WithStatus>
+    static void ApplyFault(const Fault& fault, std::string envelope, WrongKind wrongKind, WrongSignature wrongSignature,
+                           WithStatus withStatus, Plan& plan, JournalEntry& entry);
     Fault TakeFault(std::string_view family);
     void StoreFault(const std::string& family, const Fault& fault, int nth, int times);
     // Lets every held request go, after forgetting all state when `reset` is set.
@@ -438,79 +446,17 @@ GameServerSim::Impl::Reply GameServerSim::Impl::Respond(const FamilySpec& family
     return {1000, DefaultData(family, context), ""};
 }
 
-GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& req)
+template <class WrongKind, class WrongSignature, class WithStatus>
+void GameServerSim::Impl::ApplyFault(const Fault& fault, std::string envelope, WrongKind wrongKind,
+                                     WrongSignature wrongSignature, WithStatus withStatus, Plan& plan, JournalEntry& entry)
 {
-    std::lock_guard lock(mutex);
-    JournalEntry entry;
-    entry.method = req.method;
-    entry.path = req.path;
-    Plan plan;
-
-    const auto finish = [&](std::string verdict) {
-        entry.violation = !verdict.empty();
-        entry.verdict = verdict.empty() ? "ok" : std::move(verdict);
-        entry.httpStatus = plan.fault == FaultKind::DropConnection ? 0 : plan.httpStatus;
-        journal.push_back(std::move(entry));
-        return plan;
-    };
-
-    const auto candidates = FamiliesAt(req.path);
-    if (candidates.empty()) {
-        plan.httpStatus = 404;
-        return finish("unknown path");
-    }
-
-    const auto mark = req.target.find('?');
-    const std::string_view rawQuery =
-        mark == std::string::npos ? std::string_view{} : std::string_view(req.target).substr(mark + 1);
-    QueryPairs pairs;
-    std::string problem;
-    if (!DecodeQuery(rawQuery, pairs, problem)) problem = "query: " + problem;
-    std::string repeated;
-    const Params params = ParamsOf(std::move(pairs), repeated);
-    if (!repeated.empty() && problem.empty()) problem = "duplicate query key " + repeated;
-    for (const auto& [key, value] : params) {
-        const bool secret = key == "access_token" || key == "id_no" || key == "real_name";
-        entry.params.emplace(key, secret ? std::string("***") : value);
-    }
-
-    Json parsed;
-    bool bodyParsed = false;
-    if (candidates.front()->HasBody() && !req.body.empty()) {
-        parsed = Json::parse(req.body, nullptr, false);
-        bodyParsed = !parsed.is_discarded();
-    }
-    const Json* body = bodyParsed ? &parsed : nullptr;
-    std::string why;
-    const FamilySpec& family = *Classify(candidates, params, body, why);
-    entry.family = std::string(family.name);
-    if (problem.empty()) problem = why;
-
-    const Fault fault = TakeFault(family.name);
     plan.fault = fault.kind;
     plan.delayMs = fault.delayMs;
-
-    int rejectStatus = 1003;
-    if (problem.empty()) problem = Check(family, req, params, body, bodyParsed, rejectStatus);
-    Reply reply;
-    if (!problem.empty()) {
-        reply = {rejectStatus, FailureData(family), problem};
-    } else {
-        reply = Respond(family, params, body, DeliversReply(fault.kind));
-        if (reply.status == 1000) {
-            const auto custom = replyData.find(family.name);
-            if (custom != replyData.end()) reply.data = custom->second;
-        }
-    }
-    if (reply.status != 1000 && reply.data.is_null() && family.data == DataKind::Flag) reply.data = false;
-
-    const std::string envelope = Envelope(reply.data, reply.status, reply.desc);
-    entry.status = reply.status;
     switch (fault.kind) {
         case FaultKind::None:
         case FaultKind::Slow:
         case FaultKind::Hold:
-            plan.body = envelope;
+            plan.body = std::move(envelope);
             break;
         case FaultKind::Http500:
         case FaultKind::Http404:
@@ -529,27 +475,135 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
             entry.status = 0;
             break;
         case FaultKind::WrongKindJson:
-            plan.body = WrongKindReply(family, ContextOf(nullptr));
+            plan.body = wrongKind();
             entry.status = 0;
             break;
         case FaultKind::WrongSignature:
-            plan.body = Envelope(FailureData(family), 1001, "signature mismatch");
+            plan.body = wrongSignature();
             entry.status = 1001;
             break;
         case FaultKind::DropConnection:
             entry.status = 0;
             break;
         case FaultKind::CutBody:
-            plan.body = envelope;
+            plan.body = std::move(envelope);
             entry.status = 0;
             break;
-        case FaultKind::Status: {
-            const Json data = family.data == DataKind::Flag ? Json(false) : DefaultData(family, ContextOf(nullptr));
-            plan.body = Envelope(data, fault.status, "simulated status " + std::to_string(fault.status));
+        case FaultKind::Status:
+            plan.body = withStatus(fault.status);
             entry.status = fault.status;
             break;
+    }
+}
+
+GameServerSim::Impl::Plan GameServerSim::Impl::EvaluatePellam(const httplib::Request& req, const Params& params,
+                                                              std::string problem, JournalEntry& entry)
+{
+    for (const auto& [key, value] : params) entry.params.emplace(key, key == "sign" ? std::string("***") : value);
+    const auto custom = replyData.find(params.contains("item_key") ? params.at("item_key") : std::string());
+    const PellamAnswer answer = AnswerPellam(req.method, req.path, !req.body.empty(), params, options.appKey,
+                                             options.remoteConfigSign, custom != replyData.end() ? &custom->second : nullptr);
+    entry.family = answer.family;
+    if (problem.empty()) problem = answer.verdict;
+    const int status = problem.empty() ? answer.status : (answer.verdict.empty() ? 1003 : answer.status);
+    const Fault fault = IsPellamItem(answer.family) ? TakeFault(answer.family) : Fault{};
+    Plan plan;
+    entry.status = status;
+    ApplyFault(
+        fault, PellamEnvelope(status, problem.empty() ? answer.data : Json(nullptr)),
+        [&] { return PellamWrongKindReply(answer.family); }, [&] { return PellamEnvelope(1001, nullptr); },
+        [&](int simulated) { return PellamEnvelope(simulated, nullptr); }, plan, entry);
+    entry.violation = !problem.empty();
+    entry.verdict = problem.empty() ? "ok" : std::move(problem);
+    entry.httpStatus = plan.fault == FaultKind::DropConnection ? 0 : plan.httpStatus;
+    return plan;
+}
+
+GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& req)
+{
+    std::lock_guard lock(mutex);
+    JournalEntry entry;
+    entry.method = req.method;
+    entry.path = req.path;
+    Plan plan;
+
+    const auto finish = [&](std::string verdict) {
+        entry.violation = !verdict.empty();
+        entry.verdict = verdict.empty() ? "ok" : std::move(verdict);
+        entry.httpStatus = plan.fault == FaultKind::DropConnection ? 0 : plan.httpStatus;
+        journal.push_back(std::move(entry));
+        return plan;
+    };
+
+    std::string problem;
+    const auto decode = [&] {
+        const auto mark = req.target.find('?');
+        const std::string_view rawQuery =
+            mark == std::string::npos ? std::string_view{} : std::string_view(req.target).substr(mark + 1);
+        QueryPairs pairs;
+        if (!DecodeQuery(rawQuery, pairs, problem)) problem = "query: " + problem;
+        std::string repeated;
+        Params decoded = ParamsOf(std::move(pairs), repeated);
+        if (!repeated.empty() && problem.empty()) problem = "duplicate query key " + repeated;
+        return decoded;
+    };
+
+    if (IsPellamPath(req.path)) {
+        const Params params = decode();
+        plan = EvaluatePellam(req, params, std::move(problem), entry);
+        journal.push_back(std::move(entry));
+        return plan;
+    }
+
+    const auto candidates = FamiliesAt(req.path);
+    if (candidates.empty()) {
+        plan.httpStatus = 404;
+        return finish("unknown path");
+    }
+
+    const Params params = decode();
+    for (const auto& [key, value] : params) {
+        const bool secret = key == "access_token" || key == "id_no" || key == "real_name";
+        entry.params.emplace(key, secret ? std::string("***") : value);
+    }
+
+    Json parsed;
+    bool bodyParsed = false;
+    if (candidates.front()->HasBody() && !req.body.empty()) {
+        parsed = Json::parse(req.body, nullptr, false);
+        bodyParsed = !parsed.is_discarded();
+    }
+    const Json* body = bodyParsed ? &parsed : nullptr;
+    std::string why;
+    const FamilySpec& family = *Classify(candidates, params, body, why);
+    entry.family = std::string(family.name);
+    if (problem.empty()) problem = why;
+
+    const Fault fault = TakeFault(family.name);
+
+    int rejectStatus = 1003;
+    if (problem.empty()) problem = Check(family, req, params, body, bodyParsed, rejectStatus);
+    Reply reply;
+    if (!problem.empty()) {
+        reply = {rejectStatus, FailureData(family), problem};
+    } else {
+        reply = Respond(family, params, body, DeliversReply(fault.kind));
+        if (reply.status == 1000) {
+            const auto custom = replyData.find(family.name);
+            if (custom != replyData.end()) reply.data = custom->second;
         }
     }
+    if (reply.status != 1000 && reply.data.is_null() && family.data == DataKind::Flag) reply.data = false;
+
+    entry.status = reply.status;
+    ApplyFault(
+        fault, Envelope(reply.data, reply.status, reply.desc), [&] { return WrongKindReply(family, ContextOf(nullptr)); },
+        [&] { return Envelope(FailureData(family), 1001, "signature mismatch"); },
+        [&](int status) {
+            const Json data = family.data == DataKind::Flag ? Json(false) : DefaultData(family, ContextOf(nullptr));
+            return Envelope(data, status, "simulated status " + std::to_string(status));
+        },
+        plan, entry);
     return finish(problem);
 }
 
@@ -692,11 +746,11 @@ int GameServerSim::Start()
     }
     impl.port = port;
     impl.thread = std::thread([server = impl.server.get()] { server->listen_after_bind(); });
-    // The server's stop does nothing until its loop runs: a Stop right after Start would wait for
-    // a loop that never ends. The loop starts at once; the bound is for a thread never scheduled.
+    // A stop that comes before the accept loop runs is lost (the loop would then serve for
+    // ever and Stop would wait on it): Start returns once the loop runs.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!impl.server->is_running() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     return port;
 }
 
@@ -727,7 +781,7 @@ int GameServerSim::Port() const
 
 void GameServerSim::SetFault(std::string_view family, Fault fault, int nth, int times)
 {
-    if (family != "*" && FindFamily(family) == nullptr) {
+    if (family != "*" && FindFamily(family) == nullptr && !IsPellamItem(family)) {
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     }
     m_Impl->StoreFault(std::string(family), fault, nth, times);
@@ -752,7 +806,7 @@ int GameServerSim::HeldCount() const
 
 void GameServerSim::SetReplyData(std::string_view family, std::string_view dataJson)
 {
-    if (FindFamily(family) == nullptr)
+    if (FindFamily(family) == nullptr && !IsPellamItem(family))
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     std::lock_guard lock(m_Impl->mutex);
     if (dataJson.empty()) {

@@ -17,6 +17,9 @@ struct SimOptions {
     int port = 0;                        // 0: a free port
     std::string certificatePem, keyPem;  // TLS when both are set
     std::filesystem::path staticRoot;    // served under "/" when set
+    // The remote configuration service's secret: its requests are signed with the MD5 of the
+    // application key followed by it. Empty: every one of them fails the sign check.
+    std::string remoteConfigSign;
 };
 
 enum class FaultKind {
@@ -65,7 +68,8 @@ public:
     std::string BaseUrl() const;  // "http(s)://127.0.0.1:port"
     int Port() const;
 
-    // The fault hits the family's requests from the nth one counted from this call (0 or 1: the
+    // Families are the game server's (Families()) and the remote configuration items
+    // ("APPSTORE_URL_CODE", "IsOpenFullModule"). The fault hits the family's requests from the nth one counted from this call (0 or 1: the
     // next one) on, `times` of them (-1: all). Family "*" names every family. A family of its own
     // replaces an earlier fault of that family. Throws std::invalid_argument for an unknown family.
     void SetFault(std::string_view family, Fault fault, int nth = 0, int times = -1);

@@ -2,6 +2,7 @@
 #include "sim/SimScenario.h"
 
 #include "sim/SimFamilies.h"
+#include "sim/SimPellam.h"
 
 #include <fstream>
 #include <sstream>
@@ -41,7 +42,7 @@ bool ParseFaultRule(const nlohmann::json& value, FaultRule& rule, std::string& e
         error = "unknown fault kind " + kind->get<std::string>();
         return false;
     }
-    if (rule.family != "*" && FindFamily(rule.family) == nullptr) {
+    if (rule.family != "*" && FindFamily(rule.family) == nullptr && !IsPellamItem(rule.family)) {
         error = "unknown family " + rule.family;
         return false;
     }
@@ -90,7 +91,7 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text)
 }
 
 bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, std::string& appSecret,
-                       std::string& error)
+                       std::string& error, std::string* remoteConfigSign)
 {
     std::string text;
     if (!ReadTextFile(file, text)) {
@@ -107,6 +108,14 @@ bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, s
     if (key == root.end() || !key->is_string() || secret == root.end() || !secret->is_string()) {
         error = "build settings " + file.string() + " lack the texts AppKey and AppSecret";
         return false;
+    }
+    if (remoteConfigSign != nullptr) {
+        const auto sign = root.find("RemoteConfigSign");
+        if (sign != root.end() && !sign->is_string()) {
+            error = "build settings " + file.string() + ": RemoteConfigSign is not a text";
+            return false;
+        }
+        *remoteConfigSign = sign != root.end() ? sign->get<std::string>() : std::string();
     }
     appKey = key->get<std::string>();
     appSecret = secret->get<std::string>();

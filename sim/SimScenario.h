@@ -28,8 +28,9 @@ bool ParseScenario(std::string_view text, std::vector<FaultRule>& rules, std::st
 // The whole of a file; false when it cannot be read.
 bool ReadTextFile(const std::filesystem::path& file, std::string& text);
 
-// AppKey and AppSecret of a build-settings file.
+// AppKey and AppSecret of a build-settings file, and its RemoteConfigSign when `remoteConfigSign`
+// is given (left empty when the file has none; a value that is not a text is an error).
 bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, std::string& appSecret,
-                       std::string& error);
+                       std::string& error, std::string* remoteConfigSign = nullptr);
 
 }  // namespace Quillborne::Sim

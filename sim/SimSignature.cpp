@@ -17,6 +17,8 @@ int HexValue(char c)
     return -1;
 }
 
+}  // namespace
+
 std::string Md5UpperHex(std::string_view text)
 {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -33,8 +35,6 @@ std::string Md5UpperHex(std::string_view text)
     }
     return out;
 }
-
-}  // namespace
 
 std::string SignatureOf(const std::map<std::string, std::string>& params, std::string_view secret)
 {

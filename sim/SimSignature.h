@@ -12,6 +12,9 @@ namespace Quillborne::Sim {
 
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 
+// MD5 of `text` as 32 upper-case hex digits.
+std::string Md5UpperHex(std::string_view text);
+
 // MD5 (32 upper-case hex digits) of every key immediately followed by its value, keys in byte
 // order, "app_sign" left out, then the secret.
 std::string SignatureOf(const std::map<std::string, std::string>& params, std::string_view secret);

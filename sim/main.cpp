@@ -25,10 +25,12 @@ constexpr const char* kHelp = R"(usage: quillborne-sim [options]
                     WrongKindJson WrongSignature DropConnection CutBody Status; nth counts the
                     family's requests from 1 (0: from the first), times -1 means every one
   --static DIR      serve the files of DIR under "/" (server manifest, bundles)
-  --settings FILE   the build-settings JSON with AppKey and AppSecret (default:
+  --settings FILE   the build-settings JSON with AppKey, AppSecret and RemoteConfigSign (default:
                     $QUILLBORNE_BUILD_SETTINGS, else the source tree's data/build-settings.json)
   --tls-cert FILE --tls-key FILE
                     serve https with this PEM certificate and key
+The remote configuration route GET /pellam/api/app/config/v2/{AppKey}/base/prod/ answers the
+items APPSTORE_URL_CODE and IsOpenFullModule; both are also fault families.
 Control routes (loopback peers only): GET /__sim/journal, POST /__sim/fault (one rule),
 POST /__sim/release, POST /__sim/reset.
 )";
@@ -97,7 +99,8 @@ int main(int argc, char** argv)
             fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : QUILL_SIM_DEFAULT_SETTINGS;
     }
     std::string error;
-    if (!ReadBuildSettings(settings, options.appKey, options.appSecret, error)) return Fail(error);
+    if (!ReadBuildSettings(settings, options.appKey, options.appSecret, error, &options.remoteConfigSign))
+        return Fail(error);
     if (certFile.empty() != keyFile.empty()) return Fail("--tls-cert and --tls-key go together");
     if (!certFile.empty() && (!ReadTextFile(certFile, options.certificatePem) || !ReadTextFile(keyFile, options.keyPem)))
         return Fail("cannot read the TLS certificate or key");

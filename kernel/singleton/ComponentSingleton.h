@@ -51,6 +51,9 @@ public:
             }
         }
         if (component == nullptr) return nullptr;
+        // A component whose Awake reads Instance was taken in, hook and all, by that nested
+        // call while it was being added: it is not initialised a second time.
+        if (s_instance.Get() == component) return component;
         // Stored before the hook runs, so the hook may read Instance itself.
         s_instance = Engine::ObjectHandle<T>(component);
         static_cast<ISingleton*>(component)->OnSingletonInit();

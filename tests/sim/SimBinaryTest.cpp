@@ -2,6 +2,8 @@
 // build settings it signs with, and the summary it prints when SIGTERM stops it.
 #include "SimTestClient.h"
 
+#include "sim/SimSignature.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -131,6 +133,29 @@ TEST(SimBinary, ServesWithTheSettingsAndScenarioAndSummarisesOnSigterm)
     EXPECT_EQ(process.Err().find(kAppSecret), std::string::npos);
 }
 
+TEST(SimBinary, SignsTheRemoteConfigurationWithTheSettingsSecretAndFaultsItsItems)
+{
+    TemporaryFolder folder;
+    std::ofstream(folder.Path() / "settings.json") << R"({"AppKey":")" << kAppKey << R"(","AppSecret":")" << kAppSecret
+                                                   << R"(","RemoteConfigSign":")" << kRemoteConfigSign << R"("})";
+    std::ofstream(folder.Path() / "scenario.json") << R"([{"family":"IsOpenFullModule","kind":"Http500","nth":1,"times":1}])";
+    SimProcess process(
+        folder, {"--port-file", (folder.Path() / "port").string(), "--scenario", (folder.Path() / "scenario.json").string(),
+                 "--settings", (folder.Path() / "settings.json").string()});
+    ASSERT_TRUE(process.Started());
+    const int port = WaitForPortFile(folder.Path() / "port");
+    ASSERT_GT(port, 0) << process.Err();
+    httplib::Client client("127.0.0.1", port);
+    const std::string target = "/pellam/api/app/config/v2/" + std::string(kAppKey) +
+                               "/base/prod/?item_key=IsOpenFullModule&sign=" +
+                               Md5UpperHex(std::string(kAppKey) + kRemoteConfigSign) + "&version_code=1&channel=test";
+    EXPECT_EQ(client.Get(target)->status, 500);
+    EXPECT_EQ(ReplyOf(client.Get(target))["status"], 1000);
+    EXPECT_EQ(process.Terminate(SIGTERM), 0);
+    EXPECT_NE(process.Out().find("quillborne-sim: 2 requests, 0 violations\n"), std::string::npos) << process.Out();
+    EXPECT_EQ(process.Out().find(kRemoteConfigSign), std::string::npos);
+}
+
 TEST(SimBinary, SigintStopsItAsCleanlyAsSigterm)
 {
     TemporaryFolder folder;
@@ -148,6 +173,7 @@ TEST(SimBinary, BadOptionsAndFilesEndWithAReason)
     TemporaryFolder folder;
     std::ofstream(folder.Path() / "settings.json") << R"({"AppKey":"12345678","AppSecret":"x"})";
     std::ofstream(folder.Path() / "bad-scenario.json") << R"([{"family":"UserInfo","kind":"Explode"}])";
+    std::ofstream(folder.Path() / "bad-sign.json") << R"({"AppKey":"12345678","AppSecret":"x","RemoteConfigSign":7})";
     const std::string settings = (folder.Path() / "settings.json").string();
     struct Case {
         std::vector<std::string> args;
@@ -159,6 +185,7 @@ TEST(SimBinary, BadOptionsAndFilesEndWithAReason)
         {{"--settings", (folder.Path() / "absent.json").string()}, "cannot read build settings"},
         {{"--settings", settings, "--scenario", (folder.Path() / "bad-scenario.json").string()}, "unknown fault kind"},
         {{"--settings", settings, "--static", (folder.Path() / "absent").string()}, "static folder"},
+        {{"--settings", (folder.Path() / "bad-sign.json").string()}, "RemoteConfigSign is not a text"},
     };
     for (const auto& c : cases) {
         SimProcess process(folder, c.args);

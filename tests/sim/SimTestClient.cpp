@@ -222,6 +222,7 @@ void SimTest::SetUp()
     SimOptions options;
     options.appKey = kAppKey;
     options.appSecret = kAppSecret;
+    options.remoteConfigSign = kRemoteConfigSign;
     sim = std::make_unique<GameServerSim>(options);
     const int port = sim->Start();
     client = std::make_unique<httplib::Client>("127.0.0.1", port);

@@ -26,6 +26,20 @@ public:
 
 class Plain : public ComponentSingleton<Plain> {};
 
+// Reads its own Instance when woken, as components that must be registered at once do.
+class EagerSelf : public ComponentSingleton<EagerSelf> {
+public:
+    static constexpr SingletonPathAttribute SingletonPath{"[QUILL BORNE]/EagerSelf"};
+    void OnSingletonInit() override { ++inits; }
+    int inits = 0;
+
+protected:
+    void Awake() override { seenInAwake = Instance(); }
+
+public:
+    EagerSelf* seenInAwake = nullptr;
+};
+
 class ComponentSingletonTest : public EngineTest {
 protected:
     void TearDown() override
@@ -99,4 +113,14 @@ TEST_F(ComponentSingletonTest, ADestroyedComponentIsRemadeUnlessTheApplicationIs
     EXPECT_EQ(UIManager::Instance(), nullptr);
     EXPECT_EQ(UIManager::Instance(), nullptr);
     EXPECT_EQ(world().AllObjects().size(), objects) << "nothing is created while quitting";
+}
+
+TEST_F(ComponentSingletonTest, AComponentThatReadsItsInstanceWhenWokenIsInitialisedOnce)
+{
+    EagerSelf* made = EagerSelf::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->seenInAwake, made);
+    EXPECT_EQ(made->inits, 1);
+    EXPECT_EQ(EagerSelf::Instance(), made);
+    EXPECT_EQ(made->inits, 1);
 }
