@@ -5,6 +5,7 @@
 #include "app/window/CompanyLogoWindow.h"
 #include "app/window/MainWindow.h"
 #include "app/window/UserPrivacyAgreeWindow.h"
+#include "app/window/XieyiWindow.h"
 #include "platform/engine/assets/ComponentRegistry.h"
 
 namespace Quillborne::App {
@@ -16,6 +17,7 @@ void RegisterAppModules()
     (void)Engine::ComponentRegistry::Register<CheckVersionWindow>();
     (void)Engine::ComponentRegistry::Register<MainWindow>();
     (void)Engine::ComponentRegistry::Register<UserPrivacyAgreeWindow>();
+    (void)Engine::ComponentRegistry::Register<XieyiWindow>();
 }
 
 namespace {

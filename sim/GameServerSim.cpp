@@ -5,6 +5,7 @@
 #include "sim/GameServerSim.h"
 
 #include "sim/SimFamilies.h"
+#include "sim/SimPages.h"
 #include "sim/SimPellam.h"
 #include "sim/SimReplies.h"
 #include "sim/SimScenario.h"
@@ -691,6 +692,7 @@ void GameServerSim::Impl::Routes()
                      Release(true);
                      ok(res);
                  }));
+    server->Get("/Tovu/.*", ServePage);
     const auto api = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server->Get(".*", api);
     server->Post(".*", api);

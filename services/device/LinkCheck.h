@@ -21,6 +21,11 @@ public:
     // port, then an optional path, query or fragment of printable ASCII without spaces,
     // backslashes or quotes. User info ('@' before the host ends) is refused.
     static bool IsHttpsUrl(std::string_view url);
+    // Whether `url` lies on the host of `hostUrl`: the same scheme, host (in any case) and port,
+    // followed by nothing or by a path, query or fragment that IsHttpsUrl would take. The scheme
+    // must be https, or plain http when the host is a loopback address (127.x.x.x, "localhost",
+    // "[::1]"). A `hostUrl` with anything after its port matches nothing.
+    static bool IsUrlOnHost(std::string_view url, std::string_view hostUrl);
 };
 
 }  // namespace Quillborne::Framework

@@ -192,5 +192,18 @@ TEST_F(SimTest, ControlRoutesRefuseAPeerThatIsNotLoopback)
     }
 }
 
+TEST(SimServing, StopRightAfterStartReturns)
+{
+    // A stop that came before the serving loop ran used to wait for that loop for ever.
+    for (int round = 0; round < 20; ++round) {
+        SimOptions options;
+        options.appKey = kAppKey;
+        options.appSecret = kAppSecret;
+        GameServerSim sim(options);
+        EXPECT_GT(sim.Start(), 0);
+        sim.Stop();
+    }
+}
+
 }  // namespace
 }  // namespace Quillborne::Sim::Testing

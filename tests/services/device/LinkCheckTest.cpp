@@ -72,5 +72,46 @@ TEST(LinkCheckTest, UpdateAddressesMustBeHttps)
     for (const Case& c : cases) EXPECT_EQ(LinkCheck::IsHttpsUrl(c.text), c.accepted) << c.text;
 }
 
+TEST(LinkCheckTest, PageAddressesMustLieOnTheirHost)
+{
+    struct HostCase {
+        std::string url, host;
+        bool accepted;
+    };
+    const std::string web = "https://h5.quillborne.example";
+    const std::string loop = "http://127.0.0.1:8080";
+    const HostCase cases[] = {
+        {"https://h5.quillborne.example/Tovu/yinsi.html", web, true},
+        {"HTTPS://H5.Quillborne.Example/Tovu/rank.html?open_uid=a%20b", web, true},
+        {"https://h5.quillborne.example", web, true},
+        {"https://h5.quillborne.example/x", web + "/", true},
+        {"http://127.0.0.1:8080/Tovu/download.html", loop, true},
+        {"http://localhost:9/x", "http://localhost:9", true},
+        {"http://[::1]:9/x", "http://[::1]:9", true},
+        // Another scheme, host or port than the host's.
+        {"http://h5.quillborne.example/Tovu/yinsi.html", web, false},
+        {"https://evil.example/Tovu/yinsi.html", web, false},
+        {"https://h5.quillborne.example.evil.example/", web, false},
+        {"https://h5.quillborne.example:444/", web, false},
+        {"https://h5.quillborne.example@evil.example/", web, false},
+        {"https://127.0.0.1:8080/x", loop, false},
+        {"http://127.0.0.1:8081/x", loop, false},
+        // Plain http only for a loopback host.
+        {"http://h5.quillborne.example/x", "http://h5.quillborne.example", false},
+        {"http://127.0.0.1.evil.example/x", "http://127.0.0.1.evil.example", false},
+        {"http://128.0.0.1/x", "http://128.0.0.1", false},
+        {"http://127.0.0.256/x", "http://127.0.0.256", false},
+        // Not an address on any host, or a host address with a path of its own.
+        {"javascript:alert(1)", web, false},
+        {"file:///etc/passwd", "file:///etc", false},
+        {"https://h5.quillborne.example/a b", web, false},
+        {"https://h5.quillborne.example/a\"b", web, false},
+        {"https://h5.quillborne.example/Tovu/x", web + "/Tovu", false},
+        {"", web, false},
+        {"https://h5.quillborne.example/", "", false},
+    };
+    for (const HostCase& c : cases) EXPECT_EQ(LinkCheck::IsUrlOnHost(c.url, c.host), c.accepted) << c.url << " on " << c.host;
+}
+
 }  // namespace
 }  // namespace Quillborne::Framework
