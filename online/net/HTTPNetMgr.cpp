@@ -54,7 +54,7 @@ HTTPNetMgr::~HTTPNetMgr() = default;
 void HTTPNetMgr::OnSingletonInit()
 {
     (void)App::NetData::Instance();
-    if (AppBoot::Timer != nullptr) {
+    if (AppBoot::Timer != nullptr && AppBoot::Timer->HasModule()) {
         Engine::ObjectHandle<HTTPNetMgr> self(this);
         m_refreshTimer = AppBoot::Timer->Post2Scale(
             [self](int tick) {
@@ -72,8 +72,8 @@ void HTTPNetMgr::OnSingletonInit()
 void HTTPNetMgr::OnDestroy()
 {
     // Nothing of ours may run after the client is gone: transfers end without completions and
-    // the time-outs are taken back.
-    if (AppBoot::Timer != nullptr) {
+    // the time-outs are taken back (with the timer module already shut down, none is left).
+    if (AppBoot::Timer != nullptr && AppBoot::Timer->HasModule()) {
         for (const auto& pending : m_pending)
             if (pending->timer > 0) (void)AppBoot::Timer->Cancel(pending->timer);
         if (m_refreshTimer > 0) (void)AppBoot::Timer->Cancel(m_refreshTimer);
@@ -525,7 +525,7 @@ void HTTPNetMgr::SendFamily(std::optional<std::string> jsonBody)
     pending->fail = &FamilyTable::template FailEntry<I>;
 
     Engine::ObjectHandle<HTTPNetMgr> self(this);
-    if (AppBoot::Timer != nullptr) {
+    if (AppBoot::Timer != nullptr && AppBoot::Timer->HasModule()) {
         pending->timer = AppBoot::Timer->Post2Scale(
             [self, id](int) {
                 if (HTTPNetMgr* alive = self.Get()) alive->OnTimeOut(id);

@@ -3,6 +3,7 @@
 #include "tests/online/net/RequestFixture.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/component/ComponentBoot.h"
 #include "platform/net/WebRequest.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,20 @@ TEST_F(RequestTest, AClientThatIsGoneRunsNothingOfItsPendingRequests)
     EXPECT_EQ(Engine::WebRequest::RunningCount(), 0) << "the gone client's transfer kept running";
     server.Release();
     StepGameSeconds(6);
+    EXPECT_EQ(calls.total(), 0);
+}
+
+TEST_F(RequestTest, AClientGoneAfterTheModulesShutDownHasNoTimeOutLeftToTakeBack)
+{
+    server.Script(kTaskKeyPath, Reply{200, R"({"data":{},"status":1000})", true});
+    Calls calls;
+    client->SendTaskTaskKeyRequest(Counter(calls.success), Counter(calls.fail));
+    ASSERT_TRUE(StepUntil([&] { return server.HeldCount() == 1; }, 24));
+    AppComponent::ComponentBoot::Shutdown(AppComponent::ShutdownType::None);
+    world().Destroy(client);
+    Step();
+    EXPECT_FALSE(HasLogLine("Timer manager is invalid.")) << "the quitting client asked the gone timer module";
+    server.Release();
     EXPECT_EQ(calls.total(), 0);
 }
 
