@@ -779,7 +779,7 @@ int GameServerSim::Port() const
 
 void GameServerSim::SetFault(std::string_view family, Fault fault, int nth, int times)
 {
-    if (family != "*" && FindFamily(family) == nullptr && !IsPellamItem(family)) {
+    if (family != "*" && !IsKnownFamily(family)) {
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     }
     m_Impl->StoreFault(std::string(family), fault, nth, times);
@@ -804,7 +804,7 @@ int GameServerSim::HeldCount() const
 
 void GameServerSim::SetReplyData(std::string_view family, std::string_view dataJson)
 {
-    if (FindFamily(family) == nullptr && !IsPellamItem(family))
+    if (!IsKnownFamily(family))
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     std::lock_guard lock(m_Impl->mutex);
     if (dataJson.empty()) {
