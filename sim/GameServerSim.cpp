@@ -234,7 +234,8 @@ struct GameServerSim::Impl {
     Reply Respond(const FamilySpec& family, const Params& params, const Json* body, bool commit);
     ReplyContext ContextOf(const User* user) const;
     // The remote configuration route: checked and answered by SimPellam, faulted as a family.
-    Plan EvaluatePellam(const httplib::Request& req, const Params& params, std::string problem, JournalEntry& entry);
+    // `problem` (the query's, if any) comes back with the broken rule of the route.
+    Plan EvaluatePellam(const httplib::Request& req, const Params& params, std::string& problem, JournalEntry& entry);
     // Turns the plan of a reply (`envelope`, status `status`) into the fault's misbehaviour. The
     // other bodies are made only for the faults that send them.
     template <class WrongKind, class WrongSignature, class WithStatus>
@@ -497,9 +498,8 @@ void GameServerSim::Impl::ApplyFault(const Fault& fault, std::string envelope, W
 }
 
 GameServerSim::Impl::Plan GameServerSim::Impl::EvaluatePellam(const httplib::Request& req, const Params& params,
-                                                              std::string problem, JournalEntry& entry)
+                                                              std::string& problem, JournalEntry& entry)
 {
-    for (const auto& [key, value] : params) entry.params.emplace(key, key == "sign" ? std::string("***") : value);
     const auto custom = replyData.find(params.contains("item_key") ? params.at("item_key") : std::string());
     const PellamAnswer answer = AnswerPellam(req.method, req.path, !req.body.empty(), params, options.appKey,
                                              options.remoteConfigSign, custom != replyData.end() ? &custom->second : nullptr);
@@ -513,9 +513,6 @@ GameServerSim::Impl::Plan GameServerSim::Impl::EvaluatePellam(const httplib::Req
         fault, PellamEnvelope(status, problem.empty() ? answer.data : Json(nullptr)),
         [&] { return PellamWrongKindReply(answer.family); }, [&] { return PellamEnvelope(1001, nullptr); },
         [&](int simulated) { return PellamEnvelope(simulated, nullptr); }, plan, entry);
-    entry.violation = !problem.empty();
-    entry.verdict = problem.empty() ? "ok" : std::move(problem);
-    entry.httpStatus = plan.fault == FaultKind::DropConnection ? 0 : plan.httpStatus;
     return plan;
 }
 
@@ -545,14 +542,18 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
         std::string repeated;
         Params decoded = ParamsOf(std::move(pairs), repeated);
         if (!repeated.empty() && problem.empty()) problem = "duplicate query key " + repeated;
+        // The journal keeps every value but the secrets.
+        for (const auto& [key, value] : decoded) {
+            const bool secret = key == "access_token" || key == "id_no" || key == "real_name" || key == "sign";
+            entry.params.emplace(key, secret ? std::string("***") : value);
+        }
         return decoded;
     };
 
     if (IsPellamPath(req.path)) {
         const Params params = decode();
-        plan = EvaluatePellam(req, params, std::move(problem), entry);
-        journal.push_back(std::move(entry));
-        return plan;
+        plan = EvaluatePellam(req, params, problem, entry);
+        return finish(problem);
     }
 
     const auto candidates = FamiliesAt(req.path);
@@ -562,10 +563,6 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
     }
 
     const Params params = decode();
-    for (const auto& [key, value] : params) {
-        const bool secret = key == "access_token" || key == "id_no" || key == "real_name";
-        entry.params.emplace(key, secret ? std::string("***") : value);
-    }
 
     Json parsed;
     bool bodyParsed = false;
@@ -781,7 +778,7 @@ int GameServerSim::Port() const
 
 void GameServerSim::SetFault(std::string_view family, Fault fault, int nth, int times)
 {
-    if (family != "*" && FindFamily(family) == nullptr && !IsPellamItem(family)) {
+    if (family != "*" && !IsKnownFamily(family)) {
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     }
     m_Impl->StoreFault(std::string(family), fault, nth, times);
@@ -806,7 +803,7 @@ int GameServerSim::HeldCount() const
 
 void GameServerSim::SetReplyData(std::string_view family, std::string_view dataJson)
 {
-    if (FindFamily(family) == nullptr && !IsPellamItem(family))
+    if (!IsKnownFamily(family))
         throw std::invalid_argument("quillborne-sim: unknown family " + std::string(family));
     std::lock_guard lock(m_Impl->mutex);
     if (dataJson.empty()) {

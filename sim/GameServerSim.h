@@ -69,8 +69,8 @@ public:
     int Port() const;
 
     // Families are the game server's (Families()) and the remote configuration items
-    // ("APPSTORE_URL_CODE", "IsOpenFullModule"). The fault hits the family's requests from the nth one counted from this call (0 or 1: the
-    // next one) on, `times` of them (-1: all). Family "*" names every family. A family of its own
+    // ("APPSTORE_URL_CODE", "IsOpenFullModule"). The fault hits the family's requests from the
+    // nth one counted from this call (0 or 1: the next one) on, `times` of them (-1: all). Family "*" names every family. A family of its own
     // replaces an earlier fault of that family. Throws std::invalid_argument for an unknown family.
     void SetFault(std::string_view family, Fault fault, int nth = 0, int times = -1);
     void ClearFaults();

@@ -1,6 +1,7 @@
 // The simulator's remote configuration route: its contract and its answers.
 #include "sim/SimPellam.h"
 
+#include "sim/SimFamilies.h"
 #include "sim/SimSignature.h"
 
 #include <algorithm>
@@ -62,6 +63,8 @@ bool IsPellamItem(std::string_view name)
 }
 
 bool IsPellamPath(std::string_view path) { return path.starts_with(kPellamPathPrefix); }
+
+bool IsKnownFamily(std::string_view name) { return FindFamily(name) != nullptr || IsPellamItem(name); }
 
 PellamAnswer AnswerPellam(std::string_view method, std::string_view path, bool hasBody,
                           const std::map<std::string, std::string>& params, std::string_view appKey,

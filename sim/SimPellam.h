@@ -22,6 +22,8 @@ inline constexpr std::string_view kPellamUnknownItem = "Pellam";
 const std::vector<std::string>& PellamItems();
 bool IsPellamItem(std::string_view name);
 bool IsPellamPath(std::string_view path);
+// A name that faults and reply data take: a game family or one of the two items.
+bool IsKnownFamily(std::string_view name);
 
 // The app_url_code the simulator answers.
 inline constexpr std::string_view kPellamAppUrlCode = "qb-store-7";

@@ -1,7 +1,6 @@
 // Reading fault rules, scenarios and the two keys the simulator needs of the build settings.
 #include "sim/SimScenario.h"
 
-#include "sim/SimFamilies.h"
 #include "sim/SimPellam.h"
 
 #include <fstream>
@@ -42,7 +41,7 @@ bool ParseFaultRule(const nlohmann::json& value, FaultRule& rule, std::string& e
         error = "unknown fault kind " + kind->get<std::string>();
         return false;
     }
-    if (rule.family != "*" && FindFamily(rule.family) == nullptr && !IsPellamItem(rule.family)) {
+    if (rule.family != "*" && !IsKnownFamily(rule.family)) {
         error = "unknown family " + rule.family;
         return false;
     }

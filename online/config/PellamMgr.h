@@ -124,7 +124,6 @@ protected:
 private:
     struct ItemTable;  // the rows of the two items and their template (PellamMgr.cpp)
     struct PendingRequest;
-    friend struct PellamMgrTestPeer;
 
     // ---- The requests ----
     void LoadPellam_APPSTORE_URL_CODE_Get();

@@ -4,23 +4,26 @@
 
 namespace Engine {
 
-void SocialSdk::SetAuthResultHandler(SocialResultHandler handler)
+void SocialSdk::SetHandler(SocialResultHandler SocialSdk::*slot, SocialResultHandler handler)
 {
     std::lock_guard lock(m_lock);
-    m_authHandler = std::move(handler);
+    this->*slot = std::move(handler);
 }
+
+bool SocialSdk::HasHandler(SocialResultHandler SocialSdk::*slot) const
+{
+    std::lock_guard lock(m_lock);
+    return static_cast<bool>(this->*slot);
+}
+
+void SocialSdk::SetAuthResultHandler(SocialResultHandler handler) { SetHandler(&SocialSdk::m_authHandler, std::move(handler)); }
 
 void SocialSdk::SetUserInfoResultHandler(SocialResultHandler handler)
 {
-    std::lock_guard lock(m_lock);
-    m_userInfoHandler = std::move(handler);
+    SetHandler(&SocialSdk::m_userInfoHandler, std::move(handler));
 }
 
-void SocialSdk::SetShareResultHandler(SocialResultHandler handler)
-{
-    std::lock_guard lock(m_lock);
-    m_shareHandler = std::move(handler);
-}
+void SocialSdk::SetShareResultHandler(SocialResultHandler handler) { SetHandler(&SocialSdk::m_shareHandler, std::move(handler)); }
 
 int SocialSdk::Record(std::string operation, SocialPlatform platform, std::optional<SocialShareContent> content, bool takesId)
 {
@@ -65,23 +68,9 @@ void SocialSdk::SetAuthInfo(SocialTable table, SocialPlatform platform)
     m_authInfo[platform] = std::move(table);
 }
 
-bool SocialSdk::HasAuthResultHandler() const
-{
-    std::lock_guard lock(m_lock);
-    return static_cast<bool>(m_authHandler);
-}
-
-bool SocialSdk::HasUserInfoResultHandler() const
-{
-    std::lock_guard lock(m_lock);
-    return static_cast<bool>(m_userInfoHandler);
-}
-
-bool SocialSdk::HasShareResultHandler() const
-{
-    std::lock_guard lock(m_lock);
-    return static_cast<bool>(m_shareHandler);
-}
+bool SocialSdk::HasAuthResultHandler() const { return HasHandler(&SocialSdk::m_authHandler); }
+bool SocialSdk::HasUserInfoResultHandler() const { return HasHandler(&SocialSdk::m_userInfoHandler); }
+bool SocialSdk::HasShareResultHandler() const { return HasHandler(&SocialSdk::m_shareHandler); }
 
 bool SocialSdk::Fire(SocialResultHandler SocialSdk::*slot, int reqId, SocialResponseState state, SocialPlatform platform,
                      const SocialTable& result)

@@ -51,6 +51,8 @@ public:
                          const SocialTable& result = {});
 
 private:
+    void SetHandler(SocialResultHandler SocialSdk::*slot, SocialResultHandler handler);
+    bool HasHandler(SocialResultHandler SocialSdk::*slot) const;
     int Record(std::string operation, SocialPlatform platform, std::optional<SocialShareContent> content, bool takesId);
     bool Fire(SocialResultHandler SocialSdk::*slot, int reqId, SocialResponseState state, SocialPlatform platform,
               const SocialTable& result);
