@@ -337,8 +337,8 @@ void PellamMgr::OnSingletonInit() {}
 void PellamMgr::OnDestroy()
 {
     // Nothing of ours may run after the client is gone: transfers end without completions and
-    // the time-outs are taken back.
-    if (AppBoot::Timer != nullptr)
+    // the time-outs are taken back (with the timer module already shut down, none is left).
+    if (AppBoot::Timer != nullptr && AppBoot::Timer->HasModule())
         for (const auto& pending : m_pending)
             if (pending->timer > 0) (void)AppBoot::Timer->Cancel(pending->timer);
     m_pending.clear();

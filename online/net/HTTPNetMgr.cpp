@@ -54,7 +54,7 @@ HTTPNetMgr::~HTTPNetMgr() = default;
 void HTTPNetMgr::OnSingletonInit()
 {
     (void)App::NetData::Instance();
-    if (AppBoot::Timer != nullptr && AppBoot::Timer->HasModule()) {
+    if (AppBoot::Timer != nullptr) {
         Engine::ObjectHandle<HTTPNetMgr> self(this);
         m_refreshTimer = AppBoot::Timer->Post2Scale(
             [self](int tick) {
@@ -525,7 +525,7 @@ void HTTPNetMgr::SendFamily(std::optional<std::string> jsonBody)
     pending->fail = &FamilyTable::template FailEntry<I>;
 
     Engine::ObjectHandle<HTTPNetMgr> self(this);
-    if (AppBoot::Timer != nullptr && AppBoot::Timer->HasModule()) {
+    if (AppBoot::Timer != nullptr) {
         pending->timer = AppBoot::Timer->Post2Scale(
             [self, id](int) {
                 if (HTTPNetMgr* alive = self.Get()) alive->OnTimeOut(id);
