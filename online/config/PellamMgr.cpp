@@ -7,6 +7,7 @@
 #include "app/component/TimerComponent.h"
 #include "app/event/IsOpenFullModuleEventArgs.h"
 #include "kernel/log/Log.h"
+#include "kernel/log/RunGuarded.h"
 #include "kernel/utility/Text.h"
 #include "online/net/HTTPNetMgr.h"
 #include "online/reply/ReplyReader.h"
@@ -60,13 +61,8 @@ void LogOutcome(std::string_view item, std::string_view outcome)
 template <class F>
 void Guarded(std::string_view item, std::string_view what, F&& run)
 {
-    try {
-        run();
-    } catch (const std::exception& error) {
-        Log::Error("pellam " + std::string(item) + ": the " + std::string(what) + " threw: " + error.what());
-    } catch (...) {
-        Log::Error("pellam " + std::string(item) + ": the " + std::string(what) + " threw.");
-    }
+    (void)Framework::RunGuarded(std::forward<F>(run),
+                                [&] { return "pellam " + std::string(item) + ": the " + std::string(what); });
 }
 
 bool IsReachable()

@@ -7,6 +7,7 @@
 #include "app/component/TimeComponent.h"
 #include "app/component/TimerComponent.h"
 #include "kernel/log/Log.h"
+#include "kernel/log/RunGuarded.h"
 #include "online/state/NetData.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/engine/Application.h"
@@ -316,13 +317,8 @@ void LogOutcome(const HTTPNetMgr::FamilyInfo& info, std::string_view outcome)
 template <class F>
 void Guarded(const HTTPNetMgr::FamilyInfo& info, std::string_view what, F&& run)
 {
-    try {
-        run();
-    } catch (const std::exception& error) {
-        Log::Error("http " + std::string(info.name) + ": the " + std::string(what) + " threw: " + error.what());
-    } catch (...) {
-        Log::Error("http " + std::string(info.name) + ": the " + std::string(what) + " threw.");
-    }
+    (void)Framework::RunGuarded(std::forward<F>(run),
+                                [&] { return "http " + std::string(info.name) + ": the " + std::string(what); });
 }
 
 }  // namespace

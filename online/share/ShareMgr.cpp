@@ -2,6 +2,7 @@
 
 #include "app/boot/AppBoot.h"
 #include "kernel/log/Log.h"
+#include "kernel/log/RunGuarded.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/SceneObject.h"
@@ -25,13 +26,7 @@ using Handler = void (ShareMgr::*)(int, ShareMgr::ResponseState, ShareMgr::Platf
 template <class F>
 void Guarded(std::string_view what, F&& run)
 {
-    try {
-        run();
-    } catch (const std::exception& error) {
-        Log::Error("ShareMgr: the " + std::string(what) + " threw: " + error.what());
-    } catch (...) {
-        Log::Error("ShareMgr: the " + std::string(what) + " threw.");
-    }
+    (void)Framework::RunGuarded(std::forward<F>(run), [&] { return "ShareMgr: the " + std::string(what); });
 }
 
 // The state's number only: the result table holds the access token and is never written out.
