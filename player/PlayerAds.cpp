@@ -21,6 +21,8 @@ using Framework::Utility::Text;
 
 // Game time the whole show may take before the player gives up on it.
 constexpr float kShowLimitSeconds = 10.0f;
+// The native preload comes 2 s of game time after InitAd; the player waits a little longer.
+constexpr float kPreloadLimitSeconds = 3.0f;
 
 bool LoadingWindowOpen() { return Framework::UI::UIManager::GetUI<AppComponent::AdLoadingWindow>() != nullptr; }
 
@@ -53,11 +55,20 @@ void PlayerAds::Update()
             m_windowSeen = true;
             PlayerDemo::Report(Text::Format("ad: loading window open on frame {0}", Engine::Time::frameCount()));
         }
-        if (m_closed && !LoadingWindowOpen())
-            Finish(Text::Format("ad: the rewarded video returned {0} reports to the caller; loading window closed", m_heard));
-        else if (Engine::Time::time() - m_showTime > kShowLimitSeconds)
+        if (m_closed && !LoadingWindowOpen()) {
+            PlayerDemo::Report(
+                Text::Format("ad: the rewarded video returned {0} reports to the caller; loading window closed", m_heard));
+            m_stage = Stage::WaitingForPreload;
+        } else if (Engine::Time::time() - m_showTime > kShowLimitSeconds)
             Finish(Text::Format("ad: no close within {0} s ({1} reports heard; loading window {2})", kShowLimitSeconds,
                                 m_heard, LoadingWindowOpen() ? "open" : "closed"));
+        break;
+    case Stage::WaitingForPreload:
+        if (AdMgr::NativePlayerAdState == AdMgr::AdState::Load)
+            Finish(Text::Format("ad: native ad preloaded on frame {0}, {1} s after InitAd", Engine::Time::frameCount(),
+                                Engine::Time::time() - m_showTime));
+        else if (Engine::Time::time() - m_showTime > kPreloadLimitSeconds)
+            Finish(Text::Format("ad: no native preload within {0} s of InitAd", kPreloadLimitSeconds));
         break;
     case Stage::Done:
         break;

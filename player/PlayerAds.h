@@ -1,7 +1,9 @@
 // The player's rewarded video: once the online part has settled (the login is done), it
 // initialises the ad manager and shows a rewarded video on the OneReward slot through the ad
 // SDK stand-in in its automatic mode, printing each report as it reaches the caller and that
-// the loading window is closed by then. The demo waits until it is done.
+// the loading window is closed by then, and then waits for the manager's native preload (2 s of
+// game time after InitAd) so that it runs while the app's tables are the ones the demo found.
+// The demo waits until it is done.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -21,7 +23,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    enum class Stage { WaitingForLogin, Showing, Done };
+    enum class Stage { WaitingForLogin, Showing, WaitingForPreload, Done };
 
     void StartShow();
     void Heard(const std::string& action);
