@@ -11,6 +11,7 @@
 #include "kernel/updater/FrameUpdater.h"
 #include "online/ad/AdLoadingWindow.h"
 #include "online/ad/NativeAdListener.h"
+#include "online/ad/ReportHop.h"
 #include "online/ad/RewardedVideoListener.h"
 #include "online/state/NetData.h"
 #include "platform/engine/Debug.h"
@@ -112,7 +113,7 @@ void AdMgr::CloseAdLoadingWindow()
 
 void AdMgr::FailThroughHop(const Action& loadError)
 {
-    RewardedVideoListener::Hop(loadError, RewardedVideoListener::LoadFailedDelay);
+    ReportHop::Post(loadError, RewardedVideoListener::LoadFailedDelay);
 }
 
 // ---- Public operations ----
@@ -167,7 +168,7 @@ void AdMgr::ShowReward(AdSlotEnum adSlot, Action loadSuccess, Action loadError, 
     // The loading window goes before the caller hears that playback started.
     Action start = [showStart = std::move(showStart)] {
         AdMgr::Instance().CloseAdLoadingWindow();
-        if (showStart) RewardedVideoListener::RunGuarded(showStart);
+        ReportHop::RunGuarded(showStart);
     };
 
     if (sdk->IsRewardedReady(placement)) {
@@ -186,7 +187,7 @@ void AdMgr::ShowReward(AdSlotEnum adSlot, Action loadSuccess, Action loadError, 
     // by every copy the hops make) holds whatever else answers.
     listener->_loadSuccess = [loadSuccess = std::move(loadSuccess), placement = placement,
                               weak = std::weak_ptr<RewardedVideoListener>(listener), shown = std::make_shared<bool>(false)] {
-        if (loadSuccess) RewardedVideoListener::RunGuarded(loadSuccess);
+        ReportHop::RunGuarded(loadSuccess);
         if (*shown) return;
         *shown = true;
         auto self = weak.lock();
@@ -215,7 +216,7 @@ void AdMgr::LoadNativeAd(AdSlotEnum adSlot, Action loadSuccess)
     if (!target) return;
     const auto& [placement, sdk] = *target;
     if (IsNativeAdReady(adSlot)) {
-        if (loadSuccess) RewardedVideoListener::RunGuarded(loadSuccess);
+        ReportHop::RunGuarded(loadSuccess);
         return;
     }
     if (callbackListener == nullptr) {
