@@ -183,13 +183,11 @@ void AdMgr::ShowReward(AdSlotEnum adSlot, Action loadSuccess, Action loadError, 
     auto listener = std::make_shared<RewardedVideoListener>(nullptr, std::move(loadError), std::move(start), std::move(showEnd),
                                                             std::move(showError), std::move(adClose), std::move(adClick),
                                                             std::move(adReward));
-    // One show per ShowReward: the listener keeps one load report per load, and the flag (shared
-    // by every copy the hops make) holds whatever else answers.
+    // One show per ShowReward: the listener expects this one load and hands on only its first
+    // report, so this runs once at most.
     listener->_loadSuccess = [loadSuccess = std::move(loadSuccess), placement = placement,
-                              weak = std::weak_ptr<RewardedVideoListener>(listener), shown = std::make_shared<bool>(false)] {
+                              weak = std::weak_ptr<RewardedVideoListener>(listener)] {
         ReportHop::RunGuarded(loadSuccess);
-        if (*shown) return;
-        *shown = true;
         auto self = weak.lock();
         auto current = Sdk();
         // Replaced meanwhile: the newer request owns the SDK's listener now.
