@@ -11,6 +11,7 @@
 #include "kernel/updater/FrameUpdater.h"
 #include "online/ad/AdLoadingWindow.h"
 #include "online/ad/NativeAdListener.h"
+#include "online/ad/ReportHop.h"
 #include "online/ad/RewardedVideoListener.h"
 #include "online/state/NetData.h"
 #include "platform/engine/Debug.h"
@@ -88,6 +89,18 @@ std::optional<std::string> AdMgr::PlacementOf(AdSlotEnum adSlot)
 
 std::string AdMgr::GetSlotId(AdSlotEnum adSlot) { return PlacementOf(adSlot).value_or(std::string()); }
 
+std::optional<AdMgr::Target> AdMgr::TargetOf(AdSlotEnum adSlot)
+{
+    std::optional<std::string> placement = PlacementOf(adSlot);
+    if (!placement) return std::nullopt;
+    auto sdk = Sdk();
+    if (!sdk) {
+        Log::Error(std::string(NoSdkMessage));
+        return std::nullopt;
+    }
+    return Target{std::move(*placement), std::move(sdk)};
+}
+
 void AdMgr::OpenAdLoadingWindow()
 {
     if (UIManager::GetUI<AdLoadingWindow>() == nullptr) (void)UIManager::OpenUIWindowSync<AdLoadingWindow>();
@@ -100,7 +113,7 @@ void AdMgr::CloseAdLoadingWindow()
 
 void AdMgr::FailThroughHop(const Action& loadError)
 {
-    RewardedVideoListener::Hop(loadError, RewardedVideoListener::LoadFailedDelay);
+    ReportHop::Post(loadError, RewardedVideoListener::LoadFailedDelay);
 }
 
 // ---- Public operations ----
@@ -127,58 +140,54 @@ void AdMgr::InitAd()
 
 void AdMgr::LoadReward(AdSlotEnum adSlot, Action success, Action fail)
 {
-    const std::optional<std::string> placement = PlacementOf(adSlot);
-    auto sdk = Sdk();
-    if (!placement || !sdk) {
-        if (!sdk && placement) Log::Error(std::string(NoSdkMessage));
+    const std::optional<Target> target = TargetOf(adSlot);
+    if (!target) {
         FailThroughHop(fail);
         return;
     }
-    if (sdk->IsRewardedReady(*placement)) return;
+    const auto& [placement, sdk] = *target;
+    if (sdk->IsRewardedReady(placement)) return;
     auto listener = std::make_shared<RewardedVideoListener>(std::move(success), std::move(fail));
     sdk->SetRewardedListener(listener);
-    listener->ExpectLoad(sdk->LoadRewarded(*placement, RewardedExtras(_uid)));
+    listener->ExpectLoad(sdk->LoadRewarded(placement, RewardedExtras(_uid)));
 }
 
 void AdMgr::ShowReward(AdSlotEnum adSlot, Action loadSuccess, Action loadError, Action showStart, Action showEnd,
                        Action showError, Action adClose, Action adClick, Action adReward)
 {
     // A slot that cannot be shown opens no window and records no start.
-    const std::optional<std::string> placement = PlacementOf(adSlot);
-    auto sdk = Sdk();
-    if (!placement || !sdk) {
-        if (!sdk && placement) Log::Error(std::string(NoSdkMessage));
+    const std::optional<Target> target = TargetOf(adSlot);
+    if (!target) {
         FailThroughHop(loadError);
         return;
     }
+    const auto& [placement, sdk] = *target;
     if (AppBoot::Time != nullptr) App::NetData::Instance().SetRewardAdStartTimeStamp(AppBoot::Time->GetLocalTimeStampMillisecondsString());
     OpenAdLoadingWindow();
 
     // The loading window goes before the caller hears that playback started.
     Action start = [showStart = std::move(showStart)] {
         AdMgr::Instance().CloseAdLoadingWindow();
-        if (showStart) RewardedVideoListener::RunGuarded(showStart);
+        ReportHop::RunGuarded(showStart);
     };
 
-    if (sdk->IsRewardedReady(*placement)) {
+    if (sdk->IsRewardedReady(placement)) {
         auto listener = std::make_shared<RewardedVideoListener>(std::move(loadSuccess), std::move(loadError), std::move(start),
                                                                 std::move(showEnd), std::move(showError), std::move(adClose),
                                                                 std::move(adClick), std::move(adReward));
         sdk->SetRewardedListener(listener);
-        listener->ExpectShow(sdk->ShowRewarded(*placement));
+        listener->ExpectShow(sdk->ShowRewarded(placement));
         return;
     }
 
     auto listener = std::make_shared<RewardedVideoListener>(nullptr, std::move(loadError), std::move(start), std::move(showEnd),
                                                             std::move(showError), std::move(adClose), std::move(adClick),
                                                             std::move(adReward));
-    // One show per ShowReward: the listener keeps one load report per load, and the flag (shared
-    // by every copy the hops make) holds whatever else answers.
-    listener->_loadSuccess = [loadSuccess = std::move(loadSuccess), placement = *placement,
-                              weak = std::weak_ptr<RewardedVideoListener>(listener), shown = std::make_shared<bool>(false)] {
-        if (loadSuccess) RewardedVideoListener::RunGuarded(loadSuccess);
-        if (*shown) return;
-        *shown = true;
+    // One show per ShowReward: the listener expects this one load and hands on only its first
+    // report, so this runs once at most.
+    listener->_loadSuccess = [loadSuccess = std::move(loadSuccess), placement = placement,
+                              weak = std::weak_ptr<RewardedVideoListener>(listener)] {
+        ReportHop::RunGuarded(loadSuccess);
         auto self = weak.lock();
         auto current = Sdk();
         // Replaced meanwhile: the newer request owns the SDK's listener now.
@@ -186,7 +195,7 @@ void AdMgr::ShowReward(AdSlotEnum adSlot, Action loadSuccess, Action loadError, 
         self->ExpectShow(current->ShowRewarded(placement));
     };
     sdk->SetRewardedListener(listener);
-    listener->ExpectLoad(sdk->LoadRewarded(*placement, RewardedExtras(_uid)));
+    listener->ExpectLoad(sdk->LoadRewarded(placement, RewardedExtras(_uid)));
 }
 
 bool AdMgr::IsNativeAdReady(AdSlotEnum adSlot)
@@ -201,14 +210,11 @@ bool AdMgr::IsNativeAdReady(AdSlotEnum adSlot)
 void AdMgr::LoadNativeAd(AdSlotEnum adSlot, Action loadSuccess)
 {
     NativePlayerAdState = AdState::Load;
-    const std::optional<std::string> placement = PlacementOf(adSlot);
-    auto sdk = Sdk();
-    if (!placement || !sdk) {
-        if (!sdk && placement) Log::Error(std::string(NoSdkMessage));
-        return;
-    }
+    const std::optional<Target> target = TargetOf(adSlot);
+    if (!target) return;
+    const auto& [placement, sdk] = *target;
     if (IsNativeAdReady(adSlot)) {
-        if (loadSuccess) RewardedVideoListener::RunGuarded(loadSuccess);
+        ReportHop::RunGuarded(loadSuccess);
         return;
     }
     if (callbackListener == nullptr) {
@@ -216,7 +222,7 @@ void AdMgr::LoadNativeAd(AdSlotEnum adSlot, Action loadSuccess)
         sdk->SetNativeListener(callbackListener);
     }
     callbackListener->OnNativeAdLoad = std::move(loadSuccess);
-    (void)sdk->LoadNative(*placement, {{"native_width", "960"}, {"native_height", "600"}, {"native_in_pixels", "0"}});
+    (void)sdk->LoadNative(placement, {{"native_width", "960"}, {"native_height", "600"}, {"native_in_pixels", "0"}});
 }
 
 }  // namespace Quillborne::AppComponent

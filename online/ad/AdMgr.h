@@ -103,6 +103,13 @@ protected:
 private:
     // The slot's placement id, or none (logged once, naming the slot).
     std::optional<std::string> PlacementOf(AdSlotEnum adSlot);
+    // Where a request for the slot goes: its placement id and the installed SDK; none when either
+    // is missing (logged once: the missing row, else the missing SDK).
+    struct Target {
+        std::string placement;
+        std::shared_ptr<Engine::AdSdk> sdk;
+    };
+    std::optional<Target> TargetOf(AdSlotEnum adSlot);
     // The caller's loadError through the same hop a failed load takes.
     static void FailThroughHop(const Action& loadError);
 

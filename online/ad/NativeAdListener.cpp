@@ -3,7 +3,7 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/TimerComponent.h"
 #include "kernel/updater/FrameUpdater.h"
-#include "online/ad/RewardedVideoListener.h"
+#include "online/ad/ReportHop.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/MainThread.h"
 
@@ -47,7 +47,7 @@ void AdMgr::NativeAdListener::OnLoaded(const std::string& placementId, const Eng
         (void)AppBoot::Timer->Post2Scale(
             [action = std::move(action)](int) {
                 if (AppBoot::Updater != nullptr)
-                    AppBoot::Updater->ExecuteUpdateAction([action] { RewardedVideoListener::RunGuarded(action); });
+                    AppBoot::Updater->ExecuteUpdateAction([action] { ReportHop::RunGuarded(action); });
             },
             LoadedDelay);
     });

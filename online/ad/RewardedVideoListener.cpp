@@ -59,10 +59,6 @@ void AdMgr::RewardedVideoListener::ExpectLoad(Engine::AdRequestId id) { Add(m_lo
 
 void AdMgr::RewardedVideoListener::ExpectShow(Engine::AdRequestId id) { Add(m_shows, id); }
 
-void AdMgr::RewardedVideoListener::RunGuarded(const Action& action) { ReportHop::RunGuarded(action); }
-
-void AdMgr::RewardedVideoListener::Hop(Action action, float delay) { ReportHop::Post(std::move(action), delay); }
-
 // ---- Reports ----
 
 void AdMgr::RewardedVideoListener::Receive(Report report, Engine::AdRequestId id, const std::string& code)
@@ -88,12 +84,12 @@ void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id,
         if (load == nullptr || load->seen != 0) return;
         load->seen = 1;
         if (report == Report::Loaded) {
-            Hop(_loadSuccess, LoadedDelay);
+            ReportHop::Post(_loadSuccess, LoadedDelay);
             return;
         }
         if (!DecimalCode(code)) Framework::Log::Error("AdMgr: a rewarded load failed with a code that is not a number");
         // 2005 (no fill) is a failure like any other: the caller must not wait for nothing.
-        Hop(_loadError, LoadFailedDelay);
+        ReportHop::Post(_loadError, LoadFailedDelay);
         return;
     }
     default: break;
@@ -103,12 +99,12 @@ void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id,
     if (show == nullptr || (show->seen & bit) != 0) return;
     show->seen |= bit;
     switch (report) {
-    case Report::PlayStarted: Hop(_showStart, PlayStartedDelay); break;
-    case Report::PlayEnded: Hop(_showEnd, PlayEndedDelay); break;
-    case Report::PlayFailed: Hop(_showError, PlayFailedDelay); break;
-    case Report::Clicked: Hop(_adClick, ClickedDelay); break;
-    case Report::Reward: Hop(_adReward, RewardDelay); break;
-    case Report::Closed: Hop(_adClose, ClosedDelay); break;
+    case Report::PlayStarted: ReportHop::Post(_showStart, PlayStartedDelay); break;
+    case Report::PlayEnded: ReportHop::Post(_showEnd, PlayEndedDelay); break;
+    case Report::PlayFailed: ReportHop::Post(_showError, PlayFailedDelay); break;
+    case Report::Clicked: ReportHop::Post(_adClick, ClickedDelay); break;
+    case Report::Reward: ReportHop::Post(_adReward, RewardDelay); break;
+    case Report::Closed: ReportHop::Post(_adClose, ClosedDelay); break;
     default: break;
     }
 }

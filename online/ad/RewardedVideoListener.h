@@ -48,12 +48,6 @@ public:
     void ExpectLoad(Engine::AdRequestId id);
     void ExpectShow(Engine::AdRequestId id);
 
-    // An action through the report hop (online/ad/ReportHop.h): a real-clock timer of `delay`,
-    // then the updater's queue.
-    static void Hop(Action action, float delay);
-    // Runs an action, logging what it throws.
-    static void RunGuarded(const Action& action);
-
     void OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo& info) override;
     void OnLoadFailed(const std::string& placementId, const std::string& code, const std::string& message,
                       const Engine::AdCallbackInfo& info) override;

@@ -3,6 +3,7 @@
 #include "platform/engine/MainThreadDelay.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Engine {
 
@@ -12,6 +13,19 @@ std::mutex g_currentLock;
 std::shared_ptr<AdSdk> g_current;
 
 const char* PositionName(BannerPosition position) { return position == BannerPosition::Top ? "Top" : "Bottom"; }
+
+template <typename Listener>
+constexpr AdFormat FormatOf()
+{
+    if constexpr (std::is_same_v<Listener, RewardedVideoAdListener>)
+        return AdFormat::Rewarded;
+    else if constexpr (std::is_same_v<Listener, BannerAdListener>)
+        return AdFormat::Banner;
+    else if constexpr (std::is_same_v<Listener, InterstitialAdListener>)
+        return AdFormat::Interstitial;
+    else
+        return AdFormat::Native;
+}
 
 }  // namespace
 
@@ -330,220 +344,207 @@ AdCallbackInfo AdSdk::Info(AdFormat format, Request request, bool loadReport) co
 // listener may call the SDK back.
 
 template <typename Listener>
-std::pair<std::shared_ptr<Listener>, AdCallbackInfo> AdSdk::Take(std::shared_ptr<Listener> AdSdk::*slot, AdFormat format,
-                                                                 Request request, bool loadReport, const std::string* readyPlacement)
+std::shared_ptr<Listener>& AdSdk::Slot()
 {
-    std::lock_guard lock(m_lock);
-    if (readyPlacement != nullptr) State(format).ready.insert(*readyPlacement);
-    return {this->*slot, Info(format, request, loadReport)};
+    if constexpr (std::is_same_v<Listener, RewardedVideoAdListener>)
+        return m_rewarded;
+    else if constexpr (std::is_same_v<Listener, BannerAdListener>)
+        return m_banner;
+    else if constexpr (std::is_same_v<Listener, InterstitialAdListener>)
+        return m_interstitial;
+    else
+        return m_native;
+}
+
+template <typename Listener, typename... Params, typename... Args>
+void AdSdk::Report(Answers answers, Request request, void (Listener::*report)(Params...), const std::string& placementId,
+                   const Args&... args)
+{
+    constexpr AdFormat format = FormatOf<Listener>();
+    std::shared_ptr<Listener> listener;
+    AdCallbackInfo info;
+    {
+        std::lock_guard lock(m_lock);
+        if (answers == Answers::LoadAndReady) State(format).ready.insert(placementId);
+        listener = Slot<Listener>();
+        info = Info(format, request, answers != Answers::Show);
+    }
+    if (listener) ((*listener).*report)(placementId, args..., info);
 }
 
 void AdSdk::FireRewardedLoaded(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, true, &placementId);
-    if (listener) listener->OnLoaded(placementId, info);
+    Report(Answers::LoadAndReady, request, &RewardedVideoAdListener::OnLoaded, placementId);
 }
 
 void AdSdk::FireRewardedLoadFailed(const std::string& placementId, const std::string& code, const std::string& message,
                                    Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, true);
-    if (listener) listener->OnLoadFailed(placementId, code, message, info);
+    Report(Answers::Load, request, &RewardedVideoAdListener::OnLoadFailed, placementId, code, message);
 }
 
 void AdSdk::FireRewardedPlayStarted(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, false);
-    if (listener) listener->OnPlayStarted(placementId, info);
+    Report(Answers::Show, request, &RewardedVideoAdListener::OnPlayStarted, placementId);
 }
 
 void AdSdk::FireRewardedPlayEnded(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, false);
-    if (listener) listener->OnPlayEnded(placementId, info);
+    Report(Answers::Show, request, &RewardedVideoAdListener::OnPlayEnded, placementId);
 }
 
 void AdSdk::FireRewardedPlayFailed(const std::string& placementId, const std::string& code, const std::string& message,
                                    Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, false);
-    if (listener) listener->OnPlayFailed(placementId, code, message, info);
+    Report(Answers::Show, request, &RewardedVideoAdListener::OnPlayFailed, placementId, code, message);
 }
 
 void AdSdk::FireRewardedClicked(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, false);
-    if (listener) listener->OnClicked(placementId, info);
+    Report(Answers::Show, request, &RewardedVideoAdListener::OnClicked, placementId);
 }
 
 void AdSdk::FireRewardGranted(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, false);
-    if (listener) listener->OnRewardGranted(placementId, info);
+    Report(Answers::Show, request, &RewardedVideoAdListener::OnRewardGranted, placementId);
 }
 
 void AdSdk::FireRewardedClosed(const std::string& placementId, bool isRewarded, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_rewarded, AdFormat::Rewarded, request, false);
-    if (listener) listener->OnClosed(placementId, isRewarded, info);
+    Report(Answers::Show, request, &RewardedVideoAdListener::OnClosed, placementId, isRewarded);
     AfterClose(AdFormat::Rewarded, placementId);
 }
 
 void AdSdk::FireBannerLoaded(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true, &placementId);
-    if (listener) listener->OnLoaded(placementId, info);
+    Report(Answers::LoadAndReady, request, &BannerAdListener::OnLoaded, placementId);
 }
 
 void AdSdk::FireBannerLoadFailed(const std::string& placementId, const std::string& code, const std::string& message,
                                  Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true);
-    if (listener) listener->OnLoadFailed(placementId, code, message, info);
+    Report(Answers::Load, request, &BannerAdListener::OnLoadFailed, placementId, code, message);
 }
 
 void AdSdk::FireBannerAutoRefreshed(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true);
-    if (listener) listener->OnAutoRefreshed(placementId, info);
+    Report(Answers::Load, request, &BannerAdListener::OnAutoRefreshed, placementId);
 }
 
-void AdSdk::FireBannerAutoRefreshFailed(const std::string& placementId, const std::string& code,
-                                        const std::string& message, Request request)
+void AdSdk::FireBannerAutoRefreshFailed(const std::string& placementId, const std::string& code, const std::string& message,
+                                        Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true);
-    if (listener) listener->OnAutoRefreshFailed(placementId, code, message, info);
+    Report(Answers::Load, request, &BannerAdListener::OnAutoRefreshFailed, placementId, code, message);
 }
 
 void AdSdk::FireBannerClicked(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true);
-    if (listener) listener->OnClicked(placementId, info);
+    Report(Answers::Load, request, &BannerAdListener::OnClicked, placementId);
 }
 
 void AdSdk::FireBannerImpression(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true);
-    if (listener) listener->OnImpression(placementId, info);
+    Report(Answers::Load, request, &BannerAdListener::OnImpression, placementId);
 }
 
 void AdSdk::FireBannerClosed(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true);
-    if (listener) listener->OnClosed(placementId, info);
+    Report(Answers::Load, request, &BannerAdListener::OnClosed, placementId);
 }
 
 void AdSdk::FireBannerCloseButtonTapped(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_banner, AdFormat::Banner, request, true);
-    if (listener) listener->OnCloseButtonTapped(placementId, info);
+    Report(Answers::Load, request, &BannerAdListener::OnCloseButtonTapped, placementId);
 }
 
 void AdSdk::FireInterstitialLoaded(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, true, &placementId);
-    if (listener) listener->OnLoaded(placementId, info);
+    Report(Answers::LoadAndReady, request, &InterstitialAdListener::OnLoaded, placementId);
 }
 
-void AdSdk::FireInterstitialLoadFailed(const std::string& placementId, const std::string& code,
-                                       const std::string& message, Request request)
+void AdSdk::FireInterstitialLoadFailed(const std::string& placementId, const std::string& code, const std::string& message,
+                                       Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, true);
-    if (listener) listener->OnLoadFailed(placementId, code, message, info);
+    Report(Answers::Load, request, &InterstitialAdListener::OnLoadFailed, placementId, code, message);
 }
 
 void AdSdk::FireInterstitialClosed(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, false);
-    if (listener) listener->OnClosed(placementId, info);
+    Report(Answers::Show, request, &InterstitialAdListener::OnClosed, placementId);
     AfterClose(AdFormat::Interstitial, placementId);
 }
 
 void AdSdk::FireInterstitialClicked(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, false);
-    if (listener) listener->OnClicked(placementId, info);
+    Report(Answers::Show, request, &InterstitialAdListener::OnClicked, placementId);
 }
 
 void AdSdk::FireInterstitialShown(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, false);
-    if (listener) listener->OnShown(placementId, info);
+    Report(Answers::Show, request, &InterstitialAdListener::OnShown, placementId);
 }
 
-void AdSdk::FireInterstitialShowFailed(const std::string& placementId, const std::string& code,
-                                       const std::string& message, Request request)
+void AdSdk::FireInterstitialShowFailed(const std::string& placementId, const std::string& code, const std::string& message,
+                                       Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, false);
-    if (listener) listener->OnShowFailed(placementId, code, message, info);
+    Report(Answers::Show, request, &InterstitialAdListener::OnShowFailed, placementId, code, message);
 }
 
 void AdSdk::FireInterstitialVideoStarted(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, false);
-    if (listener) listener->OnVideoStarted(placementId, info);
+    Report(Answers::Show, request, &InterstitialAdListener::OnVideoStarted, placementId);
 }
 
 void AdSdk::FireInterstitialVideoEnded(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, false);
-    if (listener) listener->OnVideoEnded(placementId, info);
+    Report(Answers::Show, request, &InterstitialAdListener::OnVideoEnded, placementId);
 }
 
-void AdSdk::FireInterstitialVideoFailed(const std::string& placementId, const std::string& code,
-                                        const std::string& message, Request request)
+void AdSdk::FireInterstitialVideoFailed(const std::string& placementId, const std::string& code, const std::string& message,
+                                        Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_interstitial, AdFormat::Interstitial, request, false);
-    if (listener) listener->OnVideoFailed(placementId, code, message, info);
+    Report(Answers::Show, request, &InterstitialAdListener::OnVideoFailed, placementId, code, message);
 }
 
 void AdSdk::FireNativeLoaded(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true, &placementId);
-    if (listener) listener->OnLoaded(placementId, info);
+    Report(Answers::LoadAndReady, request, &NativeAdListener::OnLoaded, placementId);
 }
 
 void AdSdk::FireNativeLoadFailed(const std::string& placementId, const std::string& code, const std::string& message,
                                  Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true);
-    if (listener) listener->OnLoadFailed(placementId, code, message, info);
+    Report(Answers::Load, request, &NativeAdListener::OnLoadFailed, placementId, code, message);
 }
 
 void AdSdk::FireNativeCloseButtonClicked(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true);
-    if (listener) listener->OnCloseButtonClicked(placementId, info);
+    Report(Answers::Load, request, &NativeAdListener::OnCloseButtonClicked, placementId);
 }
 
 void AdSdk::FireNativeImpression(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true);
-    if (listener) listener->OnImpression(placementId, info);
+    Report(Answers::Load, request, &NativeAdListener::OnImpression, placementId);
 }
 
 void AdSdk::FireNativeClicked(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true);
-    if (listener) listener->OnClicked(placementId, info);
+    Report(Answers::Load, request, &NativeAdListener::OnClicked, placementId);
 }
 
 void AdSdk::FireNativeVideoStarted(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true);
-    if (listener) listener->OnVideoStarted(placementId, info);
+    Report(Answers::Load, request, &NativeAdListener::OnVideoStarted, placementId);
 }
 
 void AdSdk::FireNativeVideoEnded(const std::string& placementId, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true);
-    if (listener) listener->OnVideoEnded(placementId, info);
+    Report(Answers::Load, request, &NativeAdListener::OnVideoEnded, placementId);
 }
 
 void AdSdk::FireNativeVideoProgress(const std::string& placementId, int percent, Request request)
 {
-    auto [listener, info] = Take(&AdSdk::m_native, AdFormat::Native, request, true);
-    if (listener) listener->OnVideoProgress(placementId, percent, info);
+    Report(Answers::Load, request, &NativeAdListener::OnVideoProgress, placementId, percent);
 }
 
 // ---- Options ----

@@ -187,12 +187,16 @@ private:
     FormatState& State(AdFormat format) { return m_formats[static_cast<int>(format)]; }
     const FormatState& State(AdFormat format) const { return m_formats[static_cast<int>(format)]; }
     AdCallbackInfo Info(AdFormat format, Request request, bool loadReport) const;
-    // The slot's listener and the report's information, under the lock; a "loaded" report
-    // makes `readyPlacement` ready first.
+    // Which request a report answers when the test names none, and whether it makes its
+    // placement ready (a "loaded").
+    enum class Answers { Load, LoadAndReady, Show };
     template <typename Listener>
-    std::pair<std::shared_ptr<Listener>, AdCallbackInfo> Take(std::shared_ptr<Listener> AdSdk::*slot, AdFormat format,
-                                                              Request request, bool loadReport,
-                                                              const std::string* readyPlacement = nullptr);
+    std::shared_ptr<Listener>& Slot();
+    // One report to the current listener of `report`'s format: the listener and the information
+    // are taken under the lock, the report is made outside it.
+    template <typename Listener, typename... Params, typename... Args>
+    void Report(Answers answers, Request request, void (Listener::*report)(Params...), const std::string& placementId,
+                const Args&... args);
     AdRequestId Load(AdFormat format, const char* operation, const std::string& placementId, const AdExtras& extras);
     AdRequestId Show(AdFormat format, const char* operation, const std::string& placementId);
     void AfterClose(AdFormat format, const std::string& placementId);

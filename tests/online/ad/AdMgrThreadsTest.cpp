@@ -43,8 +43,9 @@ TEST_F(AdMgrThreads, ABurstOfReportsFromWorkerThreadsReachesTheCallerOnceEachOnT
     StepReal(0.25f);
     Burst(4, 50, [this] { sdk->FireRewardedClosed(kReward, true); });
     StepReal(0.5f);
-    // Playback reports are not deduplicated before the close; each reached the caller per
-    // report, but only after the hop to the main thread, and the close ended them.
+    // Each kind of playback report reached the caller once, after the hop to the main thread,
+    // in the order of its delay, and the close ended them.
+    EXPECT_EQ(heard, (Strings{"loadSuccess", "showStart", "showEnd", "adReward", "adClose"}));
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.front(), "loadSuccess");
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "adClose"), 1);
