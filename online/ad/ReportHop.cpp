@@ -2,26 +2,17 @@
 
 #include "app/boot/AppBoot.h"
 #include "app/component/TimerComponent.h"
-#include "kernel/log/Log.h"
+#include "kernel/log/RunGuarded.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
 namespace Quillborne::AppComponent {
 
 void ReportHop::RunGuarded(const Action& action)
 {
-    if (!action) return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        Framework::Log::Error(std::string("AdMgr: an ad action threw: ") + e.what());
-    } catch (...) {
-        Framework::Log::Error("AdMgr: an ad action threw");
-    }
+    if (action) (void)Framework::RunGuarded(action, [] { return "AdMgr: an ad action"; });
 }
 
 void ReportHop::Post(Action action, float delay)
@@ -38,7 +29,7 @@ void ReportHop::Post(Action action, float delay)
     batch->actions.push_back(std::move(action));
     s_open.push_back({frame, delay, batch});
     // The real clock: a paused game (time scale 0) still gets its ad's reports.
-    (void)AppBoot::Timer->Post2Real(
+    const auto timer = AppBoot::Timer->Post2Real(
         [batch](int) {
             batch->posted = true;
             if (AppBoot::Updater == nullptr) return;
@@ -48,6 +39,8 @@ void ReportHop::Post(Action action, float delay)
             });
         },
         delay);
+    // Without a timer module nothing was posted: a later action must not join a batch that never runs.
+    if (timer == 0) s_open.pop_back();
 }
 
 }  // namespace Quillborne::AppComponent
