@@ -12,6 +12,7 @@
 #include "sim/SimSignature.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +72,22 @@ protected:
             Step(0);
         }
     }
+    // StepUntil with every frame settled first: on a loaded machine a reply may take longer
+    // than a frame's wait, and the game clock must not reach a time-out meanwhile.
+    bool StepSettledUntil(const std::function<bool()>& done, int maxFrames = 200, float dt = 0.125f)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            Settle();
+            if (HasFatalFailure()) return false;
+            Step(dt);
+        }
+        return done();
+    }
+    bool StepSettledUntilIdle()
+    {
+        return StepSettledUntil([] { return AppComponent::PellamMgr::Instance()->PendingRequestCount() == 0; });
+    }
     void StepSettled(float seconds, float dt = 0.125f)
     {
         for (float passed = 0; passed < seconds; passed += dt) {
@@ -123,8 +140,8 @@ TEST_P(PellamStartTest, BothItemsGoOutTenMillisecondsApartAndTheServerClientStar
     ASSERT_NE(HTTPNetMgr::Existing(), nullptr);
     EXPECT_NE(HTTPNetMgr::Existing()->_timerVersionCheck, 0);
 
-    ASSERT_TRUE(StepUntil([] { return App::NetData::Instance().IsLogin(); }, 200));
-    ASSERT_TRUE(StepUntilConfigIdle());
+    ASSERT_TRUE(StepSettledUntil([] { return App::NetData::Instance().IsLogin(); }));
+    ASSERT_TRUE(StepSettledUntilIdle());
     Step();
 
     for (const std::string_view item : {kAppStore, kFullModule}) {
@@ -236,7 +253,7 @@ TEST_F(PellamFlowTest, ASuccessWhoseDataLacksTheSwitchStoresZeroAndStillAnnounce
         App::NetData::Instance().SetIsOpenFullModule(kUntouched);
         Heard heard;
         LoadOnce(heard);
-        ASSERT_TRUE(StepUntilConfigIdle());
+        ASSERT_TRUE(StepSettledUntilIdle());
         Step();
         EXPECT_EQ(heard.successes, 1);
         EXPECT_TRUE(heard.fails.empty());
@@ -356,8 +373,8 @@ TEST_F(PellamFlowTest, NeitherTheSignNorTheSecretsReachTheLog)
 {
     sim->SetFault(std::string(kFullModule), Fault{FaultKind::Http500}, 0, 1);
     Config().InitPellamConfigs();
-    ASSERT_TRUE(StepUntil([] { return App::NetData::Instance().IsLogin(); }, 200));
-    ASSERT_TRUE(StepUntilConfigIdle());
+    ASSERT_TRUE(StepSettledUntil([] { return App::NetData::Instance().IsLogin(); }));
+    ASSERT_TRUE(StepSettledUntilIdle());
 
     const std::string sign = Sim::Md5UpperHex(std::string(kAppKey) + kRemoteConfigSign);
     const auto lines = log->Lines();
