@@ -12,10 +12,10 @@
 #include "sim/SimSignature.h"
 
 #include <gtest/gtest.h>
-#include <functional>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
