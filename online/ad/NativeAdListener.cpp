@@ -1,11 +1,11 @@
 #include "online/ad/NativeAdListener.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/boot/RunOnMainThread.h"
 #include "app/component/TimerComponent.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "online/ad/ReportHop.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/MainThread.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,14 +15,7 @@ namespace {
 
 // On the main thread at once; from another thread through the updater's locked queue first,
 // since the timers are main-thread only.
-void OnMain(std::function<void()> work)
-{
-    if (Engine::MainThread::IsCurrent()) {
-        work();
-    } else if (AppBoot::Updater != nullptr) {
-        AppBoot::Updater->ExecuteUpdateAction(std::move(work));
-    }
-}
+void OnMain(std::function<void()> work) { (void)RunOnMainThread(std::move(work), "AdMgr"); }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "online/ad/RewardedVideoListener.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/boot/RunOnMainThread.h"
 #include "kernel/log/Log.h"
-#include "kernel/updater/FrameUpdater.h"
 #include "online/ad/ReportHop.h"
 #include "platform/engine/MainThread.h"
 
@@ -63,15 +63,13 @@ void AdMgr::RewardedVideoListener::ExpectShow(Engine::AdRequestId id) { Add(m_sh
 
 void AdMgr::RewardedVideoListener::Receive(Report report, Engine::AdRequestId id, const std::string& code)
 {
+    // The timers are main-thread only: a report of another thread crosses over through the
+    // updater's locked queue first. The listener stays alive until the report has been handled.
     if (Engine::MainThread::IsCurrent()) {
         Handle(report, id, code);
         return;
     }
-    // The timers are main-thread only: the report crosses over through the updater's locked
-    // queue first. The listener stays alive until the report has been handled.
-    if (AppBoot::Updater == nullptr) return;
-    AppBoot::Updater->ExecuteUpdateAction(
-        [self = shared_from_this(), report, id, code] { self->Handle(report, id, code); });
+    (void)RunOnMainThread([self = shared_from_this(), report, id, code] { self->Handle(report, id, code); }, "AdMgr");
 }
 
 void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id, const std::string& code)

@@ -1,9 +1,9 @@
 #include "online/share/ShareMgr.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/boot/RunOnMainThread.h"
 #include "kernel/log/Log.h"
 #include "kernel/log/RunGuarded.h"
-#include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdk/social/SocialPolicy.h"
@@ -41,18 +41,11 @@ void LogResult(std::string_view kind, int reqID, ShareMgr::ResponseState state)
 void Deliver(Engine::ObjectHandle<ShareMgr> self, Handler handler, int reqID, ShareMgr::ResponseState state,
              ShareMgr::PlatformType platform, const ShareMgr::Table& result)
 {
-    if (Engine::MainThread::IsCurrent()) {
-        if (ShareMgr* manager = self.Get()) (manager->*handler)(reqID, state, platform, result);
-        return;
-    }
-    Framework::FrameUpdater* updater = AppBoot::Updater;
-    if (updater == nullptr) {
-        Log::Error("ShareMgr: a result came on another thread and no frame updater takes it to the main thread; it is dropped.");
-        return;
-    }
-    updater->ExecuteUpdateAction([self, handler, reqID, state, platform, result] {
-        if (ShareMgr* manager = self.Get()) (manager->*handler)(reqID, state, platform, result);
-    });
+    (void)RunOnMainThread(
+        [self, handler, reqID, state, platform, result] {
+            if (ShareMgr* manager = self.Get()) (manager->*handler)(reqID, state, platform, result);
+        },
+        "ShareMgr");
 }
 
 }  // namespace

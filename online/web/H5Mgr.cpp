@@ -1,13 +1,12 @@
 #include "online/web/H5Mgr.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/boot/RunOnMainThread.h"
 #include "app/window/XieyiWindow.h"
 #include "kernel/log/Log.h"
-#include "kernel/updater/FrameUpdater.h"
 #include "kernel/utility/Text.h"
 #include "online/net/HTTPNetMgr.h"
 #include "platform/device/DeviceApps.h"
-#include "platform/engine/MainThread.h"
 #include "platform/engine/MainThreadDelay.h"
 #include "platform/engine/Message.h"
 #include "platform/engine/Screen.h"
@@ -40,20 +39,8 @@ struct RankCommand {
 };
 constexpr std::array<RankCommand, 2> RankCommands{{{"share", "OnClickShare"}, {"nameok", "OnChangeName"}}};
 
-// Runs `action` on the main thread: at once when called there, else through the frame
-// updater's queue (the one entry other threads may use).
-void OnMainThread(std::function<void()> action)
-{
-    if (Engine::MainThread::IsCurrent()) {
-        action();
-        return;
-    }
-    if (Framework::FrameUpdater* updater = AppComponent::AppBoot::Updater) {
-        updater->ExecuteUpdateAction(std::move(action));
-        return;
-    }
-    Log::Error("H5Mgr: a web view event arrived off the main thread without a frame updater; it is dropped");
-}
+// The view may report from a thread of its own; H5Mgr acts on the main thread only.
+void OnMainThread(std::function<void()> action) { (void)AppComponent::RunOnMainThread(std::move(action), "H5Mgr"); }
 
 }  // namespace
 
