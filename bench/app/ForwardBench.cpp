@@ -68,15 +68,10 @@ void RunAlone(benchmark::State& state, const std::string& name, const std::strin
         state.SkipWithError("the component has no module even in a process of its own");
         return;
     }
-    double oursNs = -1, baselineNs = -1;
     const std::string head = what + ": ours %lf ns/call, module %lf";
-    for (const std::string& line : QuillBench::RunInOwnProcess(kAloneVariable, "^" + name + "/", what))
-        if (std::sscanf(line.c_str(), head.c_str(), &oursNs, &baselineNs) != 2) oursNs = -1;
-    for (auto _ : state) {
-    }
-    if (oursNs < 0) return state.SkipWithError("the run in a process of its own gave no figures");
-    SetFigures(state, oursNs, baselineNs);
-    state.SetLabel("run in a process of its own: a boot benchmark shut the framework down here");
+    QuillBench::ReportFromOwnProcess(state, kAloneVariable, name, what, head.c_str(),
+                                     "run in a process of its own: a boot benchmark shut the framework down here",
+                                     [&](double oursNs, double baselineNs) { SetFigures(state, oursNs, baselineNs); });
 }
 
 // Runs ours and the baseline in turns, each `rounds` calls, swapping which goes first;

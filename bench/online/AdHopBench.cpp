@@ -45,17 +45,10 @@ void Figures(benchmark::State& state, double oursNs, double straightNs)
 
 void BM_AdRewardedReportHop(benchmark::State& state)
 {
-    if (!QuillBench::InOwnProcess(kAloneVariable)) {
-        double ours = -1, straight = -1;
-        for (const std::string& line : QuillBench::RunInOwnProcess(kAloneVariable, "^BM_AdRewardedReportHop/", kPrefix))
-            if (std::sscanf(line.c_str(), kFormat, &ours, &straight) != 2) ours = -1;
-        for (auto _ : state) {
-        }
-        if (ours < 0) return state.SkipWithError("the run in a process of its own gave no figures");
-        Figures(state, ours, straight);
-        state.SetLabel("run in a process of its own: the app components are made once per process");
-        return;
-    }
+    if (!QuillBench::InOwnProcess(kAloneVariable))
+        return QuillBench::ReportFromOwnProcess(state, kAloneVariable, "BM_AdRewardedReportHop", kPrefix, kFormat,
+                                                "run in a process of its own: the app components are made once per process",
+                                                [&](double ours, double straight) { Figures(state, ours, straight); });
 
     Engine::Debug::SetConsoleEcho(false);
     QuillBench::BenchWorld world("ad-hop");

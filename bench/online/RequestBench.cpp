@@ -154,19 +154,13 @@ private:
     QuillBench::BenchWorld m_world;
 };
 
-// Runs the benchmark `name` alone in a fresh process of this binary and reads its figures from
-// the line that `format` (two numbers: ours, the baseline) matches; the line is printed as it came.
+// Runs the benchmark `name` alone in a fresh process of this binary: the app components are
+// made once per process.
 void RunAlone(benchmark::State& state, const std::string& name, const char* prefix, const char* format,
               const std::function<void(double, double)>& figures)
 {
-    double ours = -1, baseline = -1;
-    for (const std::string& line : QuillBench::RunInOwnProcess(kAloneVariable, "^" + name + "/", prefix))
-        if (std::sscanf(line.c_str(), format, &ours, &baseline) != 2) ours = -1;
-    for (auto _ : state) {
-    }
-    if (ours < 0) return state.SkipWithError("the run in a process of its own gave no figures");
-    figures(ours, baseline);
-    state.SetLabel("run in a process of its own: the app components are made once per process");
+    QuillBench::ReportFromOwnProcess(state, kAloneVariable, name, prefix, format,
+                                     "run in a process of its own: the app components are made once per process", figures);
 }
 
 // ---- Request build ----

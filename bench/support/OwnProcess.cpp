@@ -31,4 +31,17 @@ std::vector<std::string> RunInOwnProcess(const char* variable, const std::string
     return lines;
 }
 
+void ReportFromOwnProcess(benchmark::State& state, const char* variable, const std::string& name, std::string_view prefix,
+                          const char* format, const std::string& label, const std::function<void(double, double)>& figures)
+{
+    double ours = -1, baseline = -1;
+    for (const std::string& line : RunInOwnProcess(variable, "^" + name + "/", prefix))
+        if (std::sscanf(line.c_str(), format, &ours, &baseline) != 2) ours = -1;
+    for (auto _ : state) {
+    }
+    if (ours < 0) return state.SkipWithError("the run in a process of its own gave no figures");
+    figures(ours, baseline);
+    state.SetLabel(label);
+}
+
 }  // namespace QuillBench
