@@ -423,9 +423,6 @@ void PellamMgr::LoadPellam_IsOpenFullModule_Get() { ItemTable::Send<kIsOpenFullM
 void PellamMgr::OnRequest_APPSTORE_URL_CODE_Config(std::uint64_t id) { ItemTable::Complete<kAppStoreUrlCode>(*this, id); }
 void PellamMgr::OnRequest_IsOpenFullModule_Config(std::uint64_t id) { ItemTable::Complete<kIsOpenFullModule>(*this, id); }
 
-void PellamMgr::Reset_APPSTORE_URL_CODE_Timer() { ResetItemTimer(_timer_APPSTORE_URL_CODE); }
-void PellamMgr::Reset_IsOpenFullModule_Timer() { ResetItemTimer(_timer_IsOpenFullModule); }
-
 // ---- Hooks ----
 
 // The code's value is not kept: only the reply's status tells success from failure.
@@ -499,16 +496,6 @@ void PellamMgr::CancelRequestTimer(PendingRequest& pending, TimerId& itemTimer)
     // The item is idle again unless a newer request armed its own time-out.
     if (itemTimer == pending.timer) itemTimer = -1;
     pending.timer = -1;
-}
-
-void PellamMgr::ResetItemTimer(TimerId& timer)
-{
-    if (timer > 0) {
-        if (AppBoot::Timer != nullptr) (void)AppBoot::Timer->Cancel(timer);
-        for (const auto& pending : m_pending)
-            if (pending->timer == timer) pending->timer = -1;
-    }
-    timer = -1;
 }
 
 int PellamMgr::PendingRequestCount() const

@@ -131,9 +131,6 @@ private:
     // Completion handlers: the transfer of request `id` ended.
     void OnRequest_APPSTORE_URL_CODE_Config(std::uint64_t id);
     void OnRequest_IsOpenFullModule_Config(std::uint64_t id);
-    // Forget the item's newest time-out (that request keeps its own until it completes).
-    void Reset_APPSTORE_URL_CODE_Timer();
-    void Reset_IsOpenFullModule_Timer();
 
     // ---- Hooks: the item's effect on the application, run before the caller's action ----
     void On_APPSTORE_URL_CODE_Success(const Pellam_APPSTORE_URL_CODE& record);
@@ -156,7 +153,6 @@ private:
     void RemovePending(std::uint64_t id);
     // Takes back the request's own time-out; the item's field goes to -1 if it names that one.
     void CancelRequestTimer(PendingRequest& pending, TimerId& itemTimer);
-    void ResetItemTimer(TimerId& timer);
 
     std::vector<std::unique_ptr<PendingRequest>> m_pending;
     std::uint64_t m_nextRequestId = 1;
