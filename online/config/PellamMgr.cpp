@@ -65,11 +65,6 @@ void Guarded(std::string_view item, std::string_view what, F&& run)
                                 [&] { return "pellam " + std::string(item) + ": the " + std::string(what); });
 }
 
-bool IsReachable()
-{
-    return Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
-}
-
 // One row per item: its key, its record, where its pair and time-out live, its hooks and its
 // retry steps.
 template <class Record>
@@ -132,7 +127,7 @@ struct PellamMgr::ItemTable {
     static void FailFirst(M& self, Action onSuccess, FailAction onFail)
     {
         const auto& row = std::get<I>(rows);
-        if (!IsReachable()) {
+        if (!Engine::Application::IsInternetReachable()) {
             (self.*row.failFinal)();
             if (onFail) Guarded(row.key, "fail action", [&] { onFail(1); });
             return;
@@ -300,7 +295,7 @@ struct PellamMgr::ItemTable {
             return Reading::Nothing;
         }
         const long http = request->responseCode();
-        if (!((http >= 200 && http <= 299) || http == 304)) {
+        if (!Engine::WebRequest::IsSuccessCode(http)) {
             outcome = "ResponseFail (HTTP " + std::to_string(http) + ")";
             return Reading::ResponseFail;
         }

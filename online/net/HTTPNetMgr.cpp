@@ -470,7 +470,7 @@ struct HTTPNetMgr::FamilyTable {
             return Fail<I>(self, pending, HTTPMsgFailType::ResponseFail, "ResponseFail (reply over 1 MiB)");
         if (request.result() != Engine::WebRequestResult::Success && request.result() != Engine::WebRequestResult::ProtocolError)
             return Fail<I>(self, pending, HTTPMsgFailType::ResponseFail, "ResponseFail (no response)");
-        if (!((http >= 200 && http <= 299) || http == 304))
+        if (!Engine::WebRequest::IsSuccessCode(http))
             return Fail<I>(self, pending, HTTPMsgFailType::ResponseFail, "ResponseFail (HTTP " + std::to_string(http) + ")");
         const std::string body = pending.buffer != nullptr ? pending.buffer->text() : std::string();
         if (body.empty())

@@ -58,11 +58,6 @@ constexpr const char* CannotLoginContent = "请尝试重启。";
 constexpr const char* CannotLoginOk = "确定";
 constexpr const char* CannotLoginNo = "取消";
 
-bool IsReachable()
-{
-    return Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
-}
-
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
@@ -155,7 +150,7 @@ void HTTPNetMgr::Init()
 
 void HTTPNetMgr::OnFirstVersionCheckFail()
 {
-    if (!IsReachable()) return;
+    if (!Engine::Application::IsInternetReachable()) return;
     SendVersionCheckRequest(nullptr, [this] { On2ndVersionCheckFail(); });
 }
 
@@ -163,7 +158,7 @@ void HTTPNetMgr::On2ndVersionCheckFail() {}
 
 void HTTPNetMgr::OnUserFirstLoginFail()
 {
-    if (!IsReachable()) {
+    if (!Engine::Application::IsInternetReachable()) {
         CannotLogin();
         return;
     }

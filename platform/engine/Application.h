@@ -58,6 +58,8 @@ public:
     static std::string version();
 
     static NetworkReachability internetReachability();
+    // Reachable over carrier data or the local network.
+    static bool IsInternetReachable() { return internetReachability() != NetworkReachability::NotReachable; }
     static void SetInternetReachability(NetworkReachability reachability);
     static std::string systemLanguage();
     static void SetSystemLanguage(std::string language);

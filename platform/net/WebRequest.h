@@ -117,6 +117,8 @@ public:
     // The status of the final response; 0 before it (and for transfers without one).
     // file:// reads answer 200, 206 for a range, 416 for a range past the end.
     long responseCode() const;
+    // The status codes a reply is read on: 200 to 299, and 304.
+    static bool IsSuccessCode(long code) { return (code >= 200 && code <= 299) || code == 304; }
     // Empty unless the request failed: the status line for HTTP errors, else the cause.
     const std::string& error() const;
     const WebHeaders& responseHeaders() const;
