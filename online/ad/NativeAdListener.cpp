@@ -33,9 +33,10 @@ std::string AdMgr::NativeAdListener::DiagnosticLine(const std::string& report, c
 void AdMgr::NativeAdListener::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo&)
 {
     Engine::Debug::Log(DiagnosticLine("onNativeAdLoaded", placementId, nullptr));
-    OnMain([this] {
+    // The listener stays alive until the report has been handled on the main thread.
+    OnMain([self = shared_from_this()] {
         // The action of the moment the report came; a later load sets its own.
-        Action action = OnNativeAdLoad;
+        Action action = self->OnNativeAdLoad;
         if (!action || AppBoot::Timer == nullptr) return;
         (void)AppBoot::Timer->Post2Scale(
             [action = std::move(action)](int) {

@@ -6,11 +6,13 @@
 #include "online/ad/AdMgr.h"
 #include "platform/sdk/ads/NativeAdListener.h"
 
+#include <memory>
 #include <string>
 
 namespace Quillborne::AppComponent {
 
-class AdMgr::NativeAdListener final : public Engine::NativeAdListener {
+class AdMgr::NativeAdListener final : public Engine::NativeAdListener,
+                                       public std::enable_shared_from_this<AdMgr::NativeAdListener> {
 public:
     static constexpr float LoadedDelay = 0.1f;
 
