@@ -7,9 +7,11 @@
 #include "sim/SimFamilies.h"
 #include "sim/SimPages.h"
 #include "sim/SimPellam.h"
+#include "sim/SimPlay.h"
 #include "sim/SimReplies.h"
 #include "sim/SimScenario.h"
 #include "sim/SimSignature.h"
+#include "sim/SimWallet.h"
 
 #include <httplib.h>
 #include <openssl/pem.h>
@@ -194,6 +196,8 @@ struct GameServerSim::Impl {
         std::string realName;
         bool wechatBound = false;
         std::string wechatAccount, wechatNickName;
+        WalletState wallet;  // identity, messenger account, balance and orders (SimWallet)
+        PlayState play;      // ranks, task ids and finish counts (SimPlay)
     };
     // What one request will be answered with, decided under the lock.
     struct Plan {
@@ -203,11 +207,7 @@ struct GameServerSim::Impl {
         std::string body;
         std::string contentType = "application/json";
     };
-    struct Reply {
-        int status = 1000;
-        Json data;
-        std::string desc;
-    };
+    using Reply = SimReply;
 
     SimOptions options;
     mutable std::mutex mutex;
@@ -376,6 +376,10 @@ GameServerSim::Impl::Reply GameServerSim::Impl::Respond(const FamilySpec& family
     User* user = found == users.end() ? nullptr : &found->second;
     if (user != nullptr && openUid == user->openUid) user->confirmed = true;
     const std::string_view name = family.name;
+
+    const SimRequest request{family, params, body, options.desFieldKey, commit};
+    if (auto reply = RespondWallet(request, user != nullptr ? &user->wallet : nullptr)) return *reply;
+    if (auto reply = RespondPlay(request, user != nullptr ? &user->play : nullptr)) return *reply;
 
     if (name == "LoginVisitor") {
         User fresh;

@@ -20,6 +20,9 @@ struct SimOptions {
     // The remote configuration service's secret: its requests are signed with the MD5 of the
     // application key followed by it. Empty: every one of them fails the sign check.
     std::string remoteConfigSign;
+    // The 8-character key of the encrypted fields (identity numbers, touch records), shared with
+    // the client's "DesFieldKey". Empty: those fields are taken as they come, unchecked.
+    std::string desFieldKey;
 };
 
 enum class FaultKind {

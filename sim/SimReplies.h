@@ -5,11 +5,30 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace Quillborne::Sim {
 
 struct FamilySpec;
+
+// One answer of the simulator to a request that passed its checks: status, payload and desc.
+struct SimReply {
+    int status = 1000;
+    nlohmann::ordered_json data;
+    std::string desc;
+};
+
+// A checked request as the state of a family sees it. `commit` is false when the reply will
+// not reach the client (a fault drops it): nothing may change then.
+struct SimRequest {
+    const FamilySpec& family;
+    const std::map<std::string, std::string>& params;  // the decoded query
+    const nlohmann::ordered_json* body;                 // the parsed JSON body, or null
+    std::string_view desFieldKey;                       // the shared key of the encrypted fields
+    bool commit;
+};
 
 // What a reply knows of the user that sent the request (defaults when nobody is logged in).
 struct ReplyContext {

@@ -90,7 +90,7 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text)
 }
 
 bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, std::string& appSecret,
-                       std::string& error, std::string* remoteConfigSign)
+                       std::string& error, std::string* remoteConfigSign, std::string* desFieldKey)
 {
     std::string text;
     if (!ReadTextFile(file, text)) {
@@ -108,14 +108,17 @@ bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, s
         error = "build settings " + file.string() + " lack the texts AppKey and AppSecret";
         return false;
     }
-    if (remoteConfigSign != nullptr) {
-        const auto sign = root.find("RemoteConfigSign");
-        if (sign != root.end() && !sign->is_string()) {
-            error = "build settings " + file.string() + ": RemoteConfigSign is not a text";
+    const auto optionalText = [&](const char* name, std::string* out) {
+        if (out == nullptr) return true;
+        const auto value = root.find(name);
+        if (value != root.end() && !value->is_string()) {
+            error = "build settings " + file.string() + ": " + name + " is not a text";
             return false;
         }
-        *remoteConfigSign = sign != root.end() ? sign->get<std::string>() : std::string();
-    }
+        *out = value != root.end() ? value->get<std::string>() : std::string();
+        return true;
+    };
+    if (!optionalText("RemoteConfigSign", remoteConfigSign) || !optionalText("DesFieldKey", desFieldKey)) return false;
     appKey = key->get<std::string>();
     appSecret = secret->get<std::string>();
     return true;

@@ -28,9 +28,10 @@ bool ParseScenario(std::string_view text, std::vector<FaultRule>& rules, std::st
 // The whole of a file; false when it cannot be read.
 bool ReadTextFile(const std::filesystem::path& file, std::string& text);
 
-// AppKey and AppSecret of a build-settings file, and its RemoteConfigSign when `remoteConfigSign`
-// is given (left empty when the file has none; a value that is not a text is an error).
+// AppKey and AppSecret of a build-settings file, and its RemoteConfigSign and DesFieldKey when
+// asked for (left empty when the file has none; a value that is not a text is an error).
 bool ReadBuildSettings(const std::filesystem::path& file, std::string& appKey, std::string& appSecret,
-                       std::string& error, std::string* remoteConfigSign = nullptr);
+                       std::string& error, std::string* remoteConfigSign = nullptr,
+                       std::string* desFieldKey = nullptr);
 
 }  // namespace Quillborne::Sim

@@ -99,7 +99,8 @@ int main(int argc, char** argv)
             fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : QUILL_SIM_DEFAULT_SETTINGS;
     }
     std::string error;
-    if (!ReadBuildSettings(settings, options.appKey, options.appSecret, error, &options.remoteConfigSign))
+    if (!ReadBuildSettings(settings, options.appKey, options.appSecret, error, &options.remoteConfigSign,
+                           &options.desFieldKey))
         return Fail(error);
     if (certFile.empty() != keyFile.empty()) return Fail("--tls-cert and --tls-key go together");
     if (!certFile.empty() && (!ReadTextFile(certFile, options.certificatePem) || !ReadTextFile(keyFile, options.keyPem)))

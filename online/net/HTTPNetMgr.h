@@ -3,7 +3,8 @@
 // request, and one completion per request (its reply, its failure or its time-out). The families
 // are rows of one table driven by one template (HTTPNetMgr.cpp); the entries are in
 // HTTPNetMgrFamilies.cpp; the login and account families' hooks and the start-up are in
-// HTTPNetMgrLogin.cpp.
+// HTTPNetMgrLogin.cpp; the identity and withdrawal hooks in HTTPNetMgrWithdraw.cpp; the rank,
+// play, task-key, red-packet and ad-reward hooks in HTTPNetMgrPlay.cpp.
 //
 // One completion per request: each request copies the family's pair when it is sent and keeps
 // its own time-out, so a newer request of the family (or a follow-up sent with no actions) never
@@ -546,6 +547,10 @@ private:
     // DES of the text with the build's field key; "" for no text or an empty one.
     static std::string EncryptField(const std::optional<std::string>& text);
     const std::string& TrustedCertificates();
+
+    // ---- Helpers of the identity and withdrawal hooks (HTTPNetMgrWithdraw.cpp) ----
+
+    // ---- Helpers of the rank, play and red-packet hooks (HTTPNetMgrPlay.cpp) ----
 
     static inline int s_transferLimitSeconds = kTransferLimitSeconds;
 

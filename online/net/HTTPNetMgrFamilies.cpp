@@ -1,6 +1,7 @@
 // The public entries of the families: each stores its request fields and the caller's pair, then
-// sends; the custom fields each family adds to its signed query; and the hooks of the identity,
-// withdrawal, rank, play and red-packet families, which do nothing yet.
+// sends; and the custom fields each family adds to its signed query. The hooks of these families
+// are in HTTPNetMgrWithdraw.cpp (identity and withdrawal) and HTTPNetMgrPlay.cpp (rank, play,
+// task key, red packets and ad rewards).
 #include "online/net/HTTPNetMgr.h"
 
 #include "app/play/AppPlayMgr.h"
@@ -485,52 +486,5 @@ HTTPNetMgr::ParamMap& HTTPNetMgr::AddTaskRandomAdRewardCustomField(ParamMap& map
     AddAdRewardTexts(map, RandomAdRewardTexts(*this));
     return map;
 }
-
-// ---- Hooks that later work fills in ----
-
-void HTTPNetMgr::OnAccountBindIdCardSuccess(const AccountBindIdCardRoot& /*result*/) {}
-void HTTPNetMgr::OnAccountBindIdCardFail(HTTPMsgFailType /*failType*/, const std::string& /*msg*/) {}
-void HTTPNetMgr::OnUserIdCardAuthenticationSuccess(const UserIdCardAuthenticationRoot& /*result*/) {}
-void HTTPNetMgr::OnUserIdCardAuthenticationFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnWithdrawAccountBindWechatSuccess(const WithdrawAccountBindWechatRoot& /*result*/) {}
-void HTTPNetMgr::OnWithdrawAccountBindWechatFail(HTTPMsgFailType /*failType*/, const std::string& /*msg*/) {}
-void HTTPNetMgr::OnWithdrawAccountInfoSuccess(const WithdrawAccountInfoRoot& /*result*/) {}
-void HTTPNetMgr::OnWithdrawAccountInfoFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnWithdrawProductsSuccess(const WithdrawProductsRoot& /*result*/) {}
-void HTTPNetMgr::OnWithdrawProductsFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnWithdrawOrderPreCheckSuccess(const WithdrawOrderPreCheckRoot& /*result*/) {}
-void HTTPNetMgr::OnWithdrawOrderPreCheckFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnWithdrawOrderSuccess(const WithdrawOrderRoot& /*result*/) {}
-void HTTPNetMgr::OnWithdrawOrderFail(HTTPMsgFailType /*failType*/, const std::string& /*msg*/) {}
-void HTTPNetMgr::OnGameRankSuccess(const GameRankRoot& /*result*/) {}
-void HTTPNetMgr::OnGameRankFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGameRankUserSuccess(const GameRankUserRoot& /*result*/) {}
-void HTTPNetMgr::OnGameRankUserFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnTaskTaskKeySuccess(const TaskTaskKeyRoot& /*result*/) {}
-void HTTPNetMgr::OnTaskTaskKeyFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGamePlayStartSuccess(const GamePlayStartRoot& /*result*/) {}
-void HTTPNetMgr::OnGamePlayStartFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGamePlayEndSuccess(const GamePlayEndRoot& /*result*/) {}
-void HTTPNetMgr::OnGamePlayEndFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGameStartLevelPassPacketSuccess(const GamePlayStartRoot& /*result*/) {}
-void HTTPNetMgr::OnGameStartLevelPassPacketFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGameStartRandomPacketSuccess(const GamePlayStartRoot& /*result*/) {}
-void HTTPNetMgr::OnGameStartRandomPacketFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGameEndLevelPassPacketSuccess(const GamePlayEndRoot& /*result*/) {}
-void HTTPNetMgr::OnGameEndLevelPassPacketFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGameEndRandomPacketSuccess(const GamePlayEndRoot& /*result*/) {}
-void HTTPNetMgr::OnGameEndRandomPacketFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGetTaskIdLevelPassSuccess(const TaskTaskKeyRoot& /*result*/) {}
-void HTTPNetMgr::OnGetTaskIdLevelPassFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGetTaskIdRandomSuccess(const TaskTaskKeyRoot& /*result*/) {}
-void HTTPNetMgr::OnGetTaskIdRandomFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnGetTaskIdRandomDoubleSuccess(const TaskTaskKeyRoot& /*result*/) {}
-void HTTPNetMgr::OnGetTaskIdRandomDoubleFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnAdInspireCallbackSuccess(const AdInspireCallbackRoot& /*result*/) {}
-void HTTPNetMgr::OnAdInspireCallbackFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnTaskLevelPassAdRewardSuccess(const AdInspireCallbackRoot& /*result*/) {}
-void HTTPNetMgr::OnTaskLevelPassAdRewardFail(HTTPMsgFailType /*failType*/) {}
-void HTTPNetMgr::OnTaskRandomAdRewardSuccess(const AdInspireCallbackRoot& /*result*/) {}
-void HTTPNetMgr::OnTaskRandomAdRewardFail(HTTPMsgFailType /*failType*/) {}
 
 }  // namespace Quillborne::AppComponent

@@ -223,6 +223,7 @@ void SimTest::SetUp()
     options.appKey = kAppKey;
     options.appSecret = kAppSecret;
     options.remoteConfigSign = kRemoteConfigSign;
+    options.desFieldKey = kDesFieldKey;
     sim = std::make_unique<GameServerSim>(options);
     const int port = sim->Start();
     client = std::make_unique<httplib::Client>("127.0.0.1", port);

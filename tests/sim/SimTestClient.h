@@ -17,6 +17,7 @@ namespace Quillborne::Sim::Testing {
 
 inline constexpr const char* kAppKey = "12345678";
 inline constexpr const char* kAppSecret = "0123456789abcdef0123456789abcdef";
+inline constexpr const char* kDesFieldKey = "k7Qm2xWp";
 inline constexpr const char* kRemoteConfigSign = "abcdefghijklmnopqrst01";
 
 using Params = std::map<std::string, std::string>;

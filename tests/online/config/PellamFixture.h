@@ -31,6 +31,7 @@ protected:
         Sim::SimOptions options;
         options.appKey = kAppKey;
         options.appSecret = kAppSecret;
+        options.desFieldKey = kDesFieldKey;
         options.remoteConfigSign = kRemoteConfigSign;
         sim = std::make_unique<Sim::GameServerSim>(options);
         ASSERT_GT(sim->Start(), 0);

@@ -42,6 +42,7 @@ void LoginTest::SetUp()
     Sim::SimOptions options;
     options.appKey = kAppKey;
     options.appSecret = kAppSecret;
+    options.desFieldKey = kDesFieldKey;
     sim = std::make_unique<Sim::GameServerSim>(options);
     ASSERT_GT(sim->Start(), 0);
     UseServer(sim->BaseUrl());

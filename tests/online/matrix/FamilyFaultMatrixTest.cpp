@@ -166,6 +166,7 @@ protected:
         Sim::SimOptions options;
         options.appKey = kAppKey;
         options.appSecret = kAppSecret;
+        options.desFieldKey = kDesFieldKey;
         sim = std::make_unique<Sim::GameServerSim>(options);
         sim->Start();
         UseServer(sim->BaseUrl());

@@ -256,6 +256,7 @@ TEST_F(RequestTest, TheSimulatorFindsNoFaultInAnyFamilysRequest)
     Sim::SimOptions options;
     options.appKey = kAppKey;
     options.appSecret = kAppSecret;
+    options.desFieldKey = kDesFieldKey;
     Sim::GameServerSim sim(options);
     (void)sim.Start();
     UseServer(sim.BaseUrl());
