@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Quillborne::Sim {
 
@@ -15,9 +16,17 @@ struct FamilySpec;
 
 // One answer of the simulator to a request that passed its checks: status, payload and desc.
 struct SimReply {
-    int status = 1000;
+    // {status, data, desc} as before; a fourth text names the rule the request broke.
+    SimReply(int status = 1000, nlohmann::ordered_json data = {}, std::string desc = {}, std::string violation = {})
+        : status(status), data(std::move(data)), desc(std::move(desc)), violation(std::move(violation))
+    {
+    }
+
+    int status;
     nlohmann::ordered_json data;
     std::string desc;
+    // The rule the request broke, when the family's state finds one (journalled as a violation).
+    std::string violation;
 };
 
 // A checked request as the state of a family sees it. `commit` is false when the reply will
@@ -39,6 +48,8 @@ struct ReplyContext {
     std::string realName;
     bool wechatBound = false;
     std::string wechatAccount, wechatNickName;
+    std::string idCardMasked;  // the bound identity number with its middle hidden, or empty
+    std::string moneyBalance = "0.00", moneySpend = "0.00";  // the wallet's balance and payouts as money text
     std::int64_t now = 0;  // Unix seconds
     int rankScore = 0;     // the score of a rank upload
 };
@@ -54,8 +65,5 @@ nlohmann::ordered_json FailureData(const FamilySpec& family);
 // A reply the strict reader must refuse: a member of the wrong kind (the balance as a number
 // in user information, the status as a text elsewhere).
 std::string WrongKindReply(const FamilySpec& family, const ReplyContext& context);
-
-// The ids of the withdrawal products the default list offers.
-bool IsKnownProduct(std::int64_t id);
 
 }  // namespace Quillborne::Sim
