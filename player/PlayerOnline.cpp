@@ -24,9 +24,9 @@ using Framework::Utility::Text;
 
 namespace {
 
-// The login's follow-ups are posted 0.2 to 0.4 s after its success; a moment more for the
-// last reply.
-constexpr float kFollowUpsSeconds = 0.5f;
+// The login's follow-ups are posted 0.2 to 0.4 s after its success, and the payout account's
+// user information 0.1 s after that one's reply; a moment more for the last reply.
+constexpr float kFollowUpsSeconds = 0.75f;
 // Game time after Init by which the start's requests (with their one retry each) have ended.
 constexpr float kLoginLimitSeconds = 15.0f;
 constexpr std::string_view kClientLine = "http ";
