@@ -67,9 +67,11 @@ void AlternateStrictParse(benchmark::State& state, const char* what, const std::
     state.counters["strict_us"] = oursUs;
     state.counters["nlohmann_us"] = baseUs;
     state.counters["strict_vs_nlohmann"] = oursUs / baseUs;
-    // Google Benchmark runs a benchmark several times to size it: the first long run prints.
+    // Google Benchmark runs a benchmark several times to size it: the first run that measured
+    // a quarter of a second or more prints.
     static std::set<std::string> printed;
-    if (state.iterations() > 100 && printed.insert(what).second) {
+    const bool longEnough = totals.ours + totals.baseline >= std::chrono::milliseconds(250);
+    if (longEnough && printed.insert(what).second) {
         const bool met = oursUs < 1000 && oursUs <= 2 * baseUs;
         std::printf("ReplyReader %s (%zu bytes): %.2f us a parse, nlohmann::json::parse of the same text %.2f us, ratio %.2f "
                     "(target: under 1000 us and ratio at most 2.00, %s)\n",
