@@ -30,7 +30,8 @@
 // the actions are cleared once used, so a failure or a late report never reaches an earlier
 // caller and every report reaches its caller once. Every report is handed to the main thread
 // first; the banner's "loaded" then runs its action at once, the interstitial's and the native
-// ad's go through the report hop (0.2 s and 0.1 s). A show that has to load first shows when the
+// ad's go through the report hop (0.2 s and 0.1 s on the real clock, as the rewarded ones: an
+// interstitial shown over a paused game still closes). A show that has to load first shows when the
 // load comes back; when the SDK says "loaded" but still has nothing ready, the show loads again,
 // three loads at most, then gives up with one error (an interstitial's caller hears onAdError).
 //
@@ -41,7 +42,6 @@
 
 #include "kernel/singleton/Singleton.h"
 #include "online/ad/AdSlotEnum.h"
-
 #include "platform/engine/Math.h"
 #include "platform/sdk/ads/AdCallbackInfo.h"
 #include "platform/sdk/ads/NativeAdView.h"
