@@ -213,7 +213,7 @@ TEST_F(AdMgrNativeTest, TheLayoutFollowsTheScreenAndASmallScreenKeepsAFrameOfAtL
 
     struct Row {
         const char* name;
-        Engine::NativeAdElement AdMgrLayout;
+        Engine::NativeAdElement got;
         Engine::NativeAdElement expected;
     };
     const Engine::NativeAdLayout l = AdMgr::NativeAdLayoutFor(1080, 1920);
@@ -229,7 +229,7 @@ TEST_F(AdMgrNativeTest, TheLayoutFollowsTheScreenAndASmallScreenKeepsAFrameOfAtL
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Engine::NativeAdElement& got = row.AdMgrLayout;
+        const Engine::NativeAdElement& got = row.got;
         const Engine::NativeAdElement& want = row.expected;
         EXPECT_EQ(got.x, want.x);
         EXPECT_EQ(got.y, want.y);
