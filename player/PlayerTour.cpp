@@ -44,6 +44,10 @@ constexpr float kStepLimitSeconds = 7.0f;
 constexpr float kPostMargin = 0.1f;
 constexpr float kLoopbackReply = 0.15f;
 constexpr float Settle(float lastPost, int chained = 0) { return lastPost + chained * kLoopbackReply + kPostMargin; }
+// A step whose follow-ups neither share a family with a later step nor change what the tour
+// prints goes on at once; they run beside the next steps. Before the journal is read the last of
+// them (0.5 s after its reply) has to have been sent and answered.
+constexpr float kLastFollowUps = Settle(0.5f);
 
 // The made-up messenger account and identity of the tour; none of it is ever printed.
 constexpr std::string_view kAccessToken = "tour-access-token-7f3a";
@@ -161,39 +165,45 @@ void PlayerTour::PrintCompletions()
 void PlayerTour::RunSteps()
 {
     const float now = Engine::Time::time();
-    switch (m_stepState) {
-    case StepState::Idle:
-        if (m_next >= m_steps.size()) {
+    // As far as this frame allows: a step that ends may be followed by the next in the same frame.
+    for (;;) {
+        switch (m_stepState) {
+        case StepState::Idle:
+            if (m_next < m_steps.size()) {
+                SendStep();
+                if (m_stepState == StepState::Sent && !m_actionOk.has_value()) return;
+                continue;
+            }
+            // The last follow-ups belong in the journal too.
+            if (now - m_endTime < kLastFollowUps || PendingRequests() != 0) return;
             ReadJournal();
             return;
-        }
-        SendStep();
-        return;
-    case StepState::Sent:
-        if (StepEnded()) {
+        case StepState::Sent:
+            if (StepEnded()) {
+                const Step& step = m_steps[m_next];
+                if (step.takesActions && !m_actionOk.has_value()) Say(step.family + " answered without running a caller action");
+            } else if (now - m_sentTime > kStepLimitSeconds) {
+                Say(Text::Format("{0}: no caller action within {1} s of game time", m_steps[m_next].family,
+                                 kStepLimitSeconds));
+            } else {
+                return;
+            }
+            m_stepState = StepState::Settling;
+            m_endTime = now;
+            continue;
+        case StepState::Settling: {
             const Step& step = m_steps[m_next];
-            if (step.takesActions && !m_actionOk)
-                Say(step.family + " answered without running a caller action");
-        } else if (now - m_sentTime > kStepLimitSeconds) {
-            Say(Text::Format("{0}: no caller action within {1} s of game time", m_steps[m_next].family, kStepLimitSeconds));
-        } else {
-            return;
+            if (step.settleSeconds > 0 && (now - m_endTime < step.settleSeconds || PendingRequests() != 0)) return;
+            m_stepState = StepState::Idle;
+            ++m_next;
+            try {
+                if (step.after) step.after();
+            } catch (const std::exception& e) {
+                Say(step.family + ": its state could not be read: " + e.what());
+            }
+            continue;
         }
-        m_stepState = StepState::Settling;
-        m_endTime = now;
-        return;
-    case StepState::Settling: {
-        const Step& step = m_steps[m_next];
-        if (now - m_endTime < step.settleSeconds || PendingRequests() != 0) return;
-        m_stepState = StepState::Idle;
-        ++m_next;
-        try {
-            if (step.after) step.after();
-        } catch (const std::exception& e) {
-            Say(step.family + ": its state could not be read: " + e.what());
         }
-        return;
-    }
     }
 }
 
@@ -256,7 +266,7 @@ std::vector<PlayerTour::Step> PlayerTour::Roads()
                      }});
     steps.push_back({"WithdrawAccountInfo", nullptr,
                      [client](Action ok, Action fail) { client()->SendWithdrawAccountInfoRequest(std::move(ok), std::move(fail)); },
-                     true, Settle(0.1f), nullptr});
+                     true, 0, nullptr});
     steps.push_back({"WithdrawProducts", nullptr,
                      [client](Action ok, Action fail) {
                          client()->SendWithdrawProductsRequest(std::move(ok), std::move(fail), HTTPNetMgr::ProductType::wechat);
@@ -299,9 +309,8 @@ std::vector<PlayerTour::Step> PlayerTour::Roads()
                          client()->SendAccountBindIdCardRequest(std::string(kRealName), std::string(kIdNumber), std::move(ok),
                                                                 std::move(fail));
                      },
-                     // the verification 0.1 s later; once verified, the account 0.1 s and the
-                     // products 0.2 s later, the user information 0.1 s after the products reply
-                     true, Settle(0.1f + 0.2f + 0.1f, 2), [&net] { Say(Text::Format("IsBindIdCard {0}", net.IsBindIdCard())); }});
+                     // the verification 0.1 s later (its own follow-ups run beside the next steps)
+                     true, Settle(0.1f), [&net] { Say(Text::Format("IsBindIdCard {0}", net.IsBindIdCard())); }});
 
     // ---- Level-pass red packet: task id, start, two touches, end ----
     steps.push_back({"GetTaskIdLevelPass", nullptr,
@@ -345,7 +354,7 @@ std::vector<PlayerTour::Step> PlayerTour::Roads()
                      [client](Action ok, Action fail) {
                          client()->SendGameEndLevelPassPacketRequest(std::move(ok), std::move(fail));
                      },
-                     true, Settle(0.5f), nullptr});
+                     true, 0, nullptr});
 
     // ---- Random red packet, its doubled task and the ad rewards ----
     steps.push_back({"GetTaskIdRandom", nullptr,
@@ -358,7 +367,7 @@ std::vector<PlayerTour::Step> PlayerTour::Roads()
                      true, 0, [&net] { Say("RandomPacketTaskId " + OrUnset(net.RandomPacketTaskId())); }});
     steps.push_back({"GameEndRandomPacket", nullptr,
                      [client](Action ok, Action fail) { client()->SendGameEndRandomPacketRequest(std::move(ok), std::move(fail)); },
-                     true, Settle(0.5f), nullptr});
+                     true, 0, nullptr});
     steps.push_back({"GetTaskIdRandomDouble",
                      [&net] {
                          net.SetRewardAdStartTimeStamp(StampBefore(kAdMilliseconds));
@@ -370,12 +379,12 @@ std::vector<PlayerTour::Step> PlayerTour::Roads()
                      true, 0, [&net] { Say("RandomDoublePacketTaskId " + OrUnset(net.RandomDoublePacketTaskId())); }});
     steps.push_back({"TaskRandomAdReward", nullptr,
                      [client](Action ok, Action fail) { client()->SendTaskRandomAdRewardRequest(std::move(ok), std::move(fail)); },
-                     true, Settle(0.5f), nullptr});
+                     true, 0, nullptr});
     steps.push_back({"TaskLevelPassAdReward", nullptr,
                      [client](Action ok, Action fail) {
                          client()->SendTaskLevelPassAdRewardRequest(std::move(ok), std::move(fail));
                      },
-                     true, Settle(0.5f), nullptr});
+                     true, 0, nullptr});
 
     // ---- Rank: the start of a game, two uploads without actions, the user's rank ----
     steps.push_back({"GameRank",
