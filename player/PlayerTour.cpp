@@ -69,8 +69,8 @@ constexpr std::array<std::string_view, 5> kRankNodes = {"USERRANKINFO_USERNAME",
 
 void Say(const std::string& line) { PlayerDemo::Report("tour: " + line); }
 
-// A vector as the touch records travel: each float in its shortest general form of at most
-// seven significant digits, joined with ";".
+// A vector as the touch records travel: each float in the general form with at most seven
+// significant digits (%.7G; the player never changes the C locale), joined with ";".
 std::string TouchText(const Engine::Vector3& v)
 {
     std::array<char, 64> text{};
@@ -95,6 +95,17 @@ std::string StampBefore(std::int64_t back)
     const auto [end, error] = std::from_chars(now.data(), now.data() + now.size(), stamp);
     if (error != std::errc() || end != now.data() + now.size()) return now;
     return std::to_string(stamp - back);
+}
+
+// The product the tour orders: the first buyable one, else the first listed (which the server
+// will refuse), else none.
+const App::NetData::WithdrawProductsData* ProductToCheck(const App::NetData& net)
+{
+    const auto& products = net.ProductList();
+    if (products == nullptr || products->empty()) return nullptr;
+    for (const auto& product : *products)
+        if (product.can_buy) return &product;
+    return &products->front();
 }
 
 int PendingRequests()
@@ -275,25 +286,16 @@ std::vector<PlayerTour::Step> PlayerTour::Roads()
     steps.push_back({"WithdrawOrderPreCheck",
                      [&net] {
                          const auto& products = net.ProductList();
-                         const std::size_t count = products ? products->size() : 0;
-                         std::string buyable = "none";
-                         if (products)
-                             for (const auto& product : *products)
-                                 if (product.can_buy) {
-                                     buyable = std::to_string(product.id) + " (" + product.actual_price.value_or("?") + ")";
-                                     break;
-                                 }
-                         Say(Text::Format("{0} products, the first buyable {1}", count, buyable));
+                         const App::NetData::WithdrawProductsData* product = ProductToCheck(net);
+                         Say(Text::Format("{0} products, {1}", products ? products->size() : 0,
+                                          product == nullptr ? std::string("none to check")
+                                          : Text::Format("checking {0} {1} ({2}buyable)", product->id,
+                                                         product->actual_price.value_or("?"), product->can_buy ? "" : "not ")));
                      },
                      [client, &net](Action ok, Action fail) {
-                         std::int64_t id = 0;
-                         if (const auto& products = net.ProductList())
-                             for (const auto& product : *products)
-                                 if (product.can_buy) {
-                                     id = product.id;
-                                     break;
-                                 }
-                         client()->SendWithdrawOrderPreCheckRequest(id, std::move(ok), std::move(fail));
+                         const App::NetData::WithdrawProductsData* product = ProductToCheck(net);
+                         client()->SendWithdrawOrderPreCheckRequest(product != nullptr ? product->id : 0, std::move(ok),
+                                                                    std::move(fail));
                      },
                      true, Settle(0.2f),
                      [this] {
