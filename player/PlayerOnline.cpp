@@ -90,6 +90,7 @@ void PlayerOnline::Awake()
     s_active = true;
     s_settled = false;
     s_loggedIn = false;
+    s_journalRequests = 0;
     std::lock_guard lock(s_completionsLock);
     s_completions.clear();
     s_configCompletions.clear();
@@ -208,6 +209,7 @@ void PlayerOnline::ReportJournal(const Engine::WebRequest& request)
         PlayerDemo::Report("simulator journal: unreadable (HTTP " + std::to_string(request.responseCode()) + ")");
         return;
     }
+    s_journalRequests = journal.size();
     int violations = 0;
     std::string reasons;
     for (const nlohmann::json& entry : journal) {

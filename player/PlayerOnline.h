@@ -37,6 +37,8 @@ public:
     static bool IsClientLine(std::string_view line);
     // Keeps the family (or item) and outcome of a completion line for the summaries.
     static void NoteClientLine(std::string_view line);
+    // How many requests the simulator's journal held when the login's verdict was printed.
+    static std::size_t JournalRequests() { return s_journalRequests; }
     // The game-server client's completions noted so far, from the `from`-th on (in the order logged).
     static std::vector<Completion> ClientCompletions(std::size_t from = 0);
 
@@ -58,6 +60,7 @@ private:
     static inline bool s_active = false;
     static inline bool s_settled = false;
     static inline bool s_loggedIn = false;
+    static inline std::size_t s_journalRequests = 0;
     static inline std::vector<Completion> s_completions;
     static inline std::vector<Completion> s_configCompletions;
 

@@ -167,6 +167,7 @@ void PlayerTour::PrintCompletions()
     m_printed += fresh.size();
     for (const PlayerOnline::Completion& c : fresh) {
         Say(c.family + " " + c.outcome);
+        m_completions.push_back(c);
         if (m_stage == Stage::Running && m_stepState == StepState::Sent && m_next < m_steps.size() &&
             c.family == m_steps[m_next].family)
             m_familyCompleted = true;
@@ -459,6 +460,25 @@ void PlayerTour::ReportJournal(const Engine::WebRequest& request)
     }
     Say(Text::Format("journal {0} requests, {1} violations", journal.size(), violations.size()));
     for (const std::string& violation : violations) Say("violation " + violation);
+
+    // The tour's requests in the order the simulator received them, each beside the outcome the
+    // client logged: the k-th entry of a family goes with the k-th completion of that family.
+    std::vector<bool> matched(m_completions.size(), false);
+    for (std::size_t i = PlayerOnline::JournalRequests(); i < journal.size(); ++i) {
+        const nlohmann::json& entry = journal[i];
+        if (!entry.is_object()) continue;
+        const std::string family = entry.value("family", std::string("?"));
+        std::string outcome = "no completion logged";
+        for (std::size_t c = 0; c < m_completions.size(); ++c)
+            if (!matched[c] && m_completions[c].family == family) {
+                matched[c] = true;
+                outcome = m_completions[c].outcome;
+                break;
+            }
+        Say(Text::Format("{0} {1}, verdict {2}", family, outcome, entry.value("verdict", std::string("?"))));
+    }
+    for (std::size_t c = 0; c < m_completions.size(); ++c)
+        if (!matched[c]) Say(m_completions[c].family + " " + m_completions[c].outcome + ", verdict: not in the journal");
 
     // The simulator keeps the touch texts it decrypted in the entry's parameters.
     const auto decrypted = [&](const char* key) -> std::optional<std::string> {

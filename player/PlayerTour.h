@@ -4,13 +4,14 @@
 // other (each next step from the previous step's caller action, once the hooks' follow-ups
 // have ended), and prints each completion the client logs as "tour: {Family} {outcome}" with
 // what the step changed in the online state. After the last step it reads the simulator's
-// journal once more and prints its count, each violation, and the touch texts the simulator
-// decrypted from the level-pass end beside the recorded sums plus one. The demo waits until it
-// is done.
+// journal once more and prints its count, each violation, each request of the tour with its
+// outcome and the journal's verdict, and the touch texts the simulator decrypted from the
+// level-pass end beside the recorded sums plus one. The demo waits until it is done.
 #pragma once
 
 #include "platform/engine/Component.h"
 #include "platform/net/WebRequest.h"
+#include "player/PlayerOnline.h"
 
 #include <cstddef>
 #include <functional>
@@ -67,8 +68,10 @@ private:
     StepState m_stepState = StepState::Idle;
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
-    // Completions of the client already printed (an index into the online part's list).
+    // Completions of the client already printed (an index into the online part's list), and
+    // those of the tour, for the journal's verdicts.
     std::size_t m_printed = 0;
+    std::vector<PlayerOnline::Completion> m_completions;
     // The step's own completion has been logged (the first of its family after it was sent).
     bool m_familyCompleted = false;
     // Set by the caller actions of the current step; the step number guards against late ones.
