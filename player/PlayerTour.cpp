@@ -347,17 +347,26 @@ std::vector<PlayerTour::Step> PlayerTour::Roads()
                          const Engine::Vector3 screen = play.RecordedTapPosition();
                          const Engine::Vector3 gyroscope = play.RecordedTLYPosition();
                          const Engine::Vector3 one{1, 1, 1};
+                         m_screen = TouchText(screen);
+                         m_gyroscope = TouchText(gyroscope);
                          m_screenPlusOne = TouchText(screen + one);
                          m_gyroscopePlusOne = TouchText(gyroscope + one);
                          net.SetLevelStartTimeStamp(StampBefore(kLevelMilliseconds));
                          Say(Text::Format("{0} touches recorded: screen {1}, gyroscope {2}; level started {3} s ago",
-                                          play.RecordedCount(), TouchText(screen), TouchText(gyroscope),
-                                          kLevelMilliseconds / 1000));
+                                          play.RecordedCount(), m_screen, m_gyroscope, kLevelMilliseconds / 1000));
                      },
                      [client](Action ok, Action fail) {
                          client()->SendGameEndLevelPassPacketRequest(std::move(ok), std::move(fail));
                      },
-                     true, 0, nullptr});
+                     true, 0,
+                     [this] {
+                         // The end sends the sums plus one; the play manager's own stay as recorded.
+                         const App::AppPlayMgr& play = App::AppPlayMgr::Instance();
+                         const std::string screen = TouchText(play.RecordedTapPosition());
+                         const std::string gyroscope = TouchText(play.RecordedTLYPosition());
+                         Say(Text::Format("recorded sums after the level-pass end: screen {0}, gyroscope {1}: {2}", screen,
+                                          gyroscope, screen == m_screen && gyroscope == m_gyroscope ? "unchanged" : "changed"));
+                     }});
 
     // ---- Random red packet, its doubled task and the ad rewards ----
     steps.push_back({"GetTaskIdRandom", nullptr,
@@ -451,12 +460,10 @@ void PlayerTour::ReportJournal(const Engine::WebRequest& request)
         return;
     }
     std::vector<std::string> violations;
-    const nlohmann::json* levelPassEnd = nullptr;
     for (const nlohmann::json& entry : journal) {
         if (!entry.is_object()) continue;
         const std::string family = entry.value("family", std::string("?"));
         if (entry.value("violation", false)) violations.push_back(family + ": " + entry.value("verdict", std::string("?")));
-        if (family == "GameEndLevelPassPacket") levelPassEnd = &entry;
     }
     Say(Text::Format("journal {0} requests, {1} violations", journal.size(), violations.size()));
     for (const std::string& violation : violations) Say("violation " + violation);
@@ -480,25 +487,35 @@ void PlayerTour::ReportJournal(const Engine::WebRequest& request)
     for (std::size_t c = 0; c < m_completions.size(); ++c)
         if (!matched[c]) Say(m_completions[c].family + " " + m_completions[c].outcome + ", verdict: not in the journal");
 
-    // The simulator keeps the touch texts it decrypted in the entry's parameters.
-    const auto decrypted = [&](const char* key) -> std::optional<std::string> {
-        if (levelPassEnd == nullptr) return std::nullopt;
-        const auto params = levelPassEnd->find("params");
-        if (params == levelPassEnd->end() || !params->is_object()) return std::nullopt;
+    ReportTouches(journal, "GameEndLevelPassPacket", "level-pass end", "recorded sums plus one", m_screenPlusOne,
+                  m_gyroscopePlusOne);
+    ReportTouches(journal, "GameEndRandomPacket", "random end", "recorded sums", m_screen, m_gyroscope);
+}
+
+// The touch texts the simulator decrypted from the last entry of `family` (it keeps them in the
+// entry's parameters) beside the ones the tour expects.
+void PlayerTour::ReportTouches(const nlohmann::json& journal, const char* family, const char* what, const char* expected,
+                               const std::string& screen, const std::string& gyroscope)
+{
+    const nlohmann::json* end = nullptr;
+    for (const nlohmann::json& entry : journal)
+        if (entry.is_object() && entry.value("family", std::string()) == family) end = &entry;
+    if (end == nullptr) {
+        Say(std::string(what) + " not in the journal");
+        return;
+    }
+    const auto decrypted = [end](const char* key) -> std::optional<std::string> {
+        const auto params = end->find("params");
+        if (params == end->end() || !params->is_object()) return std::nullopt;
         const auto text = params->find(key);
         if (text == params->end() || !text->is_string()) return std::nullopt;
         return text->get<std::string>();
     };
-    const std::optional<std::string> screen = decrypted("touch_screen");
-    const std::optional<std::string> gyroscope = decrypted("touch_gyroscope");
-    if (levelPassEnd == nullptr) {
-        Say("level-pass end not in the journal");
-        return;
-    }
-    const bool equal = screen == m_screenPlusOne && gyroscope == m_gyroscopePlusOne;
-    Say(Text::Format("level-pass end touch texts: simulator {0} and {1}, recorded sums plus one {2} and {3}: {4}",
-                     screen.value_or("not recorded"), gyroscope.value_or("not recorded"), m_screenPlusOne,
-                     m_gyroscopePlusOne, equal ? "equal" : "different"));
+    const std::optional<std::string> sentScreen = decrypted("touch_screen");
+    const std::optional<std::string> sentGyroscope = decrypted("touch_gyroscope");
+    const bool equal = sentScreen == screen && sentGyroscope == gyroscope;
+    Say(Text::Format("{0} touch texts: simulator {1} and {2}, {3} {4} and {5}: {6}", what, sentScreen.value_or("not recorded"),
+                     sentGyroscope.value_or("not recorded"), expected, screen, gyroscope, equal ? "equal" : "different"));
 }
 
 }  // namespace Quillborne::Player

@@ -6,12 +6,15 @@
 // what the step changed in the online state. After the last step it reads the simulator's
 // journal once more and prints its count, each violation, each request of the tour with its
 // outcome and the journal's verdict, and the touch texts the simulator decrypted from the
-// level-pass end beside the recorded sums plus one. The demo waits until it is done.
+// level-pass end beside the recorded sums plus one (and from the random end beside the sums
+// themselves). The demo waits until it is done.
 #pragma once
 
 #include "platform/engine/Component.h"
 #include "platform/net/WebRequest.h"
 #include "player/PlayerOnline.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <functional>
@@ -60,6 +63,8 @@ private:
     bool StepEnded() const;
     void ReadJournal();
     void ReportJournal(const Engine::WebRequest& request);
+    static void ReportTouches(const nlohmann::json& journal, const char* family, const char* what, const char* expected,
+                              const std::string& screen, const std::string& gyroscope);
 
     static inline bool s_active = false;
     static inline bool s_settled = false;
@@ -79,7 +84,9 @@ private:
     float m_sentTime = 0;
     float m_endTime = 0;
     std::string m_balanceBefore;
-    // The recorded touch sums plus one, as the level-pass end sends them.
+    // The recorded touch sums as the random end sends them, and plus one as the level-pass end does.
+    std::string m_screen;
+    std::string m_gyroscope;
     std::string m_screenPlusOne;
     std::string m_gyroscopePlusOne;
     std::unique_ptr<Engine::WebRequest> m_journal;
