@@ -47,7 +47,9 @@ private:
         // Sends the request; the actions are null for an entry that takes none.
         std::function<void(Action onsuccess, Action onfail)> send;
         bool takesActions = true;
-        // Game time the success hook's follow-ups may take after the step ended.
+        // Game time after the step ended until its hook's last follow-up has been sent; the next
+        // step waits that long and until nothing is pending. 0: it starts at once, and the
+        // follow-ups run beside it.
         float settleSeconds = 0;
         // A line once the follow-ups have ended: what the step changed.
         std::function<void()> after;
