@@ -1,19 +1,10 @@
 #include "online/ad/InterstitalCallback.h"
 
-#include "app/boot/RunOnMainThread.h"
 #include "online/ad/ReportHop.h"
 
 #include <utility>
 
 namespace Quillborne::AppComponent {
-
-namespace {
-
-// On the main thread at once; from another thread through the updater's locked queue first,
-// since the report hop's timers are main-thread only.
-void OnMain(std::function<void()> work) { (void)RunOnMainThread(std::move(work), "AdMgr"); }
-
-}  // namespace
 
 void AdMgr::InterstitalCallback::ExpectLoad(Engine::AdRequestId id, Action loadError)
 {
@@ -48,7 +39,7 @@ AdMgr::Action AdMgr::InterstitalCallback::Take(Report report, Engine::AdRequestI
 
 void AdMgr::InterstitalCallback::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    OnMain([self = shared_from_this(), placementId, id = info.requestId] {
+    ReportHop::OnMain([self = shared_from_this(), placementId, id = info.requestId] {
         // The line comes with the hand-over, the action (if this load has a caller) after it.
         ReportHop::Post(
             [placementId, action = self->Take(Report::Loaded, id)] {
@@ -63,12 +54,13 @@ void AdMgr::InterstitalCallback::OnLoadFailed(const std::string& placementId, co
                                               const std::string& message, const Engine::AdCallbackInfo& info)
 {
     WriteDiagnostic("onInterstitialAdLoadFail", placementId, nullptr, &code, &message);
-    OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(Report::LoadFailed, id), ReportDelay); });
+    ReportHop::OnMain(
+        [self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(Report::LoadFailed, id), ReportDelay); });
 }
 
 void AdMgr::InterstitalCallback::OnClosed(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    OnMain([self = shared_from_this(), placementId, info] {
+    ReportHop::OnMain([self = shared_from_this(), placementId, info] {
         ReportHop::Post(
             [placementId, info, action = self->Take(Report::Closed, info.requestId)] {
                 WriteDiagnostic("onInterstitialAdClose", placementId, &info);
@@ -93,7 +85,8 @@ void AdMgr::InterstitalCallback::OnShowFailed(const std::string& placementId, co
 {
     WriteDiagnostic("onInterstitialAdFailedToShow", placementId, &info, &code, &message);
     // The show will never close: its caller hears the failure instead.
-    OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(Report::ShowFailed, id), ReportDelay); });
+    ReportHop::OnMain(
+        [self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(Report::ShowFailed, id), ReportDelay); });
 }
 
 void AdMgr::InterstitalCallback::OnVideoStarted(const std::string& placementId, const Engine::AdCallbackInfo& info)
