@@ -35,11 +35,7 @@ void AdMgr::NativeAdListener::OnCloseButtonClicked(const std::string& placementI
     WriteDiagnostic("onNativeAdCloseButtonClicked", placementId, &info);
     ReportHop::OnMain([self = shared_from_this(), placementId] {
         Engine::Debug::Log("Developer CleanNativeView " + placementId);
-        // Nothing rendered yet (or cleaned already): nothing to clean.
-        if (_nativeAdView != nullptr) {
-            if (auto sdk = Engine::AdSdk::Current()) sdk->CleanNativeView(placementId, _nativeAdView);
-            _nativeAdView = nullptr;
-        }
+        CleanNativeAdView(Engine::AdSdk::Current().get(), placementId);
         ReportHop::Post(self->OnNativeAdClose, CloseDelay);
     });
 }
