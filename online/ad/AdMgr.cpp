@@ -74,11 +74,8 @@ std::uint32_t ChannelByte(float channel)
 {
     if (!(channel > 0.0f)) return 0;  // also NaN
     if (channel >= 1.0f) return 255;
-    const double scaled = static_cast<double>(channel) * 255.0;
-    double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    return static_cast<std::uint32_t>(whole);
+    // The default rounding mode takes halves to the even neighbour.
+    return static_cast<std::uint32_t>(std::nearbyint(static_cast<double>(channel) * 255.0));
 }
 
 Engine::NativeAdElement Element(int x, int y, int width, int height, const char* background, const char* text, int textSize,
