@@ -74,11 +74,8 @@ std::uint32_t ChannelByte(float channel)
 {
     if (!(channel > 0.0f)) return 0;  // also NaN
     if (channel >= 1.0f) return 255;
-    const double scaled = static_cast<double>(channel) * 255.0;
-    double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    return static_cast<std::uint32_t>(whole);
+    // The default rounding mode takes halves to the even neighbour.
+    return static_cast<std::uint32_t>(std::nearbyint(static_cast<double>(channel) * 255.0));
 }
 
 Engine::NativeAdElement Element(int x, int y, int width, int height, const char* background, const char* text, int textSize,
@@ -467,10 +464,16 @@ void AdMgr::ShowNativeTry(AdSlotEnum adSlot, int loadsMade)
     }
     NativePlayerAdState = AdState::Show;
     // A view still on screen from an earlier show is cleaned before the new one takes its place.
-    if (_nativeAdView != nullptr) sdk->CleanNativeView(placement, std::exchange(_nativeAdView, nullptr));
+    CleanNativeAdView(sdk.get(), placement);
     _nativeAdView = sdk->CreateNativeView(NativeAdLayoutFor(Engine::Screen::width(), Engine::Screen::height()));
     Engine::Debug::Log("Developer RenderNative " + placement);
     sdk->RenderNative(placement, _nativeAdView);
+}
+
+void AdMgr::CleanNativeAdView(Engine::AdSdk* sdk, const std::string& placementId)
+{
+    const std::shared_ptr<Engine::NativeAdView> view = std::exchange(_nativeAdView, nullptr);
+    if (view != nullptr && sdk != nullptr) sdk->CleanNativeView(placementId, view);
 }
 
 void AdMgr::RemoveNativeAd(AdSlotEnum adSlot)
@@ -478,8 +481,7 @@ void AdMgr::RemoveNativeAd(AdSlotEnum adSlot)
     NativePlayerAdState = AdState::Release;
     if (const std::optional<Target> target = TargetOf(adSlot)) {
         Engine::Debug::Log("Developer RemoveNativeAd " + target->placement);
-        // Nothing rendered yet (or cleaned already): nothing to clean.
-        if (_nativeAdView != nullptr) target->sdk->CleanNativeView(target->placement, std::exchange(_nativeAdView, nullptr));
+        CleanNativeAdView(target->sdk.get(), target->placement);
     }
     if (AppBoot::Timer != nullptr) {
         (void)AppBoot::Timer->Post2Scale([](int) { AdMgr::Instance().LoadNativeAd(AdSlotEnum::OneNative, nullptr); },

@@ -197,6 +197,9 @@ private:
     static BannerCallback& BannerListenerOf(Engine::AdSdk& sdk);
     static InterstitalCallback& InterstitialListenerOf(Engine::AdSdk& sdk);
     static NativeAdListener& NativeListenerOf(Engine::AdSdk& sdk);
+    // Main thread: cleans the rendered native view (if any) for the placement and forgets it, so
+    // a view never rendered, or cleaned already, is never handed to the SDK.
+    static void CleanNativeAdView(Engine::AdSdk* sdk, const std::string& placementId);
     // The load of an interstitial for a caller: its success and its failure (null for a plain load).
     void LoadInterstitialFor(const Target& target, Action loadSuccess, Action loadError);
     // One try of a show; `loadsMade` counts the loads this show has made so far.

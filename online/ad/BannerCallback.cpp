@@ -1,18 +1,10 @@
 #include "online/ad/BannerCallback.h"
 
-#include "app/boot/RunOnMainThread.h"
 #include "online/ad/ReportHop.h"
 
 #include <utility>
 
 namespace Quillborne::AppComponent {
-
-namespace {
-
-// On the main thread at once; from another thread through the updater's locked queue first.
-void OnMain(std::function<void()> work) { (void)RunOnMainThread(std::move(work), "AdMgr"); }
-
-}  // namespace
 
 AdMgr::Action AdMgr::BannerCallback::Take(Engine::AdRequestId id)
 {
@@ -25,7 +17,7 @@ void AdMgr::BannerCallback::OnLoaded(const std::string& placementId, const Engin
 {
     WriteDiagnostic("onBannerLoaded", placementId, nullptr);
     // The listener stays alive until the report has been handled on the main thread.
-    OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::RunGuarded(self->Take(id)); });
+    ReportHop::OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::RunGuarded(self->Take(id)); });
 }
 
 void AdMgr::BannerCallback::OnLoadFailed(const std::string& placementId, const std::string& code, const std::string& message,
@@ -33,7 +25,7 @@ void AdMgr::BannerCallback::OnLoadFailed(const std::string& placementId, const s
 {
     WriteDiagnostic("onBannerFailed", placementId, nullptr, &code, &message);
     // The caller's action is dropped: a later "loaded" of another load must not run it.
-    OnMain([self = shared_from_this(), id = info.requestId] { (void)self->Take(id); });
+    ReportHop::OnMain([self = shared_from_this(), id = info.requestId] { (void)self->Take(id); });
 }
 
 void AdMgr::BannerCallback::OnAutoRefreshed(const std::string& placementId, const Engine::AdCallbackInfo& info)

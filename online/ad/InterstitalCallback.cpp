@@ -1,19 +1,10 @@
 #include "online/ad/InterstitalCallback.h"
 
-#include "app/boot/RunOnMainThread.h"
 #include "online/ad/ReportHop.h"
 
 #include <utility>
 
 namespace Quillborne::AppComponent {
-
-namespace {
-
-// On the main thread at once; from another thread through the updater's locked queue first,
-// since the report hop's timers are main-thread only.
-void OnMain(std::function<void()> work) { (void)RunOnMainThread(std::move(work), "AdMgr"); }
-
-}  // namespace
 
 void AdMgr::InterstitalCallback::ExpectLoad(Engine::AdRequestId id, Action loadError)
 {
@@ -46,36 +37,39 @@ AdMgr::Action AdMgr::InterstitalCallback::Take(Report report, Engine::AdRequestI
     return nullptr;
 }
 
-void AdMgr::InterstitalCallback::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo& info)
+void AdMgr::InterstitalCallback::HandOver(Report report, Engine::AdRequestId id, Action line)
 {
-    OnMain([self = shared_from_this(), placementId, id = info.requestId] {
-        // The line comes with the hand-over, the action (if this load has a caller) after it.
+    ReportHop::OnMain([self = shared_from_this(), report, id, line = std::move(line)] {
+        Action action = self->Take(report, id);
+        if (!line) {
+            ReportHop::Post(std::move(action), ReportDelay);
+            return;
+        }
         ReportHop::Post(
-            [placementId, action = self->Take(Report::Loaded, id)] {
-                WriteDiagnostic("onInterstitialAdLoaded", placementId, nullptr);
+            [line, action = std::move(action)] {
+                line();
                 ReportHop::RunGuarded(action);
             },
             ReportDelay);
     });
+}
+
+void AdMgr::InterstitalCallback::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo& info)
+{
+    // The line comes with the hand-over, the action (if this load has a caller) after it.
+    HandOver(Report::Loaded, info.requestId, [placementId] { WriteDiagnostic("onInterstitialAdLoaded", placementId, nullptr); });
 }
 
 void AdMgr::InterstitalCallback::OnLoadFailed(const std::string& placementId, const std::string& code,
                                               const std::string& message, const Engine::AdCallbackInfo& info)
 {
     WriteDiagnostic("onInterstitialAdLoadFail", placementId, nullptr, &code, &message);
-    OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(Report::LoadFailed, id), ReportDelay); });
+    HandOver(Report::LoadFailed, info.requestId);
 }
 
 void AdMgr::InterstitalCallback::OnClosed(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    OnMain([self = shared_from_this(), placementId, info] {
-        ReportHop::Post(
-            [placementId, info, action = self->Take(Report::Closed, info.requestId)] {
-                WriteDiagnostic("onInterstitialAdClose", placementId, &info);
-                ReportHop::RunGuarded(action);
-            },
-            ReportDelay);
-    });
+    HandOver(Report::Closed, info.requestId, [placementId, info] { WriteDiagnostic("onInterstitialAdClose", placementId, &info); });
 }
 
 void AdMgr::InterstitalCallback::OnClicked(const std::string& placementId, const Engine::AdCallbackInfo& info)
@@ -93,7 +87,7 @@ void AdMgr::InterstitalCallback::OnShowFailed(const std::string& placementId, co
 {
     WriteDiagnostic("onInterstitialAdFailedToShow", placementId, &info, &code, &message);
     // The show will never close: its caller hears the failure instead.
-    OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(Report::ShowFailed, id), ReportDelay); });
+    HandOver(Report::ShowFailed, info.requestId);
 }
 
 void AdMgr::InterstitalCallback::OnVideoStarted(const std::string& placementId, const Engine::AdCallbackInfo& info)

@@ -52,6 +52,10 @@ private:
     // Main thread: the action `report` of request `id` hands on, taken out (null when the report
     // answers another request).
     Action Take(Report report, Engine::AdRequestId id);
+    // Any thread: on the main thread, takes the action `report` of request `id` hands on and
+    // hands it over ReportDelay later, after `line` (the report's diagnostic line, for the
+    // reports whose line comes with the hand-over).
+    void HandOver(Report report, Engine::AdRequestId id, Action line = nullptr);
 
     Engine::AdRequestId m_load = 0;
     Action m_loadError;

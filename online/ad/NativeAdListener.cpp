@@ -1,6 +1,5 @@
 #include "online/ad/NativeAdListener.h"
 
-#include "app/boot/RunOnMainThread.h"
 #include "online/ad/ReportHop.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/ads/AdSdk.h"
@@ -8,14 +7,6 @@
 #include <utility>
 
 namespace Quillborne::AppComponent {
-
-namespace {
-
-// On the main thread at once; from another thread through the updater's locked queue first,
-// since the report hop's timers are main-thread only.
-void OnMain(std::function<void()> work) { (void)RunOnMainThread(std::move(work), "AdMgr"); }
-
-}  // namespace
 
 AdMgr::Action AdMgr::NativeAdListener::Take(Engine::AdRequestId id)
 {
@@ -28,7 +19,7 @@ void AdMgr::NativeAdListener::OnLoaded(const std::string& placementId, const Eng
 {
     WriteDiagnostic("onNativeAdLoaded", placementId, nullptr);
     // The listener stays alive until the report has been handled on the main thread.
-    OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(id), LoadedDelay); });
+    ReportHop::OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(id), LoadedDelay); });
 }
 
 void AdMgr::NativeAdListener::OnLoadFailed(const std::string& placementId, const std::string& code,
@@ -36,19 +27,15 @@ void AdMgr::NativeAdListener::OnLoadFailed(const std::string& placementId, const
 {
     WriteDiagnostic("onNativeAdLoadFail", placementId, nullptr, &code, &message);
     // The caller's action is dropped: a later "loaded" of another load must not run it.
-    OnMain([self = shared_from_this(), id = info.requestId] { (void)self->Take(id); });
+    ReportHop::OnMain([self = shared_from_this(), id = info.requestId] { (void)self->Take(id); });
 }
 
 void AdMgr::NativeAdListener::OnCloseButtonClicked(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
     WriteDiagnostic("onNativeAdCloseButtonClicked", placementId, &info);
-    OnMain([self = shared_from_this(), placementId] {
+    ReportHop::OnMain([self = shared_from_this(), placementId] {
         Engine::Debug::Log("Developer CleanNativeView " + placementId);
-        // Nothing rendered yet (or cleaned already): nothing to clean.
-        if (_nativeAdView != nullptr) {
-            if (auto sdk = Engine::AdSdk::Current()) sdk->CleanNativeView(placementId, _nativeAdView);
-            _nativeAdView = nullptr;
-        }
+        CleanNativeAdView(Engine::AdSdk::Current().get(), placementId);
         ReportHop::Post(self->OnNativeAdClose, CloseDelay);
     });
 }

@@ -1,12 +1,14 @@
 #include "online/ad/ReportHop.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/boot/RunOnMainThread.h"
 #include "app/component/TimerComponent.h"
 #include "kernel/log/RunGuarded.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Quillborne::AppComponent {
 
@@ -14,6 +16,8 @@ void ReportHop::RunGuarded(const Action& action)
 {
     if (action) (void)Framework::RunGuarded(action, [] { return "AdMgr: an ad action"; });
 }
+
+void ReportHop::OnMain(Action work) { (void)RunOnMainThread(std::move(work), "AdMgr"); }
 
 void ReportHop::Post(Action action, float delay)
 {

@@ -21,6 +21,9 @@ public:
     static void Post(Action action, float delay);
     // Runs an action, logging what it throws.
     static void RunGuarded(const Action& action);
+    // Any thread: the work on the main thread, at once when called there, else through the
+    // frame updater's locked queue first (the timers of Post are main-thread only).
+    static void OnMain(Action work);
 
 private:
     struct Batch {

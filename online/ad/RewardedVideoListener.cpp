@@ -1,10 +1,8 @@
 #include "online/ad/RewardedVideoListener.h"
 
 #include "app/boot/AppBoot.h"
-#include "app/boot/RunOnMainThread.h"
 #include "kernel/log/Log.h"
 #include "online/ad/ReportHop.h"
-#include "platform/engine/MainThread.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,13 +61,8 @@ void AdMgr::RewardedVideoListener::ExpectShow(Engine::AdRequestId id) { Add(m_sh
 
 void AdMgr::RewardedVideoListener::Receive(Report report, Engine::AdRequestId id, const std::string& code)
 {
-    // The timers are main-thread only: a report of another thread crosses over through the
-    // updater's locked queue first. The listener stays alive until the report has been handled.
-    if (Engine::MainThread::IsCurrent()) {
-        Handle(report, id, code);
-        return;
-    }
-    (void)RunOnMainThread([self = shared_from_this(), report, id, code] { self->Handle(report, id, code); }, "AdMgr");
+    // The listener stays alive until the report has been handled.
+    ReportHop::OnMain([self = shared_from_this(), report, id, code] { self->Handle(report, id, code); });
 }
 
 void AdMgr::RewardedVideoListener::Handle(Report report, Engine::AdRequestId id, const std::string& code)

@@ -15,7 +15,6 @@
 #include "services/tables/TableText.h"
 #include "ui/windows/UIManager.h"
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -157,10 +156,6 @@ std::vector<std::string> AdTest::ErrorLines() const
     return lines;
 }
 
-}  // namespace Quillborne::Online::Testing
-
-namespace Quillborne::Online::Testing {
-
 std::vector<std::string> AdTest::LinesFrom(std::size_t from, const std::string& prefix) const
 {
     std::vector<std::string> lines;
@@ -168,7 +163,5 @@ std::vector<std::string> AdTest::LinesFrom(std::size_t from, const std::string& 
         if (Logged()[i].text.starts_with(prefix)) lines.push_back(Logged()[i].text);
     return lines;
 }
-
-long AdTest::Heard(const std::string& name) const { return std::count(heard.begin(), heard.end(), name); }
 
 }  // namespace Quillborne::Online::Testing

@@ -47,8 +47,17 @@ protected:
     std::vector<std::string> ErrorLines() const;
     // The lines from the `from`-th logged line on that start with `prefix`.
     std::vector<std::string> LinesFrom(std::size_t from, const std::string& prefix = "Developer ") const;
-    // How many times the caller heard `name`.
-    long Heard(const std::string& name) const;
+    // Each of `workers` threads fires the same reports `repeats` times; back once all are done.
+    template <typename Fire>
+    static void Burst(int workers, int repeats, Fire fire)
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < workers; ++t)
+            threads.emplace_back([&] {
+                for (int i = 0; i < repeats; ++i) fire();
+            });
+        for (auto& thread : threads) thread.join();
+    }
 
     std::shared_ptr<Engine::AdSdk> sdk;
     // Log lines before this one belong to the set-up.

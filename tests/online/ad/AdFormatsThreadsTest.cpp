@@ -13,19 +13,7 @@ namespace {
 using AppComponent::AdSlotEnum;
 using Strings = std::vector<std::string>;
 
-class AdFormatsThreads : public AdTest {
-protected:
-    template <typename Fire>
-    void Burst(int workers, int repeats, Fire fire)
-    {
-        std::vector<std::thread> threads;
-        for (int t = 0; t < workers; ++t)
-            threads.emplace_back([&] {
-                for (int i = 0; i < repeats; ++i) fire();
-            });
-        for (auto& thread : threads) thread.join();
-    }
-};
+class AdFormatsThreads : public AdTest {};
 
 TEST_F(AdFormatsThreads, ReportsFromWorkerThreadsReachEachCallerOnceOnTheMainThread)
 {

@@ -11,20 +11,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class AdMgrThreads : public AdTest {
-protected:
-    // Every worker fires the same reports `repeats` times each.
-    template <typename Fire>
-    void Burst(int workers, int repeats, Fire fire)
-    {
-        std::vector<std::thread> threads;
-        for (int t = 0; t < workers; ++t)
-            threads.emplace_back([&] {
-                for (int i = 0; i < repeats; ++i) fire();
-            });
-        for (auto& thread : threads) thread.join();
-    }
-};
+class AdMgrThreads : public AdTest {};
 
 TEST_F(AdMgrThreads, ABurstOfReportsFromWorkerThreadsReachesTheCallerOnceEachOnTheMainThread)
 {
