@@ -194,8 +194,16 @@ TEST_F(RequestTest, EmptyIdentityNumbersAreSentEmptyAndNotEncrypted)
         client->SendAccountBindIdCardRequest(std::nullopt, number, nullptr, nullptr);
         client->SendWithdrawAccountBindWechatRequest(std::nullopt, std::nullopt, std::nullopt, std::nullopt, number, std::nullopt,
                                                      nullptr, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return server.RequestCount() == before + 2; }, 24));
-        for (const auto& sent : {server.Requests()[before], server.Requests()[before + 1]}) {
+        // The binding's success posts its verification query: take the two bindings by path.
+        const auto bindings = [&] {
+            std::vector<GameServerStub::Received> found;
+            const auto all = server.Requests();
+            for (std::size_t i = static_cast<std::size_t>(before); i < all.size(); ++i)
+                if (all[i].method == "POST") found.push_back(all[i]);
+            return found;
+        };
+        ASSERT_TRUE(StepUntil([&] { return bindings().size() >= 2; }, 24));
+        for (const auto& sent : bindings()) {
             EXPECT_EQ(sent.params.find("id_no")->second, "");
             EXPECT_EQ(sent.params.find("real_name")->second, "");
             EXPECT_NE(sent.rawQuery.find("&id_no=&"), std::string::npos) << sent.rawQuery;
