@@ -447,7 +447,7 @@ GameServerSim::Impl::Reply GameServerSim::Impl::Respond(const FamilySpec& family
             return {1004, FailureData(family), "no such product"};
     }
     ReplyContext context = ContextOf(user);
-    if (name == "GameRank" && body != nullptr) context.rankScore = body->at("score").get<int>();
+    if (name == "GameRankUser") AddRankContext(user != nullptr ? &user->play : nullptr, context);
     return {1000, DefaultData(family, context), ""};
 }
 
@@ -589,6 +589,9 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
         reply = {rejectStatus, FailureData(family), problem};
     } else {
         reply = Respond(family, params, body, DeliversReply(fault.kind));
+        // What only the user's state shows: a broken rule, and the decrypted texts the journal keeps.
+        problem = reply.violation;
+        for (const auto& [key, value] : reply.journalParams) entry.params[key] = value;
         if (reply.status == 1000) {
             const auto custom = replyData.find(family.name);
             if (custom != replyData.end()) reply.data = custom->second;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Quillborne::Sim {
 
@@ -15,9 +16,17 @@ struct FamilySpec;
 
 // One answer of the simulator to a request that passed its checks: status, payload and desc.
 struct SimReply {
+    SimReply(int status_ = 1000, nlohmann::ordered_json data_ = nullptr, std::string desc_ = {})
+        : status(status_), data(std::move(data_)), desc(std::move(desc_))
+    {
+    }
     int status = 1000;
     nlohmann::ordered_json data;
     std::string desc;
+    // The rule the request broke that only the user's state shows (the journal's verdict); empty: none.
+    std::string violation;
+    // Values the journal keeps beside the decoded query (decrypted fields), by name.
+    std::map<std::string, std::string> journalParams;
 };
 
 // A checked request as the state of a family sees it. `commit` is false when the reply will
@@ -40,7 +49,10 @@ struct ReplyContext {
     bool wechatBound = false;
     std::string wechatAccount, wechatNickName;
     std::int64_t now = 0;  // Unix seconds
-    int rankScore = 0;     // the score of a rank upload
+    int rankScore = 0;     // the user's best score (0: none)
+    int rankLevel = 0;     // the user's best level (0: none)
+    int scorePlace = 0;    // the user's place in the score ranking (0: unranked)
+    int levelPlace = 0;    // the user's place in the level ranking (0: unranked)
 };
 
 nlohmann::ordered_json DefaultData(const FamilySpec& family, const ReplyContext& context);
