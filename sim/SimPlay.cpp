@@ -1,6 +1,7 @@
 // The rank, play, task-key, red-packet and ad-reward families as the server keeps them per user:
 // the best upload per rank kind, the task ids it issues ("t-<task_key>-N", N from 1 per user and
-// key) and the finishes it counts. The encrypted touch texts are decrypted and their form checked.
+// key; every one stays the user's, so an end or an ad reward may name any of them) and the
+// finishes it counts. The encrypted touch texts are decrypted and their form checked.
 #include "sim/SimPlay.h"
 
 #include "sim/SimDes.h"
@@ -61,18 +62,27 @@ SimReply Broken(const SimRequest& request, std::string rule)
     return reply;
 }
 
+std::string TaskPrefix(std::string_view key) { return "t-" + std::string(key) + "-"; }
+
 // The next task id of the key; kept only when the reply reaches the client.
 std::string Issue(const SimRequest& request, PlayState& state, std::string_view key)
 {
     const auto it = state.issued.find(key);
     const int next = (it == state.issued.end() ? 0 : it->second) + 1;
-    if (request.commit) state.issued[std::string(key)] = next;
-    return "t-" + std::string(key) + "-" + std::to_string(next);
+    std::string id = TaskPrefix(key) + std::to_string(next);
+    if (request.commit) {
+        state.issued[std::string(key)] = next;
+        state.tasks.insert(id);
+        if (key == kRandomKey) state.lastRandomTask = id;
+    }
+    return id;
 }
 
-void Keep(const SimRequest& request, std::string& slot, std::string value)
+// A task of that key issued to the user (ids of another key never count).
+bool Holds(const PlayState& state, std::string_view key, const std::string& id)
 {
-    if (request.commit) slot = std::move(value);
+    return id.starts_with(TaskPrefix(key)) && id.find_first_not_of("0123456789", TaskPrefix(key).size()) == std::string::npos &&
+           state.tasks.contains(id);
 }
 
 // A decimal integer, signed (a start stamp in the future gives a negative play time).
@@ -144,10 +154,9 @@ std::optional<SimReply> RespondRank(const SimRequest& request, PlayState& state)
 std::optional<SimReply> RespondEnd(const SimRequest& request, PlayState& state, bool levelPass)
 {
     const std::string taskId = Param(request, "task_id");
-    const std::string& held = levelPass ? state.levelPassTask : state.randomTask;
-    if (taskId.empty() || taskId != held)
-        return Broken(request, std::string("task_id is not the user's ") + (levelPass ? "level-pass" : "random") + " task");
     const std::string_view key = levelPass ? kLevelKey : kRandomKey;
+    if (!Holds(state, key, taskId))
+        return Broken(request, std::string("task_id is not a ") + (levelPass ? "level-pass" : "random") + " task of the user");
     if (BodyText(request, "task_key") != key) return Broken(request, "task_key of the end is not " + std::string(key));
     const std::optional<std::string> bodyId = BodyText(request, "task_id");
     if (bodyId && !bodyId->empty() && *bodyId != taskId) return Broken(request, "the body's task_id is not the query's");
@@ -166,13 +175,12 @@ std::optional<SimReply> RespondAdReward(const SimRequest& request, PlayState& st
 {
     const std::string_view space = levelPass ? "level" : "random";
     const std::string_view key = levelPass ? kLevelKey : kDoubleKey;
-    const std::string& held = levelPass ? state.levelPassTask : state.doubleTask;
     if (Param(request, "ad_master").empty()) return Broken(request, "ad_master is empty");
     if (Param(request, "ad_space") != space) return Broken(request, "ad_space is not " + std::string(space));
     if (Param(request, "task_key") != key) return Broken(request, "task_key of the ad reward is not " + std::string(key));
     const std::string taskId = Param(request, "task_id");
-    if (taskId.empty() || taskId != held)
-        return Broken(request, std::string("task_id is not the user's ") + (levelPass ? "level-pass" : "doubled random") + " task");
+    if (!Holds(state, key, taskId))
+        return Broken(request, std::string("task_id is not a ") + (levelPass ? "level-pass" : "doubled random") + " task of the user");
     if (Param(request, "finish") != "1") return Broken(request, "finish is not 1");
     if (!IsSignedDecimal(Param(request, "play_time"))) return Broken(request, "play_time is not decimal milliseconds");
     if (request.commit) ++state.adRewards;
@@ -246,23 +254,20 @@ std::optional<SimReply> RespondPlay(const SimRequest& request, PlayState* state)
         return reply;
     }
     if (name == "GetTaskIdLevelPass" || name == "GameStartLevelPassPacket") {
-        std::string id = Issue(request, *state, kLevelKey);
-        Keep(request, state->levelPassTask, id);
+        const std::string id = Issue(request, *state, kLevelKey);
         return SimReply(1000, name == "GetTaskIdLevelPass" ? TaskReply(name, id, kLevelReward)
                                                             : StartReply(name, *state, id, kLevelReward));
     }
     if (name == "GetTaskIdRandom" || name == "GameStartRandomPacket") {
-        std::string id = Issue(request, *state, kRandomKey);
-        Keep(request, state->randomTask, id);
+        const std::string id = Issue(request, *state, kRandomKey);
         return SimReply(1000, name == "GetTaskIdRandom" ? TaskReply(name, id, kRandomReward)
                                                          : StartReply(name, *state, id, kRandomReward));
     }
     if (name == "GetTaskIdRandomDouble") {
         const std::string previous = Param(request, "pre_task_id");
-        if (previous.empty() || previous != state->randomTask)
+        if (previous.empty() || previous != state->lastRandomTask)
             return Broken(request, "pre_task_id is not the user's last random task");
-        std::string id = Issue(request, *state, kDoubleKey);
-        Keep(request, state->doubleTask, id);
+        const std::string id = Issue(request, *state, kDoubleKey);
         return SimReply(1000, TaskReply(name, id, kDoubleReward));
     }
     if (name == "GameEndLevelPassPacket") return RespondEnd(request, *state, true);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,8 @@ namespace Quillborne::Sim {
 struct PlayState {
     std::map<std::string, int, std::less<>> best;    // by rank_type: the best value uploaded (the higher)
     std::map<std::string, int, std::less<>> issued;  // by task key: N of the last "t-<key>-N" issued
-    std::string levelPassTask;  // the last level-pass task id issued ("" none)
-    std::string randomTask;     // the last random task id issued
-    std::string doubleTask;     // the last doubled random task id issued
+    std::set<std::string, std::less<>> tasks;  // every task id issued to the user
+    std::string lastRandomTask;                 // the random task a doubled one must follow ("" none)
     int levelPassFinishes = 0;  // level-pass ends accepted
     int randomFinishes = 0;     // random ends accepted
     int adRewards = 0;          // ad rewards accepted (both kinds)

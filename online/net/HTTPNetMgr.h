@@ -121,6 +121,10 @@ public:
     // The server host ("GameServerHost") + "/Mossfern".
     static std::string HTTP_BASE_URL();
 
+    // A touch text of the play ends: "x;y;z", each component as C's "%.7G" writes a 32-bit float
+    // in the C locale (1234.5, 1.234568E+07, 1E-05), whatever the process's locale.
+    static std::string TouchText(float x, float y, float z);
+
     // ---- Common parameters, signature and query ----
     const std::string& GetOpenUid() const { return _openUid; }
     // A new map of the twelve common parameters; takes a new time stamp first.
@@ -539,8 +543,6 @@ private:
     // The elapsed milliseconds since a stamp kept in NetData, as text; none when the stamp is
     // unset or not a decimal number.
     static std::optional<std::string> PlayTimeSince(const std::optional<std::string>& startStamp);
-    // "x;y;z", each as a 32-bit float's general text with at most seven significant digits.
-    static std::string TouchText(float x, float y, float z);
     // "touch_screen" and "touch_gyroscope": the play manager's touch sums (each component plus
     // one for the level-pass end) as encrypted touch texts.
     static void AddTouchRecords(ParamMap& body, bool plusOne);
