@@ -589,8 +589,8 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
         reply = {rejectStatus, FailureData(family), problem};
     } else {
         reply = Respond(family, params, body, DeliversReply(fault.kind));
-        // What only the user's state shows: a broken rule, and the decrypted texts the journal keeps.
         problem = reply.violation;
+        // The decrypted texts the journal keeps beside the query.
         for (const auto& [key, value] : reply.journalParams) entry.params[key] = value;
         if (reply.status == 1000) {
             const auto custom = replyData.find(family.name);

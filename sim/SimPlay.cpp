@@ -57,9 +57,7 @@ std::optional<std::string> BodyText(const SimRequest& request, const char* key)
 // A refusal the client earned: status 1004 and the broken rule as the journal's verdict.
 SimReply Broken(const SimRequest& request, std::string rule)
 {
-    SimReply reply(1004, FailureData(request.family), rule);
-    reply.violation = std::move(rule);
-    return reply;
+    return SimReply(1004, FailureData(request.family), rule, rule);
 }
 
 std::string TaskPrefix(std::string_view key) { return "t-" + std::string(key) + "-"; }

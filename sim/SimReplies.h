@@ -16,14 +16,16 @@ struct FamilySpec;
 
 // One answer of the simulator to a request that passed its checks: status, payload and desc.
 struct SimReply {
-    SimReply(int status_ = 1000, nlohmann::ordered_json data_ = nullptr, std::string desc_ = {})
-        : status(status_), data(std::move(data_)), desc(std::move(desc_))
+    // {status, data, desc} as before; a fourth text names the rule the request broke.
+    SimReply(int status = 1000, nlohmann::ordered_json data = {}, std::string desc = {}, std::string violation = {})
+        : status(status), data(std::move(data)), desc(std::move(desc)), violation(std::move(violation))
     {
     }
-    int status = 1000;
+
+    int status;
     nlohmann::ordered_json data;
     std::string desc;
-    // The rule the request broke that only the user's state shows (the journal's verdict); empty: none.
+    // The rule the request broke, when the family's state finds one (journalled as a violation).
     std::string violation;
     // Values the journal keeps beside the decoded query (decrypted fields), by name.
     std::map<std::string, std::string> journalParams;
@@ -49,8 +51,8 @@ struct ReplyContext {
     bool wechatBound = false;
     std::string wechatAccount, wechatNickName;
     std::int64_t now = 0;  // Unix seconds
-    int rankScore = 0;     // the user's best score (0: none)
-    int rankLevel = 0;     // the user's best level (0: none)
+    int rankScore = 0;     // the score of a rank upload
+    int rankLevel = 0;     // the user's best level (0: none; the best score is rankScore)
     int scorePlace = 0;    // the user's place in the score ranking (0: unranked)
     int levelPlace = 0;    // the user's place in the level ranking (0: unranked)
 };
