@@ -23,6 +23,10 @@ using Framework::Utility::Text;
 constexpr float kShowLimitSeconds = 10.0f;
 // The native preload comes 2 s of game time after InitAd; the player waits a little longer.
 constexpr float kPreloadLimitSeconds = 3.0f;
+// Game time each of the other formats may take.
+constexpr float kStageLimitSeconds = 5.0f;
+// The placement table has no banner row: the interstitial's placement serves the banner.
+constexpr AdSlotEnum kBannerSlot = AdSlotEnum::OneInterstitial;
 
 bool LoadingWindowOpen() { return Framework::UI::UIManager::GetUI<AppComponent::AdLoadingWindow>() != nullptr; }
 
@@ -64,15 +68,79 @@ void PlayerAds::Update()
                                 m_heard, LoadingWindowOpen() ? "open" : "closed"));
         break;
     case Stage::WaitingForPreload:
-        if (AdMgr::NativePlayerAdState == AdMgr::AdState::Load)
-            Finish(Text::Format("ad: native ad preloaded on frame {0}, {1} s after InitAd", Engine::Time::frameCount(),
-                                Engine::Time::time() - m_showTime));
-        else if (Engine::Time::time() - m_showTime > kPreloadLimitSeconds)
+        if (AdMgr::NativePlayerAdState == AdMgr::AdState::Load) {
+            PlayerDemo::Report(Text::Format("ad: native ad preloaded on frame {0}, {1} s after InitAd", Engine::Time::frameCount(),
+                                            Engine::Time::time() - m_showTime));
+            StartBanner();
+        } else if (Engine::Time::time() - m_showTime > kPreloadLimitSeconds)
             Finish(Text::Format("ad: no native preload within {0} s of InitAd", kPreloadLimitSeconds));
+        break;
+    case Stage::Banner:
+    case Stage::Interstitial:
+        if (StageTimedOut()) Finish(Text::Format("ad: no report within {0} s ({1})", kStageLimitSeconds,
+                                                 m_stage == Stage::Banner ? "banner" : "interstitial"));
+        break;
+    case Stage::Native:
+        if (m_stageHeard && AdMgr::_nativeAdView != nullptr) {
+            PlayerDemo::Report(Text::Format("ad: native ad rendered on frame {0} into a frame {1} x {2}", Engine::Time::frameCount(),
+                                            AdMgr::_nativeAdView->Layout().frame.width, AdMgr::_nativeAdView->Layout().frame.height));
+            RemoveAll();
+        } else if (StageTimedOut())
+            Finish(Text::Format("ad: no native ad rendered within {0} s", kStageLimitSeconds));
         break;
     case Stage::Done:
         break;
     }
+}
+
+bool PlayerAds::StageTimedOut() const { return Engine::Time::time() - m_stageTime > kStageLimitSeconds; }
+
+void PlayerAds::StartBanner()
+{
+    m_stage = Stage::Banner;
+    m_stageTime = Engine::Time::time();
+    AdMgr::Instance().LoadBannerAd(kBannerSlot, [this] {
+        PlayerDemo::Report(Text::Format("ad: banner loaded on frame {0}", Engine::Time::frameCount()));
+        AdMgr::Instance().ShowBannerAd(kBannerSlot);
+        StartInterstitial();
+    });
+}
+
+void PlayerAds::StartInterstitial()
+{
+    m_stage = Stage::Interstitial;
+    m_stageTime = Engine::Time::time();
+    AdMgr::Instance().ShowInterstitialAd(
+        AdSlotEnum::OneInterstitial,
+        [this] {
+            PlayerDemo::Report(Text::Format("ad: interstitial closed on frame {0}", Engine::Time::frameCount()));
+            StartNative();
+        },
+        [this] {
+            PlayerDemo::Report(Text::Format("ad: interstitial error on frame {0}", Engine::Time::frameCount()));
+            StartNative();
+        });
+}
+
+void PlayerAds::StartNative()
+{
+    m_stage = Stage::Native;
+    m_stageTime = Engine::Time::time();
+    m_stageHeard = false;
+    // The preload has made it ready by now, so the action runs at once; else on the load's report.
+    AdMgr::Instance().LoadNativeAd(AdSlotEnum::OneNative, [this] {
+        PlayerDemo::Report(Text::Format("ad: native ad loaded on frame {0}", Engine::Time::frameCount()));
+        m_stageHeard = true;
+        AdMgr::Instance().ShowNativeAd(AdSlotEnum::OneNative);
+    });
+}
+
+void PlayerAds::RemoveAll()
+{
+    AdMgr& ads = AdMgr::Instance();
+    ads.RemoveBannerAd(kBannerSlot);
+    ads.RemoveNativeAd(AdSlotEnum::OneNative);
+    Finish(Text::Format("ad: banner, interstitial and native ad done and removed on frame {0}", Engine::Time::frameCount()));
 }
 
 void PlayerAds::StartShow()

@@ -23,13 +23,28 @@
 // the user's consent is stored, else the empty text. Re-read at most five times, 5 s apart on
 // the real clock, after each InitAd.
 //
-// Of the banner, interstitial and native formats only what InitAd's native preload needs is
-// here: LoadNativeAd, IsNativeAdReady and the native listener's reports; their showing side
-// comes with the next piece of work.
+// Banners, interstitials and native ads: one listener per format, created at its first use and
+// registered with the SDK once; a later request only replaces the caller actions it holds. Each
+// load sets its caller's actions before asking the SDK and remembers the request's id; a report
+// that answers another request (an earlier caller's, or the SDK's own reload) reaches nobody, and
+// the actions are cleared once used, so a failure or a late report never reaches an earlier
+// caller and every report reaches its caller once. Every report is handed to the main thread
+// first; the banner's "loaded" then runs its action at once, the interstitial's and the native
+// ad's go through the report hop (0.2 s and 0.1 s on the real clock, as the rewarded ones: an
+// interstitial shown over a paused game still closes). A show that has to load first shows when the
+// load comes back; when the SDK says "loaded" but still has nothing ready, the show loads again,
+// three loads at most, then gives up with one error (an interstitial's caller hears onAdError).
+//
+// Every listener report writes "Developer {report} {placement}" to the engine's log (failures
+// add "--code:{code}--msg:{message}"); the callback information follows as "->{json}" only while
+// the engine log lets debug detail through.
 #pragma once
 
 #include "kernel/singleton/Singleton.h"
 #include "online/ad/AdSlotEnum.h"
+#include "platform/engine/Math.h"
+#include "platform/sdk/ads/AdCallbackInfo.h"
+#include "platform/sdk/ads/NativeAdView.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +65,8 @@ public:
 
     class RewardedVideoListener;  // online/ad/RewardedVideoListener.h
     class NativeAdListener;       // online/ad/NativeAdListener.h
+    class BannerCallback;         // online/ad/BannerCallback.h
+    class InterstitalCallback;    // online/ad/InterstitalCallback.h
 
     using Action = std::function<void()>;
 
@@ -59,6 +76,16 @@ public:
     static constexpr int MaxUidRereads = 5;
     static constexpr float UidRereadSeconds = 5.0f;
     static constexpr float NativePreloadSeconds = 2.0f;
+    // The preload of the OneNative slot after a removal.
+    static constexpr float NativeReloadSeconds = 0.5f;
+    // Loads one show may make while the SDK reports "loaded" but has nothing ready.
+    static constexpr int MaxShowLoads = 3;
+    // The banner size (pixels), its adaptive width and orientation; the native size (SDK units).
+    static constexpr int BannerWidth = 960;
+    static constexpr int BannerHeight = 150;
+    static constexpr int NativeWidth = 960;
+    static constexpr int NativeHeight = 600;
+    static constexpr std::string_view InterstitialExtra = "UseRewardedVideoAsInterstitial";
 
     // ---- Public operations ----
     // Reads the user id, gives the SDK its channel (debug logging off) and initialises it with
@@ -72,10 +99,58 @@ public:
     void ShowReward(AdSlotEnum adSlot, Action loadSuccess, Action loadError, Action showStart, Action showEnd,
                     Action showError, Action adClose, Action adClick, Action adReward);
 
+    // ---- Banners ----
+    // LoadBannerAd whose action shows the banner.
+    void LoadAndShowBannerAd(AdSlotEnum adSlot);
+    // Loads the slot's banner (960 x 150 pixels, adaptive width 960, portrait); the "loaded" of
+    // this load runs onBannerLoad once, on the main thread. A second load before the report
+    // replaces the first one's action: only the latest caller hears, once.
+    void LoadBannerAd(AdSlotEnum adSlot, Action onBannerLoad);
+    // Two diagnostic lines (the second with the SDK's status text), then the banner at the top.
+    void ShowBannerAd(AdSlotEnum adSlot);
+    void HideBannerAd(AdSlotEnum adSlot);
+    // Shows the banner again where it was (no position).
+    void ReshowBannerAd(AdSlotEnum adSlot);
+    void RemoveBannerAd(AdSlotEnum adSlot);
+
+    // ---- Interstitials ----
+    // Loads the slot's interstitial ({"UseRewardedVideoAsInterstitial":"0"}); this load's
+    // "loaded" hands loadSuccess on 0.2 s later, once.
+    void LoadInterstitialAd(AdSlotEnum adSlot, Action loadSuccess);
+    // The SDK's readiness, written as a diagnostic line ("True" or "False").
+    bool IsInterstitialAdReady(AdSlotEnum adSlot);
+    // Shows the slot's interstitial, loading it first when none is ready; this show's close
+    // hands onAdClose on 0.2 s later, and a failed load or show of it hands onAdError on, once.
+    void ShowInterstitialAd(AdSlotEnum adSlot, Action onAdClose, Action onAdError);
+
+    // ---- Native ads ----
     // The native state moves to Load; a ready ad runs loadSuccess at once, otherwise the SDK
-    // loads the slot (960 x 600) and the listener's "loaded" hands loadSuccess on 0.1 s later.
+    // loads the slot (960 x 600) and this load's "loaded" hands loadSuccess on 0.1 s later, once.
     void LoadNativeAd(AdSlotEnum adSlot, Action loadSuccess);
     bool IsNativeAdReady(AdSlotEnum adSlot);
+    // Renders the ready native ad into a view laid out from the screen size, loading first when
+    // none is ready; after a RemoveNativeAd a ready ad is not shown (the state goes to Load).
+    void ShowNativeAd(AdSlotEnum adSlot);
+    // The state goes to Release, the rendered view (if any) is cleaned, and 0.5 s of game time
+    // later the OneNative slot is preloaded whatever slot was removed.
+    void RemoveNativeAd(AdSlotEnum adSlot);
+
+    // R in the highest byte, then G, B, and A in the lowest; each channel clamped to 0..1 (NaN
+    // is 0), times 255, rounded half to even.
+    static std::int32_t ColorToInt(const Engine::Color& color);
+    // The native ad's layout for a screen of the given size in pixels.
+    static Engine::NativeAdLayout NativeAdLayoutFor(int screenWidth, int screenHeight);
+
+    // "Developer {report} {placement}", "--code:{code}--msg:{message}" for failures, and
+    // "->{info as JSON}" when the report carries callback information and the engine log lets
+    // debug detail through.
+    static std::string DiagnosticLine(const std::string& report, const std::string& placementId,
+                                      const Engine::AdCallbackInfo* info, const std::string* code = nullptr,
+                                      const std::string* message = nullptr);
+    // The line above, written to the engine's log at its ordinary level.
+    static void WriteDiagnostic(const std::string& report, const std::string& placementId,
+                                const Engine::AdCallbackInfo* info, const std::string* code = nullptr,
+                                const std::string* message = nullptr);
 
     // ---- Steps ----
     void GetUid();
@@ -92,8 +167,13 @@ public:
     const std::string& Uid() const { return _uid; }
     int GetUidTime() const { return _getUidTime; }
 
-    // ---- Class-wide state of the other formats ----
+    // ---- Class-wide state of the other formats (main thread) ----
+    // Each null until its format's first use; then registered with the SDK once.
+    static inline std::shared_ptr<BannerCallback> bannerCallback;
+    static inline std::shared_ptr<InterstitalCallback> _interstitalCallback;
     static inline std::shared_ptr<NativeAdListener> callbackListener;
+    // The view ShowNativeAd rendered last; null before the first render and once cleaned.
+    static inline std::shared_ptr<Engine::NativeAdView> _nativeAdView;
     static inline AdState NativePlayerAdState = AdState::Release;
 
 protected:
@@ -112,6 +192,16 @@ private:
     std::optional<Target> TargetOf(AdSlotEnum adSlot);
     // The caller's loadError through the same hop a failed load takes.
     static void FailThroughHop(const Action& loadError);
+
+    // The listeners, created and registered at their first use.
+    static BannerCallback& BannerListenerOf(Engine::AdSdk& sdk);
+    static InterstitalCallback& InterstitialListenerOf(Engine::AdSdk& sdk);
+    static NativeAdListener& NativeListenerOf(Engine::AdSdk& sdk);
+    // The load of an interstitial for a caller: its success and its failure (null for a plain load).
+    void LoadInterstitialFor(const Target& target, Action loadSuccess, Action loadError);
+    // One try of a show; `loadsMade` counts the loads this show has made so far.
+    void ShowInterstitialTry(AdSlotEnum adSlot, Action onAdClose, Action onAdError, int loadsMade);
+    void ShowNativeTry(AdSlotEnum adSlot, int loadsMade);
 
     std::string _uid;
     int _getUidTime = 0;

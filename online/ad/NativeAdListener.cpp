@@ -1,81 +1,76 @@
 #include "online/ad/NativeAdListener.h"
 
-#include "app/boot/AppBoot.h"
 #include "app/boot/RunOnMainThread.h"
-#include "app/component/TimerComponent.h"
-#include "kernel/updater/FrameUpdater.h"
 #include "online/ad/ReportHop.h"
 #include "platform/engine/Debug.h"
+#include "platform/sdk/ads/AdSdk.h"
 
-#include <nlohmann/json.hpp>
+#include <utility>
 
 namespace Quillborne::AppComponent {
 
 namespace {
 
 // On the main thread at once; from another thread through the updater's locked queue first,
-// since the timers are main-thread only.
+// since the report hop's timers are main-thread only.
 void OnMain(std::function<void()> work) { (void)RunOnMainThread(std::move(work), "AdMgr"); }
 
 }  // namespace
 
-std::string AdMgr::NativeAdListener::DiagnosticLine(const std::string& report, const std::string& placementId,
-                                                    const Engine::AdCallbackInfo* info, const std::string* code,
-                                                    const std::string* message)
+AdMgr::Action AdMgr::NativeAdListener::Take(Engine::AdRequestId id)
 {
-    std::string line = "Developer " + report + " " + placementId;
-    if (code != nullptr) line += "--code:" + *code;
-    if (message != nullptr) line += "--msg:" + *message;
-    if (info != nullptr) line += "->" + nlohmann::json(info->values).dump();
-    return line;
+    if (id == 0 || id != m_load) return nullptr;
+    m_load = 0;
+    return std::exchange(OnNativeAdLoad, nullptr);
 }
 
-void AdMgr::NativeAdListener::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo&)
+void AdMgr::NativeAdListener::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    Engine::Debug::Log(DiagnosticLine("onNativeAdLoaded", placementId, nullptr));
+    WriteDiagnostic("onNativeAdLoaded", placementId, nullptr);
     // The listener stays alive until the report has been handled on the main thread.
-    OnMain([self = shared_from_this()] {
-        // The action of the moment the report came; a later load sets its own.
-        Action action = self->OnNativeAdLoad;
-        if (!action || AppBoot::Timer == nullptr) return;
-        (void)AppBoot::Timer->Post2Scale(
-            [action = std::move(action)](int) {
-                if (AppBoot::Updater != nullptr)
-                    AppBoot::Updater->ExecuteUpdateAction([action] { ReportHop::RunGuarded(action); });
-            },
-            LoadedDelay);
-    });
+    OnMain([self = shared_from_this(), id = info.requestId] { ReportHop::Post(self->Take(id), LoadedDelay); });
 }
 
 void AdMgr::NativeAdListener::OnLoadFailed(const std::string& placementId, const std::string& code,
-                                           const std::string& message, const Engine::AdCallbackInfo&)
+                                           const std::string& message, const Engine::AdCallbackInfo& info)
 {
-    Engine::Debug::Log(DiagnosticLine("onNativeAdLoadFail", placementId, nullptr, &code, &message));
+    WriteDiagnostic("onNativeAdLoadFail", placementId, nullptr, &code, &message);
+    // The caller's action is dropped: a later "loaded" of another load must not run it.
+    OnMain([self = shared_from_this(), id = info.requestId] { (void)self->Take(id); });
 }
 
 void AdMgr::NativeAdListener::OnCloseButtonClicked(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    Engine::Debug::Log(DiagnosticLine("onNativeAdCloseButtonClicked", placementId, &info));
+    WriteDiagnostic("onNativeAdCloseButtonClicked", placementId, &info);
+    OnMain([self = shared_from_this(), placementId] {
+        Engine::Debug::Log("Developer CleanNativeView " + placementId);
+        // Nothing rendered yet (or cleaned already): nothing to clean.
+        if (_nativeAdView != nullptr) {
+            if (auto sdk = Engine::AdSdk::Current()) sdk->CleanNativeView(placementId, _nativeAdView);
+            _nativeAdView = nullptr;
+        }
+        ReportHop::Post(self->OnNativeAdClose, CloseDelay);
+    });
 }
 
 void AdMgr::NativeAdListener::OnImpression(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    Engine::Debug::Log(DiagnosticLine("onNativeAdImpressed", placementId, &info));
+    WriteDiagnostic("onNativeAdImpressed", placementId, &info);
 }
 
 void AdMgr::NativeAdListener::OnClicked(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    Engine::Debug::Log(DiagnosticLine("onNativeAdClicked", placementId, &info));
+    WriteDiagnostic("onNativeAdClicked", placementId, &info);
 }
 
 void AdMgr::NativeAdListener::OnVideoStarted(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    Engine::Debug::Log(DiagnosticLine("onNativeAdVideoStart", placementId, &info));
+    WriteDiagnostic("onNativeAdVideoStart", placementId, &info);
 }
 
 void AdMgr::NativeAdListener::OnVideoEnded(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {
-    Engine::Debug::Log(DiagnosticLine("onNativeAdVideoEnd", placementId, &info));
+    WriteDiagnostic("onNativeAdVideoEnd", placementId, &info);
 }
 
 void AdMgr::NativeAdListener::OnVideoProgress(const std::string& placementId, int percent,

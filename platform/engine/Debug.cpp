@@ -28,6 +28,7 @@ struct State {
     std::vector<Pending> pending;
     int nextId = 1;
     std::atomic<bool> echo{true};
+    std::atomic<bool> debugDetail{false};
 };
 
 State& GetState()
@@ -110,6 +111,10 @@ void Debug::RemoveAllListeners()
 
 void Debug::SetConsoleEcho(bool enabled) { GetState().echo = enabled; }
 bool Debug::ConsoleEcho() { return GetState().echo; }
+
+void Debug::SetDebugDetail(bool enabled) { GetState().debugDetail.store(enabled, std::memory_order_relaxed); }
+
+bool Debug::DebugDetail() { return GetState().debugDetail.load(std::memory_order_relaxed); }
 
 void Debug::SetMainThread(std::thread::id id) { MainThread::Set(id); }
 

@@ -36,6 +36,11 @@ public:
     static void SetConsoleEcho(bool enabled);
     static bool ConsoleEcho();
 
+    // Whether the log's level lets debug detail through (what a developer reads while tracing
+    // a report, not what a release build writes); off until turned on.
+    static void SetDebugDetail(bool enabled);
+    static bool DebugDetail();
+
     // The thread that steps frames (MainThread); the first thread to log is taken until set.
     static void SetMainThread(std::thread::id id);
     static bool IsMainThread();

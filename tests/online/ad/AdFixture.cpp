@@ -5,6 +5,7 @@
 #include "app/data/AppData.h"
 #include "app/table/AdPlacementTableConfigCategory.h"
 #include "online/ad/AdLoadingWindow.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "kernel/module/FrameworkBoot.h"
@@ -14,6 +15,7 @@
 #include "services/tables/TableText.h"
 #include "ui/windows/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -73,6 +75,7 @@ void AdTest::TearDown()
 {
     Engine::AdSdk::Install(nullptr);
     Engine::Time::SetTimeScale(1);
+    Engine::Debug::SetDebugDetail(false);
     App::AppData::CoreData.reset();
     OnlineTest::TearDown();
 }
@@ -153,5 +156,19 @@ std::vector<std::string> AdTest::ErrorLines() const
         if (const LogLine& line = Logged()[i]; line.type == Engine::LogType::Error || line.type == Engine::LogType::Exception) lines.push_back(line.text);
     return lines;
 }
+
+}  // namespace Quillborne::Online::Testing
+
+namespace Quillborne::Online::Testing {
+
+std::vector<std::string> AdTest::LinesFrom(std::size_t from, const std::string& prefix) const
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = from; i < Logged().size(); ++i)
+        if (Logged()[i].text.starts_with(prefix)) lines.push_back(Logged()[i].text);
+    return lines;
+}
+
+long AdTest::Heard(const std::string& name) const { return std::count(heard.begin(), heard.end(), name); }
 
 }  // namespace Quillborne::Online::Testing

@@ -19,6 +19,7 @@ public:
     static constexpr const char* kApp = "sample-app-0001";
     static constexpr const char* kReward = "sample-reward-0001";
     static constexpr const char* kNative = "sample-native-0001";
+    static constexpr const char* kInterstitial = "sample-interstitial-0001";
     // Fine enough to tell every report delay apart.
     static constexpr float kDt = 1.0f / 64;
 
@@ -44,6 +45,10 @@ protected:
     static int OpenLoadingWindows();
     // The framework's and the engine's error lines since the set-up.
     std::vector<std::string> ErrorLines() const;
+    // The lines from the `from`-th logged line on that start with `prefix`.
+    std::vector<std::string> LinesFrom(std::size_t from, const std::string& prefix = "Developer ") const;
+    // How many times the caller heard `name`.
+    long Heard(const std::string& name) const;
 
     std::shared_ptr<Engine::AdSdk> sdk;
     // Log lines before this one belong to the set-up.
