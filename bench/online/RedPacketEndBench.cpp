@@ -6,6 +6,7 @@
 // 40 us a request. The app components are made once per process: the benchmark runs in a
 // process of its own.
 #include "app/boot/AppBoot.h"
+#include "app/component/TimeComponent.h"
 #include "app/play/AppPlayMgr.h"
 #include "bench/support/Alternation.h"
 #include "bench/support/BenchWorld.h"
