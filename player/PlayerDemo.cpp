@@ -15,6 +15,7 @@
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerAds.h"
 #include "player/PlayerOnline.h"
+#include "player/PlayerTour.h"
 #include "player/PlayerProcedures.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureGuideDemo.h"
@@ -106,9 +107,9 @@ void PlayerDemo::Update()
         return;
     }
     // The demo's steps read the tables and open windows of their own: they wait until the
-    // start-up has done its share, the online part until the login has, and the rewarded
-    // video until it has returned.
-    if (m_started || !PlayerOnline::Settled() || !PlayerAds::Settled()) return;
+    // start-up has done its share, the online part until the login has, the tour of the
+    // families until it has read the journal, and the rewarded video until it has returned.
+    if (m_started || !PlayerOnline::Settled() || !PlayerTour::Settled() || !PlayerAds::Settled()) return;
     m_started = true;
     StartDemo();
 }

@@ -24,9 +24,9 @@ using Framework::Utility::Text;
 
 namespace {
 
-// The login's follow-ups are posted 0.2 to 0.4 s after its success; a moment more for the
-// last reply.
-constexpr float kFollowUpsSeconds = 0.5f;
+// The login's follow-ups are posted 0.2 to 0.4 s after its success, and the payout account's
+// user information 0.1 s after that one's reply; a moment more for the last reply.
+constexpr float kFollowUpsSeconds = 0.75f;
 // Game time after Init by which the start's requests (with their one retry each) have ended.
 constexpr float kLoginLimitSeconds = 15.0f;
 constexpr std::string_view kClientLine = "http ";
@@ -65,6 +65,13 @@ void PlayerOnline::NoteClientLine(std::string_view line)
     s_completions.push_back({std::string(line.substr(0, familyEnd)), std::string(line.substr(outcomeAt + 2))});
 }
 
+std::vector<PlayerOnline::Completion> PlayerOnline::ClientCompletions(std::size_t from)
+{
+    std::lock_guard lock(s_completionsLock);
+    if (from >= s_completions.size()) return {};
+    return {s_completions.begin() + static_cast<std::ptrdiff_t>(from), s_completions.end()};
+}
+
 std::string PlayerOnline::Summary(std::vector<Completion> completions)
 {
     const auto rank = [](const Completion& c) {
@@ -82,6 +89,8 @@ void PlayerOnline::Awake()
 {
     s_active = true;
     s_settled = false;
+    s_loggedIn = false;
+    s_journalRequests = 0;
     std::lock_guard lock(s_completionsLock);
     s_completions.clear();
     s_configCompletions.clear();
@@ -167,6 +176,7 @@ void PlayerOnline::WatchLogin()
         std::lock_guard lock(s_completionsLock);
         completions = s_completions;
     }
+    s_loggedIn = followedUp;
     if (followedUp)
         PlayerDemo::Report(Text::Format("online: logged in as open_uid {0}; {1} requests answered: {2}", client->GetOpenUid(),
                                         completions.size(), Summary(completions)));
@@ -199,6 +209,7 @@ void PlayerOnline::ReportJournal(const Engine::WebRequest& request)
         PlayerDemo::Report("simulator journal: unreadable (HTTP " + std::to_string(request.responseCode()) + ")");
         return;
     }
+    s_journalRequests = journal.size();
     int violations = 0;
     std::string reasons;
     for (const nlohmann::json& entry : journal) {

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/net/WebRequest.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,12 +23,24 @@ public:
     // The simulator's loopback port; its journal is read there once the login is done.
     static inline int ServerPort = -1;
 
+    // A completion line's family (or item) and outcome.
+    struct Completion {
+        std::string family;
+        std::string outcome;
+    };
+
     // True when no online part runs in this process, or once it has printed its verdict.
     static bool Settled();
+    // True once the login and its follow-ups have been answered in this process.
+    static bool LoggedIn() { return s_loggedIn; }
     // The clients' completion lines ("http {Family} {path}: {outcome}", "pellam {item}: {outcome}").
     static bool IsClientLine(std::string_view line);
     // Keeps the family (or item) and outcome of a completion line for the summaries.
     static void NoteClientLine(std::string_view line);
+    // How many requests the simulator's journal held when the login's verdict was printed.
+    static std::size_t JournalRequests() { return s_journalRequests; }
+    // The game-server client's completions noted so far, from the `from`-th on (in the order logged).
+    static std::vector<Completion> ClientCompletions(std::size_t from = 0);
 
 protected:
     void Awake() override;
@@ -41,15 +54,13 @@ private:
     void ReadJournal();
     void ReportJournal(const Engine::WebRequest& request);
 
-    struct Completion {
-        std::string family;
-        std::string outcome;
-    };
     static std::string Summary(std::vector<Completion> completions);
     void ReportConfiguration();
 
     static inline bool s_active = false;
     static inline bool s_settled = false;
+    static inline bool s_loggedIn = false;
+    static inline std::size_t s_journalRequests = 0;
     static inline std::vector<Completion> s_completions;
     static inline std::vector<Completion> s_configCompletions;
 

@@ -18,6 +18,7 @@
 #include "player/PlayerDemo.h"
 #include "player/PlayerAds.h"
 #include "player/PlayerOnline.h"
+#include "player/PlayerTour.h"
 #include "services/config/BuildSettings.h"
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,7 @@ using Quillborne::Player::GameServerSimProcess;
 using Quillborne::Player::PlayerDemo;
 using Quillborne::Player::PlayerAds;
 using Quillborne::Player::PlayerOnline;
+using Quillborne::Player::PlayerTour;
 
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
 constexpr int kFrames = 544;         // seventeen seconds: the analytics start events come 15 s after Init
@@ -116,6 +118,9 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
                 Engine::SceneObject* client = w.CreateObject("PlayerOnline");
                 w.DontDestroyOnLoad(client);
                 client->AddComponent<PlayerOnline>();
+                Engine::SceneObject* tour = w.CreateObject("PlayerTour");
+                w.DontDestroyOnLoad(tour);
+                tour->AddComponent<PlayerTour>();
                 Engine::SceneObject* ads = w.CreateObject("PlayerAds");
                 w.DontDestroyOnLoad(ads);
                 ads->AddComponent<PlayerAds>();

@@ -192,10 +192,6 @@ struct GameServerSim::Impl {
         std::string openUid, nickName, inviteCode;
         bool confirmed = false;  // the client has sent the issued open_uid back
         bool boundInvite = false;
-        bool idCardBound = false;
-        std::string realName;
-        bool wechatBound = false;
-        std::string wechatAccount, wechatNickName;
         WalletState wallet;  // identity, messenger account, balance and orders (SimWallet)
         PlayState play;      // ranks, task ids and finish counts (SimPlay)
     };
@@ -302,11 +298,7 @@ ReplyContext GameServerSim::Impl::ContextOf(const User* user) const
     context.inviteCode = user->inviteCode;
     context.inviteLink = "https://game.quillborne.example/invite?code=" + user->inviteCode;
     context.boundInvite = user->boundInvite;
-    context.idCardBound = user->idCardBound;
-    context.realName = user->realName;
-    context.wechatBound = user->wechatBound;
-    context.wechatAccount = user->wechatAccount;
-    context.wechatNickName = user->wechatNickName;
+    FillContext(user->wallet, context);
     return context;
 }
 
@@ -420,31 +412,6 @@ GameServerSim::Impl::Reply GameServerSim::Impl::Respond(const FamilySpec& family
             if (content.find(word) != std::string::npos) return {1004, false, "the content has a blocked word"};
         }
         return {1000, true, ""};
-    }
-    if (name == "AccountBindIdCard") {
-        if (params.at("real_name").empty() || params.at("id_no").empty())
-            return {1004, nullptr, "name and identity number are required"};
-        if (user != nullptr && commit) {
-            user->idCardBound = true;
-            user->realName = params.at("real_name");
-        }
-        ReplyContext context = ContextOf(user);
-        context.idCardBound = true;
-        context.realName = params.at("real_name");
-        return {1000, DefaultData(family, context), ""};
-    }
-    if (name == "WithdrawAccountBindWechat") {
-        if (params.at("access_token").empty()) return {1004, false, "the access token is missing"};
-        if (user != nullptr && commit) {
-            user->wechatBound = true;
-            user->wechatAccount = "wx-" + params.at("open_id");
-            user->wechatNickName = params.at("wx_nickname");
-        }
-        return {1000, true, "绑定成功"};
-    }
-    if (name == "WithdrawOrderPreCheck" || name == "WithdrawOrder") {
-        if (!IsKnownProduct(DecimalValue(params.at("product_id"))))
-            return {1004, FailureData(family), "no such product"};
     }
     ReplyContext context = ContextOf(user);
     if (name == "GameRankUser") AddRankContext(user != nullptr ? &user->play : nullptr, context);

@@ -2,6 +2,7 @@
 #include "sim/SimReplies.h"
 
 #include "sim/SimFamilies.h"
+#include "sim/SimWallet.h"
 
 namespace Quillborne::Sim {
 namespace {
@@ -52,13 +53,13 @@ Json PlayData(const ReplyContext& context, Json userTask)
     return data;
 }
 
-Json CoinBrief()
+Json CoinBrief(const ReplyContext& context)
 {
     Json data;
     data["gold_balance"] = 0;
     data["gold_spend"] = 0;
-    data["money_balance"] = "0.00";
-    data["money_spend"] = "0.00";
+    data["money_balance"] = context.moneyBalance;
+    data["money_spend"] = context.moneySpend;
     data["today_gold_income"] = 0;
     data["today_money_income"] = "0.00";
     data["total_gold_income"] = 0;
@@ -85,33 +86,13 @@ Json UserInfo(const ReplyContext& context)
     data["avatar"] = "";
     data["bind_invite_code"] = context.boundInvite ? 1 : 0;
     data["check_in"] = std::move(checkIn);
-    data["coin_brief"] = CoinBrief();
+    data["coin_brief"] = CoinBrief(context);
     data["create_time"] = context.now;
     data["invite_code"] = context.inviteCode;
     data["invite_link"] = context.inviteLink;
     data["new_welfare"] = std::move(welfare);
     data["nick_name"] = context.nickName;
     data["uid"] = context.uid;
-    return data;
-}
-
-Json Product(int id, std::string_view price, std::string_view name)
-{
-    Json data;
-    data["actual_price"] = price;
-    data["can_buy"] = true;
-    data["can_not_buy_msg"] = "";
-    data["check_in_days"] = 0;
-    data["desc"] = "";
-    data["face_price"] = price;
-    data["id"] = id;
-    data["image"] = "";
-    data["name"] = name;
-    data["need_check_in_days"] = 0;
-    data["need_pass_level"] = 0;
-    data["pass_level"] = 0;
-    data["withdraw_type"] = "wxpay";
-    data["withdraw_type_desc"] = "微信";
     return data;
 }
 
@@ -158,7 +139,7 @@ Json DefaultData(const FamilySpec& family, const ReplyContext& context)
         Json data;
         data["alipay_account"] = "";
         data["bank_account"] = "";
-        data["id_card"] = context.idCardBound ? "bound" : "";
+        data["id_card"] = context.idCardMasked;
         data["phone"] = "";
         data["real_name"] = context.realName;
         data["uid"] = context.uid;
@@ -167,7 +148,7 @@ Json DefaultData(const FamilySpec& family, const ReplyContext& context)
         return data;
     }
     if (name == "WithdrawProducts") {
-        return Json::array({Product(1, "0.30", "0.3元"), Product(2, "5.00", "5元"), Product(3, "20.00", "20元")});
+        return ProductsData("wxpay", nullptr);
     }
     if (name == "WithdrawOrderPreCheck") {
         Json data;
@@ -245,11 +226,6 @@ std::string WrongKindReply(const FamilySpec& family, const ReplyContext& context
     reply["status"] = "1000";
     reply["desc"] = "";
     return reply.dump();
-}
-
-bool IsKnownProduct(std::int64_t id)
-{
-    return id >= 1 && id <= 3;
 }
 
 }  // namespace Quillborne::Sim

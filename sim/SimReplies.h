@@ -50,6 +50,8 @@ struct ReplyContext {
     std::string realName;
     bool wechatBound = false;
     std::string wechatAccount, wechatNickName;
+    std::string idCardMasked;  // the bound identity number with its middle hidden, or empty
+    std::string moneyBalance = "0.00", moneySpend = "0.00";  // the wallet's balance and payouts as money text
     std::int64_t now = 0;  // Unix seconds
     int rankScore = 0;     // the score of a rank upload
     int rankLevel = 0;     // the user's best level (0: none; the best score is rankScore)
@@ -68,8 +70,5 @@ nlohmann::ordered_json FailureData(const FamilySpec& family);
 // A reply the strict reader must refuse: a member of the wrong kind (the balance as a number
 // in user information, the status as a text elsewhere).
 std::string WrongKindReply(const FamilySpec& family, const ReplyContext& context);
-
-// The ids of the withdrawal products the default list offers.
-bool IsKnownProduct(std::int64_t id);
 
 }  // namespace Quillborne::Sim

@@ -1,14 +1,11 @@
 // The strict reply reader on two realistic replies, a user information reply and a withdrawal
 // products reply with 50 products (target: under 1 ms each, and at most 2x the baseline),
 // beside nlohmann-json parsing the same text into its own tree, both sides alternating in one run.
-#include "bench/support/Alternation.h"
+#include "bench/support/StrictParseAlternation.h"
 #include "online/reply/Replies.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -26,73 +23,16 @@ std::string UserInfoReply()
            R"("nick_name":"\u5c0f\u660e\u7684\u5496\u5561\u9986","uid":90001},"status":1000,"desc":"success"})";
 }
 
-std::string ProductsReply(int count)
-{
-    std::string text = R"({"data":[)";
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) text += ',';
-        const std::string n = std::to_string(i + 1);
-        text += R"({"actual_price":")" + n + R"(.00","can_buy":)" + (i % 3 == 0 ? "true" : "false") +
-                R"(,"can_not_buy_msg":"通关)" + std::to_string(10 * i) + R"(关后可提现","check_in_days":)" + std::to_string(i % 7) +
-                R"(,"desc":"每日限提一次","face_price":")" + n + R"(.00","id":)" + std::to_string(1000 + i) +
-                R"(,"image":"https://cdn.game.quillborne.example/product/)" + n + R"(.png","name":")" + n +
-                R"(元","need_check_in_days":)" + std::to_string(i % 5) + R"(,"need_pass_level":)" + std::to_string(10 * i) +
-                R"(,"pass_level":42,"withdraw_type":"wxpay","withdraw_type_desc":"微信提现"})";
-    }
-    return text + R"(],"status":1000,"desc":"success"})";
-}
-
-template <typename Root>
-void Alternate(benchmark::State& state, const char* what, const std::string& text)
-{
-    constexpr int kBatch = 16;
-    {
-        Root check;
-        std::string error;
-        if (!ReplyReader::Read(text, check, error)) state.SkipWithError(error.c_str());
-    }
-    const QuillBench::SideTotals totals = QuillBench::RunAlternating(
-        state,
-        [&] {
-            return QuillBench::TimeBatch(kBatch, [&] {
-                Root root;
-                std::string error;
-                const bool ok = ReplyReader::Read(text, root, error);
-                benchmark::DoNotOptimize(ok);
-                benchmark::DoNotOptimize(root);
-            });
-        },
-        [&] {
-            return QuillBench::TimeBatch(kBatch, [&] {
-                nlohmann::json tree = nlohmann::json::parse(text);
-                benchmark::DoNotOptimize(tree);
-            });
-        });
-    const double calls = static_cast<double>(state.iterations()) * kBatch;
-    const double oursUs = std::chrono::duration<double, std::micro>(totals.ours).count() / calls;
-    const double baseUs = std::chrono::duration<double, std::micro>(totals.baseline).count() / calls;
-    state.counters["strict_us"] = oursUs;
-    state.counters["nlohmann_us"] = baseUs;
-    state.counters["strict_vs_nlohmann"] = oursUs / baseUs;
-    static bool printed = false;
-    if (!printed && state.iterations() > 100) {
-        printed = true;
-        const bool met = oursUs < 1000 && oursUs <= 2 * baseUs;
-        std::printf("ReplyReader %s (%zu bytes): %.2f us a parse, nlohmann::json::parse of the same text %.2f us, ratio %.2f "
-                    "(target: under 1000 us and ratio at most 2.00, %s)\n",
-                    what, text.size(), oursUs, baseUs, oursUs / baseUs, met ? "met" : "NOT MET");
-    }
-}
-
 void BM_ReplyParseUserInfoVsNlohmann(benchmark::State& state)
 {
-    Alternate<UserInfoRoot>(state, "UserInfoRoot", UserInfoReply());
+    QuillBench::AlternateStrictParse<UserInfoRoot>(state, "UserInfoRoot", UserInfoReply());
 }
 BENCHMARK(BM_ReplyParseUserInfoVsNlohmann);
 
 void BM_ReplyParseWithdrawProducts50VsNlohmann(benchmark::State& state)
 {
-    Alternate<WithdrawProductsRoot>(state, "WithdrawProductsRoot, 50 products", ProductsReply(50));
+    QuillBench::AlternateStrictParse<WithdrawProductsRoot>(state, "WithdrawProductsRoot, 50 products",
+                                                           QuillBench::ProductsReply(50));
 }
 BENCHMARK(BM_ReplyParseWithdrawProducts50VsNlohmann);
 

@@ -551,6 +551,21 @@ private:
     const std::string& TrustedCertificates();
 
     // ---- Helpers of the identity and withdrawal hooks (HTTPNetMgrWithdraw.cpp) ----
+    // A toast of the text for 2 s; an unset or empty text shows none.
+    static void ShowToast(const std::optional<std::string>& text);
+    // Overwrites a plain secret (an identity number) once its encrypted form is made.
+    static void WipePlain(std::optional<std::string>& text);
+    // Runs `work` once, `delay` seconds later on the game clock, unless the client is gone by
+    // then; without the timer component it is logged and lost.
+    void PostFollowUp(float delay, std::function<void(HTTPNetMgr&)> work, std::string_view what);
+    // After a verified identity or a bound messenger account: the payout account 0.1 s later,
+    // the products 0.2 s later and, 0.1 s after their success, the user information.
+    void PostPayoutRefresh(std::string_view after);
+    // The success action a pre-check stores in place of its caller's: the pre-check's reply
+    // decides whether the caller's pair goes on with the order or the caller is told it failed.
+    Action PreCheckOutcome(std::int64_t productId, Action onsuccess, Action onfail);
+    // The pre-check reply's no_limit, set by its hook for the outcome action that runs next.
+    std::optional<bool> m_preCheckNoLimit;
 
     // ---- Helpers of the rank, play and red-packet hooks (HTTPNetMgrPlay.cpp) ----
     // Ends a request of the family before it is built: its fail hook with Other, then `onfail`;

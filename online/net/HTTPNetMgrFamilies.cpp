@@ -122,8 +122,9 @@ HTTPNetMgr::ParamMap& HTTPNetMgr::AddWordCheckCustomField(ParamMap& map)
 void HTTPNetMgr::SendAccountBindIdCardRequest(std::optional<std::string> name, std::optional<std::string> idNum,
                                               Action onsuccess, Action onfail)
 {
-    // Only the encrypted number is kept or sent.
+    // Only the encrypted number is kept or sent; the plain one is overwritten at once.
     std::string id = EncryptField(idNum);
+    WipePlain(idNum);
     _queryParamAccountBindIdCardName = std::move(name);
     _queryParamAccountBindIdCardId = std::move(id);
     OnAccountBindIdCardSuccessAction = std::move(onsuccess);
@@ -154,6 +155,7 @@ void HTTPNetMgr::SendWithdrawAccountBindWechatRequest(std::optional<std::string>
                                                       std::optional<std::string> open_id, Action onsuccess, Action onfail)
 {
     std::string id = EncryptField(id_no);
+    WipePlain(id_no);
     _queryParamWithdrawAccountBindWxAccessToken = std::move(access_token);
     _queryParamWithdrawAccountBindWxRealName = std::move(real_name);
     _queryParamWithdrawAccountBindWxNickName = std::move(wx_nickname);
@@ -184,9 +186,11 @@ void HTTPNetMgr::SendWithdrawProductsRequest(Action onsuccess, Action onfail, Pr
 
 namespace {
 
-// The first product of NetData's list with that id; `product` stays as it was when none has it.
+// The first product of NetData's list with that id, or null: a product of an earlier lookup
+// never stands in for one the list does not hold.
 void LookUpProduct(std::int64_t productId, std::shared_ptr<const HTTPNetMgr::WithdrawProductsData>& product)
 {
+    product.reset();
     const auto& list = Net().ProductList();
     if (!list) return;
     for (const HTTPNetMgr::WithdrawProductsData& item : *list) {
@@ -203,7 +207,8 @@ void HTTPNetMgr::SendWithdrawOrderPreCheckRequest(std::int64_t productId, Action
 {
     _queryParamWithdrawOrderPreCheckProductId = productId;
     LookUpProduct(productId, _product);
-    OnWithdrawOrderPreCheckSuccessAction = std::move(onsuccess);
+    // The reply decides what the caller's pair hears: the order's completion, or a failure.
+    OnWithdrawOrderPreCheckSuccessAction = PreCheckOutcome(productId, std::move(onsuccess), onfail);
     OnWithdrawOrderPreCheckFailAction = std::move(onfail);
     SendWithdrawOrderPreCheckRequest_Post();
 }

@@ -20,7 +20,6 @@
 #include "services/config/BuildSettings.h"
 #include "services/device/LinkCheck.h"
 #include "services/device/SDKTools.h"
-#include "ui/messages/FloatMessage.h"
 #include "ui/messages/MessageBox.h"
 
 #include <algorithm>
@@ -51,7 +50,6 @@ constexpr float AccountInfoAfterLoginSeconds = 0.3f;
 constexpr float ProductsAfterLoginSeconds = 0.4f;
 constexpr float UserInfoAfterInviteSeconds = 0.1f;
 constexpr float DelayedRefreshSeconds = 5;
-constexpr float InviteToastSeconds = 2;
 
 constexpr const char* CannotLoginTitle = "网络错误";
 constexpr const char* CannotLoginContent = "请尝试重启。";
@@ -311,10 +309,7 @@ void HTTPNetMgr::OnUserInviteSuccess(const UserInviteRoot& /*result*/)
                     "the invite's user information");
 }
 
-void HTTPNetMgr::OnUserInviteFail(HTTPMsgFailType /*failType*/, const std::string& msg)
-{
-    (void)Framework::UI::FloatMessage::Show(msg, InviteToastSeconds);
-}
+void HTTPNetMgr::OnUserInviteFail(HTTPMsgFailType /*failType*/, const std::string& msg) { ShowToast(msg); }
 
 void HTTPNetMgr::OnUserLogoutSuccess(const UserLogoutRoot& /*result*/) {}
 void HTTPNetMgr::OnUserLogoutFail(HTTPMsgFailType /*failType*/) {}

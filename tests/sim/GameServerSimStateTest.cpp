@@ -152,7 +152,8 @@ TEST_F(SimTest, TheJournalRedactsTokensIdentityNumbersAndNames)
     }
     const auto journal = client->Get("/__sim/journal");
     ASSERT_TRUE(journal);
-    for (const char* secret : {"tok-secret", "QUJDREVG", "张三", kAppSecret}) {
+    for (const std::string& secret : {std::string("tok-secret"), EncryptedField(kIdNumber), std::string(kIdNumber),
+                                      std::string("张三"), std::string(kAppSecret)}) {
         EXPECT_EQ(journal->body.find(secret), std::string::npos) << secret;
     }
     const auto journalled = sim->Journal();

@@ -1,6 +1,7 @@
 // Building signed requests by hand for the simulator's tests.
 #include "SimTestClient.h"
 
+#include "sim/SimDes.h"
 #include "sim/SimSignature.h"
 
 #include <chrono>
@@ -23,6 +24,7 @@ struct FamilyRow {
 // under the shared field key.
 const std::vector<FamilyRow>& Rows()
 {
+    static const std::string idNo = EncryptedField(kIdNumber);
     static const std::vector<FamilyRow> rows = {
         {"LoginVisitor", "POST", "/Mossfern/api/login/visitor", {}, ""},
         {"VersionCheck", "GET", "/Mossfern/api/version/check", {}, ""},
@@ -33,7 +35,7 @@ const std::vector<FamilyRow>& Rows()
         {"AccountBindIdCard",
          "POST",
          "/Mossfern/api/auth/account/bind/id_card",
-         {{"real_name", "张三"}, {"id_no", "QUJDREVG"}},
+         {{"real_name", "张三"}, {"id_no", idNo}},
          ""},
         {"UserIdCardAuthentication", "GET", "/Mossfern/api/auth/user/id_card/authentication", {}, ""},
         {"WithdrawAccountBindWechat",
@@ -43,7 +45,7 @@ const std::vector<FamilyRow>& Rows()
           {"real_name", "张三"},
           {"wx_nickname", "nick"},
           {"wx_avatar", "https://a/b.png"},
-          {"id_no", "QUJDREVG"},
+          {"id_no", idNo},
           {"open_id", "wx-open"}},
          ""},
         {"WithdrawAccountInfo", "GET", "/Mossfern/api/auth/withdraw/account/info", {}, ""},
@@ -116,6 +118,13 @@ const std::vector<FamilyRow>& Rows()
 }
 
 }  // namespace
+
+std::string EncryptedField(const std::string& plain)
+{
+    std::string field, why;
+    if (!DesEncode(plain, kDesFieldKey, field, why)) ADD_FAILURE() << "the field does not encrypt: " << why;
+    return field;
+}
 
 Params CommonParams(const std::string& deviceId, const std::string& openUid)
 {

@@ -19,6 +19,8 @@ inline constexpr const char* kAppKey = "12345678";
 inline constexpr const char* kAppSecret = "0123456789abcdef0123456789abcdef";
 inline constexpr const char* kDesFieldKey = "k7Qm2xWp";
 inline constexpr const char* kRemoteConfigSign = "abcdefghijklmnopqrst01";
+// The identity number of the valid requests (sent encrypted, as the client does).
+inline constexpr const char* kIdNumber = "11010519491231002X";
 
 using Params = std::map<std::string, std::string>;
 
@@ -38,6 +40,9 @@ std::string Escape(const std::string& text);
 
 // path + "?" + the signed, escaped query.
 std::string Target(const SimRequest& request);
+
+// A text encrypted as the client encrypts its fields, with kDesFieldKey.
+std::string EncryptedField(const std::string& plain);
 
 // A request the simulator accepts for the family (its keys, values and body).
 SimRequest ValidRequest(const std::string& family, const Params& common = CommonParams());

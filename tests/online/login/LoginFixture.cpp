@@ -127,8 +127,9 @@ void LoginTest::LogIn()
 {
     Client().SendLoginVisitorRequest(nullptr, nullptr);
     ASSERT_TRUE(StepUntil([] { return App::NetData::Instance().IsLogin(); }, 200));
-    // The follow-ups go out within 0.4 s of game time.
-    StepGameSeconds(0.5f);
+    // The follow-ups go out within 0.4 s of game time; the payout account's user information
+    // 0.1 s after its reply: settled frames, so that no reply falls behind the game clock.
+    StepSettled(0.75f);
     ASSERT_TRUE(StepUntilIdle());
 }
 

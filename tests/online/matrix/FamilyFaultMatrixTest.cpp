@@ -73,7 +73,8 @@ struct FamilyRow {
     const char* name;
     void (*send)(Context&, Action, Action);
     bool needsInviteCode = false;
-    bool needsTasks = false;  // the user's level-pass, random and doubled random tasks, in NetData
+    bool needsPayoutAccount = false;  // a product is buyable only with the messenger account bound
+    bool needsTasks = false;          // the user's level-pass, random and doubled random tasks, in NetData
 };
 
 // A task id the client holds in NetData.
@@ -111,8 +112,9 @@ const FamilyRow kFamilies[] = {
     {"WithdrawAccountInfo", [](Context& c, Action s, Action f) { c.client.SendWithdrawAccountInfoRequest(s, f); }},
     {"WithdrawProducts",
      [](Context& c, Action s, Action f) { c.client.SendWithdrawProductsRequest(s, f, HTTPNetMgr::ProductType::wechat); }},
-    {"WithdrawOrderPreCheck", [](Context& c, Action s, Action f) { c.client.SendWithdrawOrderPreCheckRequest(1, s, f); }},
-    {"WithdrawOrder", [](Context& c, Action s, Action f) { c.client.SendWithdrawOrderRequest(1, s, f); }},
+    {"WithdrawOrderPreCheck", [](Context& c, Action s, Action f) { c.client.SendWithdrawOrderPreCheckRequest(1, s, f); },
+     false, true},
+    {"WithdrawOrder", [](Context& c, Action s, Action f) { c.client.SendWithdrawOrderRequest(1, s, f); }, false, true},
     {"GameRank", [](Context& c, Action s, Action f) { c.client.SendGameRankRequest(RankUpload(), s, f); }},
     {"GameRankUser", [](Context& c, Action s, Action f) { c.client.SendGameRankUserRequest(s, f); }},
     {"TaskTaskKey", [](Context& c, Action s, Action f) { c.client.SendTaskTaskKeyRequest(s, f); }},
@@ -123,29 +125,29 @@ const FamilyRow kFamilies[] = {
     {"GameStartRandomPacket", [](Context& c, Action s, Action f) { c.client.SendGameStartRandomPacketRequest(s, f); }},
     {"GameEndLevelPassPacket",
      [](Context& c, Action s, Action f) { c.client.SendGameEndLevelPassPacketRequest("45000", "a_level_reward", LevelPassTask(), s, f); },
-     false, true},
+     false, false, true},
     {"GameEndRandomPacket",
      [](Context& c, Action s, Action f) {
          c.client.SendGameEndRandomPacketRequest("45000", "a_random_red_packet", RandomTask(), s, f);
      },
-     false, true},
+     false, false, true},
     {"GetTaskIdLevelPass", [](Context& c, Action s, Action f) { c.client.SendGetTaskIdLevelPassRequest(s, f); }},
     {"GetTaskIdRandom", [](Context& c, Action s, Action f) { c.client.SendGetTaskIdRandomRequest(s, f); }},
     {"GetTaskIdRandomDouble", [](Context& c, Action s, Action f) { c.client.SendGetTaskIdRandomDoubleRequest(s, f); }, false,
-     true},
+     false, true},
     {"AdInspireCallback", [](Context& c, Action s, Action f) { c.client.SendAdInspireCallbackRequest(s, f); }},
     {"TaskLevelPassAdReward",
      [](Context& c, Action s, Action f) {
          c.client.SendTaskLevelPassAdRewardRequest(s, f, HTTPNetMgr::AdMasterName, "level", "a_level_reward", LevelPassTask(),
                                                    "1", "30000");
      },
-     false, true},
+     false, false, true},
     {"TaskRandomAdReward",
      [](Context& c, Action s, Action f) {
          c.client.SendTaskRandomAdRewardRequest(s, f, HTTPNetMgr::AdMasterName, "random", "a_random_red_packet_e", DoubleTask(),
                                                 "1", "30000");
      },
-     false, true},
+     false, false, true},
 };
 
 enum class Expect { Success, FailAtOnce, FailAtTimeOut };
@@ -191,7 +193,8 @@ protected:
     }
 
     // The visitor login, so that every later request carries the issued open_uid, and its
-    // follow-ups (posted 0.2 to 0.4 s after it) answered, so that none meets the fault.
+    // follow-ups (posted 0.2 to 0.4 s after it, and the payout account's user information 0.1 s
+    // after that one's reply) answered, so that none meets the fault.
     void LogIn(HTTPNetMgr& client)
     {
         Caller login;
@@ -199,8 +202,25 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return login.Total() > 0; }, kShortFramesBeforeTimeOut, kShortFrame));
         ASSERT_EQ(login.successes, 1);
         ASSERT_FALSE(client.GetOpenUid().empty());
-        StepGameSeconds(0.5f);
+        StepGameSeconds(0.75f);
         ASSERT_TRUE(StepUntil([&] { return client.PendingRequestCount() == 0; }, kShortFramesBeforeTimeOut, kShortFrame));
+        // A follow-up that a late reply posted goes out within 0.1 s.
+        StepGameSeconds(0.25f, kShortFrame);
+        ASSERT_TRUE(StepUntil([&] { return client.PendingRequestCount() == 0; }, kShortFramesBeforeTimeOut, kShortFrame));
+    }
+
+    // The messenger account bound through the client, its follow-ups answered.
+    void BindPayoutAccount(HTTPNetMgr& client)
+    {
+        Caller bind;
+        client.SendWithdrawAccountBindWechatRequest("token-1", "张三", "Moss", "https://img.quillborne.example/a.png",
+                                                    "110101199003074514", "wx-open-1", bind.Success(), bind.Fail());
+        ASSERT_TRUE(StepUntil([&] { return bind.Total() > 0; }, kShortFramesBeforeTimeOut, kShortFrame));
+        ASSERT_EQ(bind.successes, 1);
+        for (int round = 0; round < 2; ++round) {
+            StepGameSeconds(0.5f, kShortFrame);
+            ASSERT_TRUE(StepUntil([&] { return client.PendingRequestCount() == 0; }, kShortFramesBeforeTimeOut, kShortFrame));
+        }
     }
 
     // The three task ids, one query after the other (the doubled task follows the random one).
@@ -261,6 +281,10 @@ TEST_P(FamilyFaultMatrix, EachCallerGetsExactlyOneActionOfTheRightKind)
     if (family.needsInviteCode) {
         context.inviteCode = OtherUsersInviteCode(client);
         ASSERT_FALSE(context.inviteCode.empty());
+    }
+    if (family.needsPayoutAccount) {
+        BindPayoutAccount(client);
+        if (HasFatalFailure()) return;
     }
     if (family.needsTasks) {
         FetchTasks(client);
