@@ -414,7 +414,7 @@ GameServerSim::Impl::Reply GameServerSim::Impl::Respond(const FamilySpec& family
         return {1000, true, ""};
     }
     ReplyContext context = ContextOf(user);
-    if (name == "GameRank" && body != nullptr) context.rankScore = body->at("score").get<int>();
+    if (name == "GameRankUser") AddRankContext(user != nullptr ? &user->play : nullptr, context);
     return {1000, DefaultData(family, context), ""};
 }
 
@@ -557,6 +557,8 @@ GameServerSim::Impl::Plan GameServerSim::Impl::Evaluate(const httplib::Request& 
     } else {
         reply = Respond(family, params, body, DeliversReply(fault.kind));
         problem = reply.violation;
+        // The decrypted texts the journal keeps beside the query.
+        for (const auto& [key, value] : reply.journalParams) entry.params[key] = value;
         if (reply.status == 1000) {
             const auto custom = replyData.find(family.name);
             if (custom != replyData.end()) reply.data = custom->second;

@@ -173,13 +173,13 @@ Json DefaultData(const FamilySpec& family, const ReplyContext& context)
     }
     if (name == "GameRankUser") {
         Json score;
-        score["rank"] = 1;
+        score["rank"] = context.scorePlace;
         score["rank_type"] = "score";
-        score["score"] = 0;
+        score["score"] = context.rankScore;
         Json level;
-        level["rank"] = 1;
+        level["rank"] = context.levelPlace;
         level["rank_type"] = "level";
-        level["score"] = 0;
+        level["score"] = context.rankLevel;
         Json data;
         data["rank_list"] = Json::array({std::move(score), std::move(level)});
         data["user_name"] = context.nickName;

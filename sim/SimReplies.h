@@ -27,6 +27,8 @@ struct SimReply {
     std::string desc;
     // The rule the request broke, when the family's state finds one (journalled as a violation).
     std::string violation;
+    // Values the journal keeps beside the decoded query (decrypted fields), by name.
+    std::map<std::string, std::string> journalParams;
 };
 
 // A checked request as the state of a family sees it. `commit` is false when the reply will
@@ -52,6 +54,9 @@ struct ReplyContext {
     std::string moneyBalance = "0.00", moneySpend = "0.00";  // the wallet's balance and payouts as money text
     std::int64_t now = 0;  // Unix seconds
     int rankScore = 0;     // the score of a rank upload
+    int rankLevel = 0;     // the user's best level (0: none; the best score is rankScore)
+    int scorePlace = 0;    // the user's place in the score ranking (0: unranked)
+    int levelPlace = 0;    // the user's place in the level ranking (0: unranked)
 };
 
 nlohmann::ordered_json DefaultData(const FamilySpec& family, const ReplyContext& context);

@@ -205,16 +205,14 @@ std::string HTTPNetMgr::GetParams(const ParamMap& map)
 
 std::string HTTPNetMgr::BodyJson(const ParamMap& body) { return Framework::JsonHelper::ToJson(body); }
 
-std::string HTTPNetMgr::PlayTimeSince(const std::optional<std::string>& startStamp, std::string_view what)
+std::optional<std::string> HTTPNetMgr::PlayTimeSince(const std::optional<std::string>& startStamp)
 {
-    auto parse = [](const std::string& text, std::int64_t& value) {
-        const char* end = text.data() + text.size();
-        const auto [ptr, error] = std::from_chars(text.data(), end, value);
-        return !text.empty() && error == std::errc() && ptr == end;
-    };
+    if (!startStamp || startStamp->empty()) return std::nullopt;
+    const std::string& text = *startStamp;
     std::int64_t start = 0;
-    if (!startStamp || !parse(*startStamp, start))
-        throw std::invalid_argument(std::string(what) + " is not a decimal time stamp in milliseconds.");
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, start);
+    if (error != std::errc() || ptr != end) return std::nullopt;
     const std::int64_t now = AppBoot::Time != nullptr ? static_cast<std::int64_t>(AppBoot::Time->GetLocalTimeStampMilliseconds())
                                                       : Engine::Clock::UtcNowMilliseconds();
     return std::to_string(now - start);
@@ -227,7 +225,8 @@ std::string HTTPNetMgr::TouchText(float x, float y, float z)
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
         std::string part(buffer, result.ptr);
-        std::replace(part.begin(), part.end(), 'e', 'E');
+        // C's "%.7G" in capitals: 1.234568E+07, 1E-05, INF, NAN; no locale reaches to_chars.
+        for (char& c : part) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         if (!text.empty()) text += ';';
         text += part;
     }
@@ -494,6 +493,21 @@ struct HTTPNetMgr::FamilyTable {
 };
 
 std::span<const HTTPNetMgr::FamilyInfo> HTTPNetMgr::Families() { return FamilyTable::infos; }
+
+void HTTPNetMgr::FailAtOnce(std::string_view family, const Action& onfail, std::string_view why)
+{
+    PendingRequest pending;
+    pending.onFail = onfail;
+    const std::string outcome = "Other (" + std::string(why) + ")";
+    bool found = false;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((!found && FamilyTable::infos[I].name == family
+              ? (found = true, FamilyTable::Fail<I>(*this, pending, HTTPMsgFailType::Other, outcome))
+              : void()),
+         ...);
+    }(std::make_index_sequence<kFamilyCount>{});
+    if (!found) Log::Error("HTTPNetMgr: no family named " + std::string(family) + " to fail.");
+}
 
 const HTTPNetMgr::FamilyInfo* HTTPNetMgr::FindFamily(std::string_view name)
 {

@@ -121,6 +121,10 @@ public:
     // The server host ("GameServerHost") + "/Mossfern".
     static std::string HTTP_BASE_URL();
 
+    // A touch text of the play ends: "x;y;z", each component as C's "%.7G" writes a 32-bit float
+    // in the C locale (1234.5, 1.234568E+07, 1E-05), whatever the process's locale.
+    static std::string TouchText(float x, float y, float z);
+
     // ---- Common parameters, signature and query ----
     const std::string& GetOpenUid() const { return _openUid; }
     // A new map of the twelve common parameters; takes a new time stamp first.
@@ -195,8 +199,8 @@ public:
     void SendGetTaskIdRandomDoubleRequest(Action onsuccess, Action onfail);
     void SendGameStartLevelPassPacketRequest(Action onsuccess, Action onfail);
     void SendGameStartRandomPacketRequest(Action onsuccess, Action onfail);
-    // Without texts the play time comes from NetData's level start stamp (a stamp that is not
-    // a decimal number throws std::invalid_argument; nothing is stored or sent).
+    // Without texts the play time comes from NetData's level start stamp; a stamp that is unset
+    // or not a decimal number fails the family at once as Other (nothing is stored or sent).
     void SendGameEndLevelPassPacketRequest(Action onsuccess, Action onfail);
     void SendGameEndLevelPassPacketRequest(std::optional<std::string> play_time, std::optional<std::string> task_key,
                                            std::optional<std::string> task_id, Action onsuccess, Action onfail);
@@ -536,11 +540,9 @@ private:
     void ResetFamilyTimer(TimerId& timer);
     // A body map written as one JSON object of texts (a null text as null), keys in map order.
     static std::string BodyJson(const ParamMap& body);
-    // The elapsed milliseconds since a stamp kept in NetData, as text; throws
-    // std::invalid_argument when the stamp is not a decimal number.
-    static std::string PlayTimeSince(const std::optional<std::string>& startStamp, std::string_view what);
-    // "x;y;z", each as a 32-bit float's general text with at most seven significant digits.
-    static std::string TouchText(float x, float y, float z);
+    // The elapsed milliseconds since a stamp kept in NetData, as text; none when the stamp is
+    // unset or not a decimal number.
+    static std::optional<std::string> PlayTimeSince(const std::optional<std::string>& startStamp);
     // "touch_screen" and "touch_gyroscope": the play manager's touch sums (each component plus
     // one for the level-pass end) as encrypted touch texts.
     static void AddTouchRecords(ParamMap& body, bool plusOne);
@@ -566,6 +568,15 @@ private:
     std::optional<bool> m_preCheckNoLimit;
 
     // ---- Helpers of the rank, play and red-packet hooks (HTTPNetMgrPlay.cpp) ----
+    // Ends a request of the family before it is built: its fail hook with Other, then `onfail`;
+    // nothing is stored or sent (defined with the family machinery in HTTPNetMgr.cpp).
+    void FailAtOnce(std::string_view family, const Action& onfail, std::string_view why);
+    // The play time of a two-action entry from a start stamp kept in NetData (`what` names it);
+    // none when the stamp does not read, after the family has failed at once with `onfail`.
+    std::optional<std::string> EntryPlayTime(std::string_view family, const std::optional<std::string>& startStamp,
+                                             std::string_view what, const Action& onfail);
+    // A user-information request with no actions, posted 0.5 s of game time later.
+    void PostUserInfoAfterReward(std::string_view family);
 
     static inline int s_transferLimitSeconds = kTransferLimitSeconds;
 

@@ -380,7 +380,9 @@ void HTTPNetMgr::SendGameStartRandomPacketRequest(Action onsuccess, Action onfai
 
 void HTTPNetMgr::SendGameEndLevelPassPacketRequest(Action onsuccess, Action onfail)
 {
-    std::string playTime = PlayTimeSince(Net().LevelStartTimeStamp(), "NetData.LevelStartTimeStamp");
+    std::optional<std::string> playTime =
+        EntryPlayTime("GameEndLevelPassPacket", Net().LevelStartTimeStamp(), "NetData.LevelStartTimeStamp", onfail);
+    if (!playTime) return;
     std::optional<std::string> taskId = std::string();
     if (Net().TotalLevelNum() == 0) taskId = Net().LevelPassPacketTaskId();
     SendGameEndLevelPassPacketRequest(std::move(playTime), "a_level_reward", std::move(taskId), std::move(onsuccess),
@@ -400,7 +402,9 @@ void HTTPNetMgr::SendGameEndLevelPassPacketRequest(std::optional<std::string> pl
 
 void HTTPNetMgr::SendGameEndRandomPacketRequest(Action onsuccess, Action onfail)
 {
-    std::string playTime = PlayTimeSince(Net().LevelStartTimeStamp(), "NetData.LevelStartTimeStamp");
+    std::optional<std::string> playTime =
+        EntryPlayTime("GameEndRandomPacket", Net().LevelStartTimeStamp(), "NetData.LevelStartTimeStamp", onfail);
+    if (!playTime) return;
     SendGameEndRandomPacketRequest(std::move(playTime), "a_random_red_packet", Net().RandomPacketTaskId(), std::move(onsuccess),
                                    std::move(onfail));
 }
@@ -425,7 +429,9 @@ void HTTPNetMgr::SendAdInspireCallbackRequest(Action onsuccess, Action onfail)
 
 void HTTPNetMgr::SendTaskLevelPassAdRewardRequest(Action onsuccess, Action onfail)
 {
-    std::string playTime = PlayTimeSince(Net().RewardAdStartTimeStamp(), "NetData.RewardAdStartTimeStamp");
+    std::optional<std::string> playTime =
+        EntryPlayTime("TaskLevelPassAdReward", Net().RewardAdStartTimeStamp(), "NetData.RewardAdStartTimeStamp", onfail);
+    if (!playTime) return;
     SendTaskLevelPassAdRewardRequest(std::move(onsuccess), std::move(onfail), AdMasterName, "level", "a_level_reward",
                                      Net().LevelPassPacketTaskId(), "1", std::move(playTime));
 }
@@ -444,7 +450,9 @@ void HTTPNetMgr::SendTaskLevelPassAdRewardRequest(Action onsuccess, Action onfai
 
 void HTTPNetMgr::SendTaskRandomAdRewardRequest(Action onsuccess, Action onfail)
 {
-    std::string playTime = PlayTimeSince(Net().RewardAdStartTimeStamp(), "NetData.RewardAdStartTimeStamp");
+    std::optional<std::string> playTime =
+        EntryPlayTime("TaskRandomAdReward", Net().RewardAdStartTimeStamp(), "NetData.RewardAdStartTimeStamp", onfail);
+    if (!playTime) return;
     SendTaskRandomAdRewardRequest(std::move(onsuccess), std::move(onfail), AdMasterName, "random", "a_random_red_packet_e",
                                   Net().RandomDoublePacketTaskId(), "1", std::move(playTime));
 }

@@ -80,6 +80,11 @@ TEST_F(SimTest, DefaultRecordsKeepTheClientsKindsAndOrder)
 TEST_F(SimTest, SharedPathsAreToldApartByTheirKeysAndBodies)
 {
     const std::string openUid = Login("dev-1");
+    // The doubled random task the random ad reward names: "t-a_random_red_packet_e-1", after "t-a_random_red_packet-1".
+    Call(ValidRequest("GetTaskIdRandom", CommonParams("dev-1", openUid)));
+    SimRequest doubled = ValidRequest("GetTaskIdRandomDouble", CommonParams("dev-1", openUid));
+    doubled.params["pre_task_id"] = "t-a_random_red_packet-1";
+    Call(doubled);
     for (const char* family :
          {"GamePlayStart", "GameStartLevelPassPacket", "GameStartRandomPacket", "GamePlayEnd", "GameEndLevelPassPacket",
           "GameEndRandomPacket", "AdInspireCallback", "TaskLevelPassAdReward", "TaskRandomAdReward"}) {

@@ -19,6 +19,9 @@ struct FamilyRow {
     const char* body;
 };
 
+// The task ids are those a fresh user holds when the families run in this order (the starts
+// issue "-1", the task-id queries "-2"); the touch texts are "0;0;0" ("1;1;1" for the level pass)
+// under the shared field key.
 const std::vector<FamilyRow>& Rows()
 {
     static const std::string idNo = EncryptedField(kIdNumber);
@@ -65,7 +68,7 @@ const std::vector<FamilyRow>& Rows()
          "POST",
          "/Mossfern/api/auth/game/play/end",
          {},
-         R"({"play_time":"60","task_id":null,"task_key":"daily","touch_gyroscope":"R1lSTw==","touch_screen":"VE9VQ0g="})"},
+         R"({"play_time":"60","task_id":null,"task_key":"daily","touch_gyroscope":"NThGQTc4OTYzQkEzMjI4OA==","touch_screen":"NThGQTc4OTYzQkEzMjI4OA=="})"},
         {"GameStartLevelPassPacket",
          "POST",
          "/Mossfern/api/auth/game/play/start",
@@ -79,16 +82,16 @@ const std::vector<FamilyRow>& Rows()
         {"GameEndLevelPassPacket",
          "POST",
          "/Mossfern/api/auth/game/play/end",
-         {{"task_id", "task-level-1"}},
-         R"({"play_time":"30","task_id":"","task_key":"a_level_reward","touch_gyroscope":"R1lSTw==","touch_screen":"VE9VQ0g="})"},
+         {{"task_id", "t-a_level_reward-1"}},
+         R"({"play_time":"30","task_id":"","task_key":"a_level_reward","touch_gyroscope":"NDhFMkRFRDA1NEQ2RTk2OQ==","touch_screen":"NDhFMkRFRDA1NEQ2RTk2OQ=="})"},
         {"GameEndRandomPacket",
          "POST",
          "/Mossfern/api/auth/game/play/end",
-         {{"task_id", ""}},
-         R"({"play_time":"30","task_id":null,"task_key":"a_random_red_packet","touch_gyroscope":"R1lSTw==","touch_screen":"VE9VQ0g="})"},
+         {{"task_id", "t-a_random_red_packet-1"}},
+         R"({"play_time":"30","task_id":"t-a_random_red_packet-1","task_key":"a_random_red_packet","touch_gyroscope":"NThGQTc4OTYzQkEzMjI4OA==","touch_screen":"NThGQTc4OTYzQkEzMjI4OA=="})"},
         {"GetTaskIdLevelPass", "GET", "/Mossfern/api/auth/task/a_level_reward", {}, ""},
         {"GetTaskIdRandom", "GET", "/Mossfern/api/auth/task/a_random_red_packet", {}, ""},
-        {"GetTaskIdRandomDouble", "GET", "/Mossfern/api/auth/task/a_random_red_packet_e", {{"pre_task_id", ""}}, ""},
+        {"GetTaskIdRandomDouble", "GET", "/Mossfern/api/auth/task/a_random_red_packet_e", {{"pre_task_id", "t-a_random_red_packet-2"}}, ""},
         {"AdInspireCallback", "POST", "/Mossfern/api/auth/ad/inspire/callback", {}, ""},
         {"TaskLevelPassAdReward",
          "POST",
@@ -96,7 +99,7 @@ const std::vector<FamilyRow>& Rows()
          {{"ad_master", "mediation"},
           {"ad_space", "level"},
           {"task_key", "a_level_reward"},
-          {"task_id", "task-level-1"},
+          {"task_id", "t-a_level_reward-1"},
           {"finish", "1"},
           {"play_time", "30"}},
          ""},
@@ -106,7 +109,7 @@ const std::vector<FamilyRow>& Rows()
          {{"ad_master", "mediation"},
           {"ad_space", "random"},
           {"task_key", "a_random_red_packet_e"},
-          {"task_id", "task-random-double-1"},
+          {"task_id", "t-a_random_red_packet_e-1"},
           {"finish", "1"},
           {"play_time", "30"}},
          ""},

@@ -5,6 +5,7 @@
 // line for it; the simulator sees every request, and the fine ones break none of its rules.
 #include "online/net/HTTPNetMgr.h"
 #include "online/reply/Replies.h"
+#include "online/state/NetData.h"
 #include "platform/engine/Time.h"
 #include "platform/net/WebRequest.h"
 #include "sim/GameServerSim.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -72,7 +74,13 @@ struct FamilyRow {
     void (*send)(Context&, Action, Action);
     bool needsInviteCode = false;
     bool needsPayoutAccount = false;  // a product is buyable only with the messenger account bound
+    bool needsTasks = false;          // the user's level-pass, random and doubled random tasks, in NetData
 };
+
+// A task id the client holds in NetData.
+std::optional<std::string> LevelPassTask() { return Quillborne::App::NetData::Instance().LevelPassPacketTaskId(); }
+std::optional<std::string> RandomTask() { return Quillborne::App::NetData::Instance().RandomPacketTaskId(); }
+std::optional<std::string> DoubleTask() { return Quillborne::App::NetData::Instance().RandomDoublePacketTaskId(); }
 
 // A score upload as the rank entry makes one: no time type.
 HTTPNetMgr::GameRankUploadInfo RankUpload()
@@ -116,25 +124,30 @@ const FamilyRow kFamilies[] = {
      [](Context& c, Action s, Action f) { c.client.SendGameStartLevelPassPacketRequest(s, f); }},
     {"GameStartRandomPacket", [](Context& c, Action s, Action f) { c.client.SendGameStartRandomPacketRequest(s, f); }},
     {"GameEndLevelPassPacket",
-     [](Context& c, Action s, Action f) { c.client.SendGameEndLevelPassPacketRequest("45000", "a_level_reward", "task-1", s, f); }},
+     [](Context& c, Action s, Action f) { c.client.SendGameEndLevelPassPacketRequest("45000", "a_level_reward", LevelPassTask(), s, f); },
+     false, false, true},
     {"GameEndRandomPacket",
      [](Context& c, Action s, Action f) {
-         c.client.SendGameEndRandomPacketRequest("45000", "a_random_red_packet", "task-2", s, f);
-     }},
+         c.client.SendGameEndRandomPacketRequest("45000", "a_random_red_packet", RandomTask(), s, f);
+     },
+     false, false, true},
     {"GetTaskIdLevelPass", [](Context& c, Action s, Action f) { c.client.SendGetTaskIdLevelPassRequest(s, f); }},
     {"GetTaskIdRandom", [](Context& c, Action s, Action f) { c.client.SendGetTaskIdRandomRequest(s, f); }},
-    {"GetTaskIdRandomDouble", [](Context& c, Action s, Action f) { c.client.SendGetTaskIdRandomDoubleRequest(s, f); }},
+    {"GetTaskIdRandomDouble", [](Context& c, Action s, Action f) { c.client.SendGetTaskIdRandomDoubleRequest(s, f); }, false,
+     false, true},
     {"AdInspireCallback", [](Context& c, Action s, Action f) { c.client.SendAdInspireCallbackRequest(s, f); }},
     {"TaskLevelPassAdReward",
      [](Context& c, Action s, Action f) {
-         c.client.SendTaskLevelPassAdRewardRequest(s, f, HTTPNetMgr::AdMasterName, "level", "a_level_reward", "task-1", "1",
-                                                   "30000");
-     }},
+         c.client.SendTaskLevelPassAdRewardRequest(s, f, HTTPNetMgr::AdMasterName, "level", "a_level_reward", LevelPassTask(),
+                                                   "1", "30000");
+     },
+     false, false, true},
     {"TaskRandomAdReward",
      [](Context& c, Action s, Action f) {
-         c.client.SendTaskRandomAdRewardRequest(s, f, HTTPNetMgr::AdMasterName, "random", "a_random_red_packet_e", "task-3",
+         c.client.SendTaskRandomAdRewardRequest(s, f, HTTPNetMgr::AdMasterName, "random", "a_random_red_packet_e", DoubleTask(),
                                                 "1", "30000");
-     }},
+     },
+     false, false, true},
 };
 
 enum class Expect { Success, FailAtOnce, FailAtTimeOut };
@@ -210,6 +223,20 @@ protected:
         }
     }
 
+    // The three task ids, one query after the other (the doubled task follows the random one).
+    void FetchTasks(HTTPNetMgr& client)
+    {
+        using Send = void (HTTPNetMgr::*)(Action, Action);
+        for (const Send send : {&HTTPNetMgr::SendGetTaskIdLevelPassRequest, &HTTPNetMgr::SendGetTaskIdRandomRequest,
+                                &HTTPNetMgr::SendGetTaskIdRandomDoubleRequest}) {
+            Caller task;
+            (client.*send)(task.Success(), task.Fail());
+            ASSERT_TRUE(StepUntil([&] { return task.Total() > 0; }, kShortFramesBeforeTimeOut, kShortFrame));
+            ASSERT_EQ(task.successes, 1);
+        }
+        ASSERT_TRUE(DoubleTask().has_value());
+    }
+
     // The invite code of a second visitor, on another device, whose requests the test signs
     // and sends itself: one the client's user may bind.
     std::string OtherUsersInviteCode(HTTPNetMgr& client)
@@ -257,6 +284,10 @@ TEST_P(FamilyFaultMatrix, EachCallerGetsExactlyOneActionOfTheRightKind)
     }
     if (family.needsPayoutAccount) {
         BindPayoutAccount(client);
+        if (HasFatalFailure()) return;
+    }
+    if (family.needsTasks) {
+        FetchTasks(client);
         if (HasFatalFailure()) return;
     }
     const std::size_t journalBefore = JournalOf(family.name).size();

@@ -40,6 +40,16 @@ struct FamilyCase {
 std::string Decrypt(const std::string& text) { return Framework::Encrypt::DESDeCode(text, OnlineTest::kDesFieldKey); }
 
 // The state the entries read: fixed clocks, NetData's task ids and stamps, one recorded touch.
+// The red-packet task ids and the level count (the red-packet replies store or clear them).
+void PrepareTaskIds()
+{
+    App::NetData& net = App::NetData::Instance();
+    net.SetLevelPassTaskId("l-1");
+    net.SetRandomPacketTaskId("r-1");
+    net.SetRandomDoublePacketTaskId("d-1");
+    net.SetTotalLevelNum(0);
+}
+
 void PrepareFamilyState()
 {
     Engine::Clock::SetNowForTesting(Engine::LocalDateTime{2023, 11, 15, 6, 13, 20, 0});
@@ -47,10 +57,7 @@ void PrepareFamilyState()
     App::NetData& net = App::NetData::Instance();
     net.SetLevelStartTimeStamp("1700028796500");
     net.SetRewardAdStartTimeStamp("1700028797000");
-    net.SetLevelPassTaskId("l-1");
-    net.SetRandomPacketTaskId("r-1");
-    net.SetRandomDoublePacketTaskId("d-1");
-    net.SetTotalLevelNum(0);
+    PrepareTaskIds();
     App::AppPlayMgr::Instance().HandleFingerTapRecord(Engine::Finger{0, {1234.5f, 12345678.0f}});
 }
 
@@ -130,6 +137,8 @@ TEST_F(RequestTest, EveryFamilySendsItsMethodPathSignedFieldsAndBody)
         const HTTPNetMgr::FamilyInfo& info = HTTPNetMgr::Families()[i];
         ASSERT_EQ(info.name, c.family) << "the table's order";
         const int before = server.RequestCount();
+        // Each case starts from the prepared task ids, whatever the replies before stored.
+        PrepareTaskIds();
         c.send(*client);
         ASSERT_TRUE(StepUntil([&] { return server.RequestCount() > before && client->PendingRequestCount() == 0; }, 24));
         // A login's own follow-ups (rank, user information, withdrawal) may come after it.
@@ -243,13 +252,16 @@ TEST_F(RequestTest, AnEndOrAdRewardWithoutAStartStampSendsNothing)
 {
     using M = AppComponent::HTTPNetMgr;
     App::NetData::Instance().SetLevelStartTimeStamp("12a");
+    int failed = 0;
     const std::vector<std::function<void(M&)>> entries{
-        [](M& c) { c.SendGameEndLevelPassPacketRequest(nullptr, nullptr); },
-        [](M& c) { c.SendGameEndRandomPacketRequest(nullptr, nullptr); },
-        [](M& c) { c.SendTaskLevelPassAdRewardRequest(nullptr, nullptr); },
-        [](M& c) { c.SendTaskRandomAdRewardRequest(nullptr, nullptr); },
+        [&](M& c) { c.SendGameEndLevelPassPacketRequest(nullptr, Counter(failed)); },
+        [&](M& c) { c.SendGameEndRandomPacketRequest(nullptr, Counter(failed)); },
+        [&](M& c) { c.SendTaskLevelPassAdRewardRequest(nullptr, Counter(failed)); },
+        [&](M& c) { c.SendTaskRandomAdRewardRequest(nullptr, Counter(failed)); },
     };
-    for (const auto& send : entries) EXPECT_THROW(send(*client), std::invalid_argument);
+    // Nothing is thrown at the caller: each fails at once, through its fail action.
+    for (const auto& send : entries) EXPECT_NO_THROW(send(*client));
+    EXPECT_EQ(failed, 4);
     EXPECT_EQ(client->PendingRequestCount(), 0);
     EXPECT_EQ(client->_play_time_GameEndLevelPassPacket, std::nullopt);
     EXPECT_EQ(client->_play_time_TaskLevelPassAdReward, "");
