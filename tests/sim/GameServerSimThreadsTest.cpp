@@ -15,6 +15,12 @@ TEST(SimThreads, ConcurrentClientsGetDistinctUsersAndAFaultCountedOnce)
     GameServerSim sim(options);
     const int port = sim.Start();
     sim.SetFault("VersionCheck", {FaultKind::Http500}, 3, 1);  // exactly one of all the checks
+    {
+        // The HTTP client builds its response-line pattern once, at its first response: let
+        // that happen here, before the clients race for it (the control route is not journaled).
+        httplib::Client warmUp("127.0.0.1", port);
+        ASSERT_TRUE(warmUp.Get("/__sim/journal"));
+    }
     constexpr int kClients = 12;
     std::vector<std::future<std::pair<std::string, int>>> clients;
     for (int i = 0; i < kClients; ++i) {
