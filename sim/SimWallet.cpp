@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 namespace Quillborne::Sim {
 namespace {
@@ -119,16 +120,13 @@ SimReply BindIdCard(const SimRequest& request, WalletState& state, std::int64_t 
     std::string number;
     if (!DecodeIdNumber(request, field, number))
         return {1004, nullptr, "the identity number is not valid", std::string(kNotAnIdentityNumber)};
-    if (request.commit) {
-        state.idCardBound = true;
-        state.realName = name;
-        state.idNumber = number;
-    }
     WalletState bound = state;
     bound.idCardBound = true;
     bound.realName = name;
-    bound.idNumber = number;
-    return {1000, IdentityData(bound, now), "", {}};
+    bound.idNumber = std::move(number);
+    Json data = IdentityData(bound, now);
+    if (request.commit) state = std::move(bound);
+    return {1000, std::move(data), "", {}};
 }
 
 SimReply BindWechat(const SimRequest& request, WalletState& state)
@@ -184,7 +182,6 @@ SimReply Order(const SimRequest& request, WalletState& state)
     if (request.commit) {
         state.balanceCents -= product->priceCents;
         state.spentCents += product->priceCents;
-        state.orders.push_back({product->id, product->priceCents});
     }
     return {1000, true, "", {}};
 }

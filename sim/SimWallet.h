@@ -9,17 +9,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Quillborne::Sim {
 
 // Enough for the cheapest products and not for the dearest.
 inline constexpr std::int64_t kStartBalanceCents = 3000;
-
-struct WalletOrder {
-    int productId = 0;
-    std::int64_t priceCents = 0;
-};
 
 struct WalletState {
     bool idCardBound = false;
@@ -28,8 +22,7 @@ struct WalletState {
     bool wechatBound = false;
     std::string wechatAccount, wechatNickName, wechatAvatar;
     std::int64_t balanceCents = kStartBalanceCents;
-    std::int64_t spentCents = 0;
-    std::vector<WalletOrder> orders;
+    std::int64_t spentCents = 0;  // what the accepted orders drew
 };
 
 // One withdrawal product the server offers; "wxpay" ones pay out to the messenger account.
