@@ -553,8 +553,6 @@ private:
     // ---- Helpers of the identity and withdrawal hooks (HTTPNetMgrWithdraw.cpp) ----
     // A toast of the text for 2 s; an unset or empty text shows none.
     static void ShowToast(const std::optional<std::string>& text);
-    // Overwrites a plain secret (an identity number) once its encrypted form is made.
-    static void WipePlain(std::optional<std::string>& text);
     // Runs `work` once, `delay` seconds later on the game clock, unless the client is gone by
     // then; without the timer component it is logged and lost.
     void PostFollowUp(float delay, std::function<void(HTTPNetMgr&)> work, std::string_view what);

@@ -8,6 +8,7 @@
 #include "online/reply/Replies.h"
 #include "online/state/NetData.h"
 #include "platform/engine/Clock.h"
+#include "services/crypto/SecureWipe.h"
 
 #include <array>
 #include <memory>
@@ -124,7 +125,7 @@ void HTTPNetMgr::SendAccountBindIdCardRequest(std::optional<std::string> name, s
 {
     // Only the encrypted number is kept or sent; the plain one is overwritten at once.
     std::string id = EncryptField(idNum);
-    WipePlain(idNum);
+    Framework::SecureWipe(idNum);
     _queryParamAccountBindIdCardName = std::move(name);
     _queryParamAccountBindIdCardId = std::move(id);
     OnAccountBindIdCardSuccessAction = std::move(onsuccess);
@@ -155,7 +156,7 @@ void HTTPNetMgr::SendWithdrawAccountBindWechatRequest(std::optional<std::string>
                                                       std::optional<std::string> open_id, Action onsuccess, Action onfail)
 {
     std::string id = EncryptField(id_no);
-    WipePlain(id_no);
+    Framework::SecureWipe(id_no);
     _queryParamWithdrawAccountBindWxAccessToken = std::move(access_token);
     _queryParamWithdrawAccountBindWxRealName = std::move(real_name);
     _queryParamWithdrawAccountBindWxNickName = std::move(wx_nickname);

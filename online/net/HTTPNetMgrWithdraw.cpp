@@ -11,8 +11,6 @@
 #include "platform/engine/ObjectHandle.h"
 #include "ui/messages/FloatMessage.h"
 
-#include <openssl/crypto.h>
-
 #include <any>
 #include <string>
 #include <utility>
@@ -57,13 +55,6 @@ void HTTPNetMgr::ShowToast(const std::optional<std::string>& text)
 {
     if (!HasText(text)) return;
     (void)Framework::UI::FloatMessage::Show(*text, ToastSeconds);
-}
-
-void HTTPNetMgr::WipePlain(std::optional<std::string>& text)
-{
-    if (!text) return;
-    OPENSSL_cleanse(text->data(), text->size());
-    text->clear();
 }
 
 void HTTPNetMgr::PostFollowUp(float delay, std::function<void(HTTPNetMgr&)> work, std::string_view what)

@@ -6,6 +6,7 @@
 #include "kernel/utility/Text.h"
 #include "services/crypto/Base64Codec.h"
 #include "services/crypto/OpenSslCipher.h"
+#include "services/crypto/SecureWipe.h"
 #include "services/crypto/Utf8Text.h"
 
 #include <openssl/crypto.h>
@@ -29,13 +30,12 @@ constexpr std::size_t kDesKeyLength = 8;
 
 ByteSpan AsBytes(std::string_view text) { return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}; }
 
-void Wipe(std::string& text) { OPENSSL_cleanse(text.data(), text.size()); }
 
 // Key bytes that are wiped when they go out of scope.
 class SecretBytes {
 public:
     explicit SecretBytes(Bytes bytes) : m_bytes(std::move(bytes)) {}
-    explicit SecretBytes(std::string&& text) : m_bytes(text.begin(), text.end()) { Wipe(text); }
+    explicit SecretBytes(std::string&& text) : m_bytes(text.begin(), text.end()) { SecureWipe(text); }
     SecretBytes(SecretBytes&& other) noexcept : m_bytes(std::move(other.m_bytes)) {}
     ~SecretBytes() { OPENSSL_cleanse(m_bytes.data(), m_bytes.size()); }
     SecretBytes(const SecretBytes&) = delete;
@@ -93,14 +93,14 @@ SecretBytes DeriveKey(std::string_view text, TextEncoding encoding)
 {
     std::string bytes = encoding == TextEncoding::ASCII ? Utf8Text::AsciiBytes(text) : std::string(text);
     if (bytes.size() < 10) {
-        Wipe(bytes);
+        SecureWipe(bytes);
         throw std::invalid_argument("A key or IV text needs at least 10 bytes.");
     }
     // The first 16 Base64 characters depend on the first 12 bytes only.
     const std::size_t used = std::min<std::size_t>(bytes.size(), 12);
     std::string key(kAesTextKeyLength, '\0');
     Base64Codec::EncodeTo(AsBytes(std::string_view(bytes).substr(0, used)), key.data());
-    Wipe(bytes);
+    SecureWipe(bytes);
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return SecretBytes(std::move(key));
@@ -111,7 +111,7 @@ SecretBytes PaddedKey(std::string_view text, std::size_t length)
 {
     std::string padded = Utf8Text::PadRight(text, length);
     std::string key = padded.substr(0, length);
-    Wipe(padded);
+    SecureWipe(padded);
     return SecretBytes(std::move(key));
 }
 
@@ -120,11 +120,11 @@ std::optional<Bytes> DesKeyBytes(std::string_view text, std::size_t maxUnits)
 {
     std::string bytes = Utf8Text::AsciiBytes(text, maxUnits);
     if (bytes.size() != kDesKeyLength) {
-        Wipe(bytes);
+        SecureWipe(bytes);
         return std::nullopt;
     }
     Bytes key(bytes.begin(), bytes.end());
-    Wipe(bytes);
+    SecureWipe(bytes);
     return key;
 }
 

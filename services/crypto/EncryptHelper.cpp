@@ -5,8 +5,7 @@
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "kernel/log/Log.h"
 #include "services/config/BuildSettings.h"
-
-#include <openssl/crypto.h>
+#include "services/crypto/SecureWipe.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,15 +14,9 @@ namespace Quillborne::Framework {
 
 namespace {
 
-void Wipe(std::optional<std::string>& text)
-{
-    if (text) OPENSSL_cleanse(text->data(), text->size());
-    text.reset();
-}
-
 void Assign(std::optional<std::string>& slot, NullableText text)
 {
-    Wipe(slot);
+    SecureWipe(slot);
     if (text.HasValue()) slot.emplace(*text.Get());
 }
 
@@ -56,8 +49,8 @@ EncryptHelper::EncryptHelper()
 
 EncryptHelper::~EncryptHelper()
 {
-    Wipe(_aesKey);
-    Wipe(_aesVector);
+    SecureWipe(_aesKey);
+    SecureWipe(_aesVector);
 }
 
 void EncryptHelper::SetAesKey(NullableText key, NullableText vector)
