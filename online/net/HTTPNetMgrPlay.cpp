@@ -106,7 +106,7 @@ void HTTPNetMgr::OnGameStartLevelPassPacketSuccess(const GamePlayStartRoot& resu
     const GamePlayTaskData& data = *result.data;
     Net().SetTotalLevelNum(data.finish_times);
     if (data.user_task_info == nullptr) {
-        OnGameStartLevelPassPacketFail(HTTPMsgFailType::ResponseFail);
+        Net().SetLevelPassTaskId(std::nullopt);
         return;
     }
     Net().SetLevelPassTaskId(data.user_task_info->task_id);
