@@ -130,8 +130,11 @@ std::optional<SimReply> RespondRank(const SimRequest& request, PlayState& state)
 {
     const std::optional<std::string> kind = BodyText(request, "rank_type");
     const std::optional<std::string> timeType = BodyText(request, "time_type");
-    if (!kind || (*kind != "score" && *kind != "level" && *kind != "time" && *kind != "grand_level"))
-        return SimReply(1004, FailureData(request.family), "rank_type is not a rank kind");
+    // A null kind is how the client sends one it does not rank: refused without blame. Any other
+    // text must be one of the four.
+    if (!kind) return SimReply(1004, FailureData(request.family), "rank_type is not a rank kind");
+    if (*kind != "score" && *kind != "level" && *kind != "time" && *kind != "grand_level")
+        return Broken(request, "rank_type is not a rank kind");
     if (*kind == "time" && timeType != kTimeType) return Broken(request, "time_type of a time upload is not day;week;month;total");
     if (*kind != "time" && request.body->at("time_type") != nullptr) return Broken(request, "time_type is set for a kind other than time");
     const int score = request.body->at("score").get<int>();

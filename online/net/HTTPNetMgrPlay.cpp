@@ -5,11 +5,9 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/DataNodeComponent.h"
 #include "app/component/EventComponent.h"
-#include "app/component/TimerComponent.h"
 #include "app/event/RefreshUseInfoDataEventArgs.h"
 #include "kernel/log/Log.h"
 #include "kernel/variable/Variable.h"
-#include "platform/engine/ObjectHandle.h"
 #include "online/state/NetData.h"
 
 #include <any>
@@ -52,17 +50,10 @@ std::optional<std::string> HTTPNetMgr::EntryPlayTime(std::string_view family, co
 
 void HTTPNetMgr::PostUserInfoAfterReward(std::string_view family)
 {
-    if (AppBoot::Timer == nullptr) {
-        Log::Error("http " + std::string(family) + ": no timer component; the user information that follows is not scheduled.");
-        return;
-    }
-    Engine::ObjectHandle<HTTPNetMgr> self(this);
-    (void)AppBoot::Timer->Post2Scale(
-        [self](int) {
-            // A follow-up runs the family with no actions of its own, so no earlier caller hears of it.
-            if (HTTPNetMgr* alive = self.Get()) alive->SendUserInfoRequest(nullptr, nullptr);
-        },
-        kUserInfoAfterRewardSeconds);
+    // A follow-up runs the family with no actions of its own, so no earlier caller hears of it.
+    PostFollowUp(
+        kUserInfoAfterRewardSeconds, [](HTTPNetMgr& m) { m.SendUserInfoRequest(nullptr, nullptr); },
+        "the user information after " + std::string(family));
 }
 
 // ---- Game rank ----
@@ -115,7 +106,7 @@ void HTTPNetMgr::OnGameStartLevelPassPacketSuccess(const GamePlayStartRoot& resu
     const GamePlayTaskData& data = *result.data;
     Net().SetTotalLevelNum(data.finish_times);
     if (data.user_task_info == nullptr) {
-        OnGameStartLevelPassPacketFail(HTTPMsgFailType::ResponseFail);
+        Net().SetLevelPassTaskId(std::nullopt);
         return;
     }
     Net().SetLevelPassTaskId(data.user_task_info->task_id);

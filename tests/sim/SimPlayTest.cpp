@@ -234,6 +234,13 @@ TEST_F(SimPlayTest, ARankUploadKeepsTheBestPerKindAndTheUserRankShowsIt)
     // A kind the server does not rank is refused without blame; a time type on the wrong kind is a fault.
     EXPECT_EQ(upload(nullptr, 5)["status"], 1004);
     EXPECT_EQ(Last().verdict, "ok");
+    // A text that names no kind is the client's fault, not a kind it chose not to rank.
+    for (const char* kind : {"7", "Score", ""}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(upload(kind, 5)["status"], 1004);
+        EXPECT_EQ(Last().verdict, "rank_type is not a rank kind");
+        EXPECT_TRUE(Last().violation);
+    }
     EXPECT_EQ(upload("time", 5)["status"], 1004);
     EXPECT_EQ(Last().verdict, "time_type of a time upload is not day;week;month;total");
     EXPECT_EQ(upload("score", 5, "day;week;month;total")["status"], 1004);

@@ -125,6 +125,7 @@ TEST_F(RankRoadTest, AUserRankWithFewerThanTwoRankingsChangesNothingAndStillSucc
 TEST_F(RankRoadTest, AKindOutsideTheFourSendsNoRankTypeAndTheServerRefusesIt)
 {
     LogIn();
+    const auto earlier = RankTexts();
     const auto [ok, failed] = Run([&](auto s, auto f) {
         Client().UploadBestGameRank(0, 5, static_cast<HTTPNetMgr::RankType>(7), s, f);
     });
@@ -132,9 +133,13 @@ TEST_F(RankRoadTest, AKindOutsideTheFourSendsNoRankTypeAndTheServerRefusesIt)
     EXPECT_EQ(failed, 1);
     const Sim::JournalEntry entry = Entries("GameRank").back();
     EXPECT_EQ(entry.status, 1004);
-    EXPECT_EQ(entry.verdict, "ok");  // a null rank_type is the client's rule, not a broken one
+    // A null rank_type is the client's rule, not a broken one; any text outside the four kinds
+    // would be journalled as a violation.
+    EXPECT_EQ(entry.verdict, "ok");
+    EXPECT_FALSE(entry.violation);
     // Nothing of the failure reaches the rank texts.
-    EXPECT_TRUE(RankText("USERRANKINFO_SCORE").has_value());
+    ASSERT_TRUE(earlier[1].has_value());
+    EXPECT_EQ(RankTexts(), earlier);
 }
 
 }  // namespace

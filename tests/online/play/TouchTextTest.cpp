@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <locale>
 #include <string>
 
 namespace Quillborne::Online::Testing {
@@ -46,6 +47,26 @@ TEST(TouchTextTest, EachComponentReadsAsTheSevenDigitGeneralForm)
         // The C library's own "%.7G" in the C locale agrees, component by component.
         EXPECT_EQ(text, PrintfText(c.x) + ";" + PrintfText(c.y) + ";" + PrintfText(c.z));
     }
+}
+
+// A global C++ locale with a decimal comma and digit grouping, as a German phone might set.
+class CommaPoint : public std::numpunct<char> {
+public:
+    using std::numpunct<char>::numpunct;
+
+protected:
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(TouchTextTest, AGlobalLocaleWithADecimalCommaDoesNotReachTheText)
+{
+    static CommaPoint commaPoint(1);  // one reference held here: no locale deletes it
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), &commaPoint));
+    const std::string text = HTTPNetMgr::TouchText(1234.5f, -0.25f, 1.2345678e7f);
+    std::locale::global(previous);
+    EXPECT_EQ(text, "1234.5;-0.25;1.234568E+07");
 }
 
 TEST(TouchTextTest, TheSumsEncryptToTheVectorsTheServerChecks)
