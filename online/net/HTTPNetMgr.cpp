@@ -4,8 +4,10 @@
 #include "online/net/HTTPNetMgr.h"
 
 #include "app/boot/AppBoot.h"
+#include "app/component/EventComponent.h"
 #include "app/component/TimeComponent.h"
 #include "app/component/TimerComponent.h"
+#include "app/event/RefreshUseInfoDataEventArgs.h"
 #include "kernel/log/Log.h"
 #include "kernel/log/RunGuarded.h"
 #include "online/state/NetData.h"
@@ -22,8 +24,10 @@
 #include "services/files/AppConfig.h"
 #include "services/json/JsonHelper.h"
 #include "services/timers/DeviceClock.h"
+#include "ui/messages/FloatMessage.h"
 
 #include <algorithm>
+#include <any>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -506,7 +510,41 @@ void HTTPNetMgr::FailAtOnce(std::string_view family, const Action& onfail, std::
               : void()),
          ...);
     }(std::make_index_sequence<kFamilyCount>{});
-    if (!found) Log::Error("HTTPNetMgr: no family named " + std::string(family) + " to fail.");
+    if (found) return;
+    // Still the caller's fail action: a caller always hears once.
+    Log::Error("HTTPNetMgr: no family named " + std::string(family) + " to fail.");
+    if (onfail) (void)Framework::RunGuarded(onfail, [] { return std::string("HTTPNetMgr: a fail action"); });
+}
+
+// ---- Helpers every family's hooks use ----
+
+void HTTPNetMgr::ShowToast(const std::optional<std::string>& text)
+{
+    if (!text || text->empty()) return;
+    (void)Framework::UI::FloatMessage::Show(*text, 2);
+}
+
+void HTTPNetMgr::PostFollowUp(float delay, std::function<void(HTTPNetMgr&)> work, std::string_view what)
+{
+    if (AppBoot::Timer == nullptr) {
+        Log::Error("HTTPNetMgr: no timer component, {0} is not scheduled.", what);
+        return;
+    }
+    Engine::ObjectHandle<HTTPNetMgr> self(this);
+    (void)AppBoot::Timer->Post2Scale(
+        [self, work = std::move(work)](int) {
+            if (HTTPNetMgr* alive = self.Get()) work(*alive);
+        },
+        delay);
+}
+
+void HTTPNetMgr::FireRefreshUseInfoData()
+{
+    if (AppBoot::Event == nullptr) {
+        Log::Error(std::string_view("HTTPNetMgr: no event component, the user data refresh is not announced."));
+        return;
+    }
+    AppBoot::Event->Fire(std::any(App::RefreshUseInfoDataEventArgs::EventId), App::RefreshUseInfoDataEventArgs::Create());
 }
 
 const HTTPNetMgr::FamilyInfo* HTTPNetMgr::FindFamily(std::string_view name)

@@ -550,12 +550,16 @@ private:
     static std::string EncryptField(const std::optional<std::string>& text);
     const std::string& TrustedCertificates();
 
-    // ---- Helpers of the identity and withdrawal hooks (HTTPNetMgrWithdraw.cpp) ----
+    // ---- Helpers every family's hooks use (HTTPNetMgr.cpp) ----
     // A toast of the text for 2 s; an unset or empty text shows none.
     static void ShowToast(const std::optional<std::string>& text);
     // Runs `work` once, `delay` seconds later on the game clock, unless the client is gone by
     // then; without the timer component it is logged and lost.
     void PostFollowUp(float delay, std::function<void(HTTPNetMgr&)> work, std::string_view what);
+    // Announces changed user data (RefreshUseInfoDataEventArgs through the event queue).
+    static void FireRefreshUseInfoData();
+
+    // ---- Helpers of the identity and withdrawal hooks (HTTPNetMgrWithdraw.cpp) ----
     // After a verified identity or a bound messenger account: the payout account 0.1 s later,
     // the products 0.2 s later and, 0.1 s after their success, the user information.
     void PostPayoutRefresh(std::string_view after);

@@ -108,25 +108,6 @@ void SetLoginNode(bool loggedIn)
     if (AppBoot::DataNode != nullptr) AppBoot::DataNode->SetData(LoginNode, Framework::VarBool(loggedIn));
 }
 
-void FireRefreshUseInfoData()
-{
-    if (AppBoot::Event == nullptr) {
-        Log::Error(std::string_view("HTTPNetMgr: no event component, the user data refresh is not announced."));
-        return;
-    }
-    AppBoot::Event->Fire(std::any(App::RefreshUseInfoDataEventArgs::EventId), App::RefreshUseInfoDataEventArgs::Create());
-}
-
-// A one-shot callback on the game clock; without the timer component it is logged and lost.
-void PostOnGameClock(float delay, HTTPNetMgr::Action action, std::string_view what)
-{
-    if (AppBoot::Timer == nullptr) {
-        Log::Error("HTTPNetMgr: no timer component, {0} is not scheduled.", what);
-        return;
-    }
-    (void)AppBoot::Timer->Post2Scale([action = std::move(action)](int) { action(); }, delay);
-}
-
 // The quit action handed to the update offer, made once.
 const std::function<void()>& QuitAction()
 {
@@ -141,8 +122,9 @@ const std::function<void()>& QuitAction()
 void HTTPNetMgr::Init()
 {
     SendVersionCheckRequest(nullptr, [this] { OnFirstVersionCheckFail(); });
-    PostOnGameClock(
-        LoginAfterInitSeconds, [this] { SendLoginVisitorRequest(nullptr, [this] { OnUserFirstLoginFail(); }); },
+    PostFollowUp(
+        LoginAfterInitSeconds,
+        [](HTTPNetMgr& m) { m.SendLoginVisitorRequest(nullptr, [&m] { m.OnUserFirstLoginFail(); }); },
         "the start's login");
 }
 
@@ -180,7 +162,8 @@ void HTTPNetMgr::ImmediatlyRefreshUserInfoDataFromNet() { SendUserInfoRequest(nu
 
 void HTTPNetMgr::DelayRefreshUserInfoDataFromNet()
 {
-    PostOnGameClock(DelayedRefreshSeconds, [this] { ImmediatlyRefreshUserInfoDataFromNet(); }, "the delayed user refresh");
+    PostFollowUp(DelayedRefreshSeconds, [](HTTPNetMgr& m) { m.ImmediatlyRefreshUserInfoDataFromNet(); },
+                 "the delayed user refresh");
 }
 
 void HTTPNetMgr::SendGameRankUserRequest(Action onsuccess, Action onfail)
@@ -248,11 +231,14 @@ void HTTPNetMgr::OnLoginVisitorSuccess(const LoginVisitorRoot& result)
     SendGameRankUserRequest(nullptr, nullptr);
     // The analytics adapters take their user id from the setting written above.
     if (AppBoot::DataAnalyze != nullptr) AppBoot::DataAnalyze->Login();
-    PostOnGameClock(UserInfoAfterLoginSeconds, [this] { SendUserInfoRequest(nullptr, nullptr); }, "the login's user information");
-    PostOnGameClock(AccountInfoAfterLoginSeconds, [this] { SendWithdrawAccountInfoRequest(nullptr, nullptr); },
-                    "the login's withdraw account information");
-    PostOnGameClock(ProductsAfterLoginSeconds, [this] { SendWithdrawProductsRequest(nullptr, nullptr, ProductType::wechat); },
-                    "the login's withdraw products");
+    PostFollowUp(UserInfoAfterLoginSeconds, [](HTTPNetMgr& m) { m.SendUserInfoRequest(nullptr, nullptr); },
+                 "the login's user information");
+    PostFollowUp(AccountInfoAfterLoginSeconds, [](HTTPNetMgr& m) { m.SendWithdrawAccountInfoRequest(nullptr, nullptr); },
+                 "the login's withdraw account information");
+    PostFollowUp(
+        ProductsAfterLoginSeconds,
+        [](HTTPNetMgr& m) { m.SendWithdrawProductsRequest(nullptr, nullptr, ProductType::wechat); },
+        "the login's withdraw products");
     RunLoginTodoList();
 }
 
@@ -305,8 +291,8 @@ void HTTPNetMgr::OnUserInviteSuccess(const UserInviteRoot& /*result*/)
 {
     App::NetData::Instance().OnUserInviteSuccess();
     FireRefreshUseInfoData();
-    PostOnGameClock(UserInfoAfterInviteSeconds, [this] { ImmediatlyRefreshUserInfoDataFromNet(); },
-                    "the invite's user information");
+    PostFollowUp(UserInfoAfterInviteSeconds, [](HTTPNetMgr& m) { m.ImmediatlyRefreshUserInfoDataFromNet(); },
+                 "the invite's user information");
 }
 
 void HTTPNetMgr::OnUserInviteFail(HTTPMsgFailType /*failType*/, const std::string& msg) { ShowToast(msg); }

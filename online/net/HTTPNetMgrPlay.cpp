@@ -82,10 +82,7 @@ void HTTPNetMgr::OnGameRankUserSuccess(const GameRankUserRoot& result)
         Log::Error(std::string_view("http GameRankUser: no data-node component; the rank texts are not stored."));
     }
     Net().SetNickName(data.user_name);
-    if (AppBoot::Event != nullptr)
-        AppBoot::Event->Fire(std::any(App::RefreshUseInfoDataEventArgs::EventId), App::RefreshUseInfoDataEventArgs::Create());
-    else
-        Log::Error(std::string_view("http GameRankUser: no event component; the user data refresh is not announced."));
+    FireRefreshUseInfoData();
 }
 
 void HTTPNetMgr::OnGameRankUserFail(HTTPMsgFailType /*failType*/) {}

@@ -22,7 +22,6 @@ namespace {
 using Framework::Log;
 using Framework::LogLevel;
 
-constexpr float ToastSeconds = 2;
 // Game-clock delays of the follow-ups, each counted from the reply that schedules it.
 constexpr float VerificationAfterBindSeconds = 0.1f;
 constexpr float AccountInfoAfterRefreshSeconds = 0.1f;
@@ -38,38 +37,9 @@ App::NetData& Net() { return App::NetData::Instance(); }
 
 bool HasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-void FireRefreshUseInfoData()
-{
-    if (AppBoot::Event == nullptr) {
-        Log::Error(std::string_view("HTTPNetMgr: no event component, the user data refresh is not announced."));
-        return;
-    }
-    AppBoot::Event->Fire(std::any(App::RefreshUseInfoDataEventArgs::EventId), App::RefreshUseInfoDataEventArgs::Create());
-}
-
 }  // namespace
 
 // ---- Helpers ----
-
-void HTTPNetMgr::ShowToast(const std::optional<std::string>& text)
-{
-    if (!HasText(text)) return;
-    (void)Framework::UI::FloatMessage::Show(*text, ToastSeconds);
-}
-
-void HTTPNetMgr::PostFollowUp(float delay, std::function<void(HTTPNetMgr&)> work, std::string_view what)
-{
-    if (AppBoot::Timer == nullptr) {
-        Log::Error("HTTPNetMgr: no timer component, {0} is not scheduled.", what);
-        return;
-    }
-    Engine::ObjectHandle<HTTPNetMgr> self(this);
-    (void)AppBoot::Timer->Post2Scale(
-        [self, work = std::move(work)](int) {
-            if (HTTPNetMgr* alive = self.Get()) work(*alive);
-        },
-        delay);
-}
 
 void HTTPNetMgr::PostPayoutRefresh(std::string_view after)
 {
