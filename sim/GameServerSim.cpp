@@ -61,25 +61,6 @@ constexpr FaultKindNameRow kFaultNames[] = {
     {FaultKind::Status, "Status"},
 };
 
-bool IsDecimal(std::string_view text, bool allowSign)
-{
-    if (allowSign && !text.empty() && text.front() == '-') text.remove_prefix(1);
-    return !text.empty() && text.size() <= 19 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The value of a text that passed IsDecimal; one out of range reads as the farthest value.
-std::int64_t DecimalValue(std::string_view text)
-{
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        return text.front() == '-' ? std::numeric_limits<std::int64_t>::min()
-                                   : std::numeric_limits<std::int64_t>::max();
-    }
-    return value;
-}
-
 std::string Lower(std::string_view text)
 {
     std::string out(text);
@@ -87,12 +68,6 @@ std::string Lower(std::string_view text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
-}
-
-// The wall clock in whole seconds since 1970, as the client's time stamps count.
-std::int64_t NowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 bool IsLoopbackPeer(const std::string& address)

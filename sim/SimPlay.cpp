@@ -8,7 +8,6 @@
 #include "sim/SimFamilies.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <regex>
 
@@ -26,11 +25,6 @@ constexpr std::string_view kTimeType = "day;week;month;total";
 constexpr std::string_view kLevelReward = "0.30";
 constexpr std::string_view kRandomReward = "0.20";
 constexpr std::string_view kDoubleReward = "0.40";
-
-std::int64_t NowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 ReplyContext Context()
 {
@@ -81,16 +75,6 @@ bool Holds(const PlayState& state, std::string_view key, const std::string& id)
 {
     return id.starts_with(TaskPrefix(key)) && id.find_first_not_of("0123456789", TaskPrefix(key).size()) == std::string::npos &&
            state.tasks.contains(id);
-}
-
-// A decimal integer, signed (a start stamp in the future gives a negative play time).
-bool IsSignedDecimal(std::string_view text)
-{
-    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-    if (text.empty() || text.size() > 19) return false;
-    for (const char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 Json TaskReply(std::string_view familyName, std::string_view taskId, std::string_view reward)
@@ -162,7 +146,8 @@ std::optional<SimReply> RespondEnd(const SimRequest& request, PlayState& state, 
     const std::optional<std::string> bodyId = BodyText(request, "task_id");
     if (bodyId && !bodyId->empty() && *bodyId != taskId) return Broken(request, "the body's task_id is not the query's");
     const std::optional<std::string> playTime = BodyText(request, "play_time");
-    if (!playTime || !IsSignedDecimal(*playTime)) return Broken(request, "play_time is not decimal milliseconds");
+    // Signed: a start stamp in the future gives a negative play time.
+    if (!playTime || !IsDecimal(*playTime, true)) return Broken(request, "play_time is not decimal milliseconds");
     SimReply reply(1000);
     if (auto broken = CheckTouches(request, reply)) return broken;
     int& finishes = levelPass ? state.levelPassFinishes : state.randomFinishes;
@@ -183,8 +168,7 @@ std::optional<SimReply> RespondAdReward(const SimRequest& request, PlayState& st
     if (!Holds(state, key, taskId))
         return Broken(request, std::string("task_id is not a ") + (levelPass ? "level-pass" : "doubled random") + " task of the user");
     if (Param(request, "finish") != "1") return Broken(request, "finish is not 1");
-    if (!IsSignedDecimal(Param(request, "play_time"))) return Broken(request, "play_time is not decimal milliseconds");
-    if (request.commit) ++state.adRewards;
+    if (!IsDecimal(Param(request, "play_time"), true)) return Broken(request, "play_time is not decimal milliseconds");
     return SimReply(1000, DefaultData(request.family, Context()));
 }
 

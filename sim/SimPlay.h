@@ -18,7 +18,6 @@ struct PlayState {
     std::string lastRandomTask;                 // the random task a doubled one must follow ("" none)
     int levelPassFinishes = 0;  // level-pass ends accepted
     int randomFinishes = 0;     // random ends accepted
-    int adRewards = 0;          // ad rewards accepted (both kinds)
 };
 
 // The answer of the rank, play, task-key, red-packet and ad-reward families from the user's state (null: nobody is logged in on

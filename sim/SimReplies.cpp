@@ -4,6 +4,11 @@
 #include "sim/SimFamilies.h"
 #include "sim/SimWallet.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <limits>
+
 namespace Quillborne::Sim {
 namespace {
 
@@ -97,6 +102,29 @@ Json UserInfo(const ReplyContext& context)
 }
 
 }  // namespace
+
+std::int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool IsDecimal(std::string_view text, bool allowSign)
+{
+    if (allowSign && !text.empty() && text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.size() <= 19 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::int64_t DecimalValue(std::string_view text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        return text.front() == '-' ? std::numeric_limits<std::int64_t>::min()
+                                   : std::numeric_limits<std::int64_t>::max();
+    }
+    return value;
+}
 
 Json DefaultData(const FamilySpec& family, const ReplyContext& context)
 {

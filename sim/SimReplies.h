@@ -41,6 +41,13 @@ struct SimRequest {
     bool commit;
 };
 
+// The wall clock in whole seconds since 1970, as the client's time stamps count.
+std::int64_t NowSeconds();
+// A decimal integer of at most 19 digits, with a leading minus when `allowSign`.
+bool IsDecimal(std::string_view text, bool allowSign);
+// The value of a text that passed IsDecimal; one out of range reads as the farthest value.
+std::int64_t DecimalValue(std::string_view text);
+
 // What a reply knows of the user that sent the request (defaults when nobody is logged in).
 struct ReplyContext {
     int uid = 0;
@@ -53,7 +60,7 @@ struct ReplyContext {
     std::string idCardMasked;  // the bound identity number with its middle hidden, or empty
     std::string moneyBalance = "0.00", moneySpend = "0.00";  // the wallet's balance and payouts as money text
     std::int64_t now = 0;  // Unix seconds
-    int rankScore = 0;     // the score of a rank upload
+    int rankScore = 0;     // the user's best score
     int rankLevel = 0;     // the user's best level (0: none; the best score is rankScore)
     int scorePlace = 0;    // the user's place in the score ranking (0: unranked)
     int levelPlace = 0;    // the user's place in the level ranking (0: unranked)

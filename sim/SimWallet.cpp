@@ -7,11 +7,9 @@
 #include "sim/SimFamilies.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
-#include <limits>
 #include <utility>
 
 namespace Quillborne::Sim {
@@ -68,14 +66,6 @@ int AgeOf(const std::string& number, std::int64_t now)
     int age = utc.tm_year + 1900 - year;
     if ((utc.tm_mon + 1) * 100 + utc.tm_mday < monthDay) --age;
     return std::max(age, 0);
-}
-
-std::int64_t ProductId(const std::string& text)
-{
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::numeric_limits<std::int64_t>::min();
-    return value;
 }
 
 Json IdentityData(const WalletState& state, std::int64_t now)
@@ -144,7 +134,6 @@ SimReply BindWechat(const SimRequest& request, WalletState& state)
         state.wechatBound = true;
         state.wechatAccount = account;
         state.wechatNickName = params.at("wx_nickname");
-        state.wechatAvatar = params.at("wx_avatar");
     }
     return {1000, true, "绑定成功", {}};
 }
@@ -159,7 +148,7 @@ SimReply Products(const SimRequest& request, const WalletState& state)
 
 SimReply PreCheck(const SimRequest& request, const WalletState& state)
 {
-    const WalletProduct* product = FindWalletProduct(ProductId(request.params.at("product_id")));
+    const WalletProduct* product = FindWalletProduct(DecimalValue(request.params.at("product_id")));
     if (product == nullptr) return {1004, nullptr, "no such product", {}};
     const bool buyable = CanBuy(state, *product);
     Json data;
@@ -175,7 +164,7 @@ SimReply PreCheck(const SimRequest& request, const WalletState& state)
 
 SimReply Order(const SimRequest& request, WalletState& state)
 {
-    const WalletProduct* product = FindWalletProduct(ProductId(request.params.at("product_id")));
+    const WalletProduct* product = FindWalletProduct(DecimalValue(request.params.at("product_id")));
     if (product == nullptr) return {1004, false, "no such product", {}};
     std::string why;
     if (!CanBuy(state, *product, &why)) return {1004, false, why, {}};
@@ -186,14 +175,7 @@ SimReply Order(const SimRequest& request, WalletState& state)
     return {1000, true, "", {}};
 }
 
-std::int64_t NowSeconds()
-{
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
-
 }  // namespace
-
-std::span<const WalletProduct> WalletProducts() { return kProducts; }
 
 const WalletProduct* FindWalletProduct(std::int64_t id)
 {

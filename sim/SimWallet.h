@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,7 +19,7 @@ struct WalletState {
     std::string realName;
     std::string idNumber;  // the decrypted number of the last binding: never journalled nor answered
     bool wechatBound = false;
-    std::string wechatAccount, wechatNickName, wechatAvatar;
+    std::string wechatAccount, wechatNickName;
     std::int64_t balanceCents = kStartBalanceCents;
     std::int64_t spentCents = 0;  // what the accepted orders drew
 };
@@ -33,8 +32,6 @@ struct WalletProduct {
     std::string_view type;  // "wxpay" or "alipay"
 };
 
-// Every product, both types, in the server's order.
-std::span<const WalletProduct> WalletProducts();
 const WalletProduct* FindWalletProduct(std::int64_t id);
 
 // Whether the user may buy the product now: its payout account is bound (the messenger account

@@ -4,13 +4,10 @@
 
 #include "app/boot/AppBoot.h"
 #include "app/component/DataNodeComponent.h"
-#include "app/component/EventComponent.h"
-#include "app/event/RefreshUseInfoDataEventArgs.h"
 #include "kernel/log/Log.h"
 #include "kernel/variable/Variable.h"
 #include "online/state/NetData.h"
 
-#include <any>
 #include <string>
 #include <utility>
 

@@ -2,16 +2,9 @@
 // in the online user state, their follow-up requests and their toasts.
 #include "online/net/HTTPNetMgr.h"
 
-#include "app/boot/AppBoot.h"
-#include "app/component/EventComponent.h"
-#include "app/component/TimerComponent.h"
-#include "app/event/RefreshUseInfoDataEventArgs.h"
 #include "kernel/log/Log.h"
 #include "online/state/NetData.h"
-#include "platform/engine/ObjectHandle.h"
-#include "ui/messages/FloatMessage.h"
 
-#include <any>
 #include <string>
 #include <utility>
 
