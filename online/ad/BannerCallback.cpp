@@ -6,12 +6,7 @@
 
 namespace Quillborne::AppComponent {
 
-AdMgr::Action AdMgr::BannerCallback::Take(Engine::AdRequestId id)
-{
-    if (id == 0 || id != m_load) return nullptr;
-    m_load = 0;
-    return std::exchange(OnBannerLoad, nullptr);
-}
+AdMgr::Action AdMgr::BannerCallback::Take(Engine::AdRequestId id) { return ReportHop::TakeAnswer(m_load, OnBannerLoad, id); }
 
 void AdMgr::BannerCallback::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {

@@ -8,12 +8,7 @@
 
 namespace Quillborne::AppComponent {
 
-AdMgr::Action AdMgr::NativeAdListener::Take(Engine::AdRequestId id)
-{
-    if (id == 0 || id != m_load) return nullptr;
-    m_load = 0;
-    return std::exchange(OnNativeAdLoad, nullptr);
-}
+AdMgr::Action AdMgr::NativeAdListener::Take(Engine::AdRequestId id) { return ReportHop::TakeAnswer(m_load, OnNativeAdLoad, id); }
 
 void AdMgr::NativeAdListener::OnLoaded(const std::string& placementId, const Engine::AdCallbackInfo& info)
 {

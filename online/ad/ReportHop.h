@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Quillborne::AppComponent {
@@ -24,6 +25,15 @@ public:
     // Any thread: the work on the main thread, at once when called there, else through the
     // frame updater's locked queue first (the timers of Post are main-thread only).
     static void OnMain(Action work);
+    // Main thread: the caller's action when the report answers the request `expected` holds
+    // (both are cleared, so it runs once); null for a report of any other request.
+    template <class RequestId>
+    static Action TakeAnswer(RequestId& expected, Action& action, RequestId id)
+    {
+        if (id == RequestId{} || id != expected) return nullptr;
+        expected = RequestId{};
+        return std::exchange(action, nullptr);
+    }
 
 private:
     struct Batch {
