@@ -5,6 +5,8 @@
 #include "platform/engine/ObjectHandle.h"
 #include "ui/windows/UIViewWindowBase.h"
 
+#include <functional>
+
 namespace Engine {
 class Button;
 class Text;
@@ -14,6 +16,9 @@ namespace Quillborne::App {
 
 class UserPrivacyAgreeWindow : public Framework::UI::UIViewWindowBase {
 public:
+    // The continuation after consent, passed as the one open parameter (in a std::any).
+    using AgreeAction = std::function<void()>;
+
     Engine::ObjectHandle<Engine::Button> m_Btn_agree;
     Engine::ObjectHandle<Engine::Button> m_Btn_privacyXieyi;
     Engine::ObjectHandle<Engine::Button> m_Btn_userXieyi;
