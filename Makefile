@@ -19,15 +19,13 @@ build: deps
 	@cmake --build build -j $(JOBS)
 
 # Only what the player needs (with the game-server simulator it starts), on one line of
-# progress; a failed build shows its errors. The player runs twice: without the version check
-# (the game-server client's login against quillborne-sim on a free loopback port, then the
-# demo after the main window), then with it against its own loopback file server holding the
-# sample's next server version.
+# progress; a failed build shows its errors. The player goes the whole start-up road against
+# quillborne-sim on a free loopback port (which also serves the sample's next server version for
+# the version check) up to the quit, then starts a second time on the same data root.
 run: deps
 	@$(call CONFIGURE,build,RelWithDebInfo,)
 	@scripts/build-progress.sh build $(JOBS) quillborne
 	@./build/player/quillborne
-	@./build/player/quillborne --check-version
 
 test-plain: build
 	@cd build && ctest -j $(JOBS) --output-on-failure

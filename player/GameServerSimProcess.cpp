@@ -59,7 +59,8 @@ bool Reap(pid_t pid, Clock::duration limit, int& status)
 GameServerSimProcess::~GameServerSimProcess() { Stop(); }
 
 bool GameServerSimProcess::Start(const std::filesystem::path& binary, const std::filesystem::path& folder,
-                                 const std::filesystem::path& settings, std::string& error)
+                                 const std::filesystem::path& settings, std::string& error,
+                                 const std::filesystem::path& staticFolder)
 {
     if (m_pid > 0) return true;
     std::error_code fault;
@@ -73,6 +74,10 @@ bool GameServerSimProcess::Start(const std::filesystem::path& binary, const std:
     // Everything the child needs is made before the fork: after it, only exec-safe calls.
     std::vector<std::string> args = {binary.string(), "--port", "0", "--port-file", portFile.string(),
                                      "--settings", settings.string()};
+    if (!staticFolder.empty()) {
+        args.push_back("--static");
+        args.push_back(staticFolder.string());
+    }
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -18,11 +18,13 @@ public:
     GameServerSimProcess& operator=(const GameServerSimProcess&) = delete;
 
     // Starts `binary` with --port 0, its port file and `settings` (the build-settings file
-    // whose AppKey and AppSecret it checks against) inside `folder`, and waits until it has
-    // written its port. False, with the reason in `error`, when it cannot be started, ends
-    // early or names no port within the wait; nothing is left running then.
+    // whose AppKey and AppSecret it checks against) inside `folder`, serving the files of
+    // `staticFolder` under "/" when one is given, and waits until it has written its port.
+    // False, with the reason in `error`, when it cannot be started, ends early or names no
+    // port within the wait; nothing is left running then.
     bool Start(const std::filesystem::path& binary, const std::filesystem::path& folder,
-               const std::filesystem::path& settings, std::string& error);
+               const std::filesystem::path& settings, std::string& error,
+               const std::filesystem::path& staticFolder = {});
     // SIGTERM, then the child is reaped (SIGKILL when it has not ended after a few seconds).
     // The exit status of the child, -1 when it ended by a signal or none ran. Idempotent.
     int Stop();

@@ -3,6 +3,7 @@
 #include "app/boot/AppBoot.h"
 #include "app/component/ComponentBoot.h"
 #include "app/component/ProcedureComponent.h"
+#include "app/audio/AudioMgr.h"
 #include "app/window/CheckVersionWindow.h"
 #include "assets/manager/Assets.h"
 #include "kernel/event/IEventManager.h"
@@ -10,6 +11,8 @@
 #include "kernel/fsm/IFsmManager.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "services/audio/AudioManager.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/reflect/TypeName.h"
 #include "player/PlayerAnalytics.h"
@@ -17,6 +20,7 @@
 #include "player/PlayerOnline.h"
 #include "player/PlayerTour.h"
 #include "player/PlayerProcedures.h"
+#include "player/PlayerRoad.h"
 #include "player/ProcedureAudioDemo.h"
 #include "player/ProcedureGuideDemo.h"
 #include "player/ProcedureListDemo.h"
@@ -43,7 +47,10 @@ public:
     explicit StartUpLogTap(std::shared_ptr<Log::ILogHelper> next) : m_next(std::move(next)) {}
     void Log(LogLevel level, std::string_view message) override
     {
-        if (level == LogLevel::Info && PlayerDemo::IsStartUpLine(message)) PlayerDemo::Report("log: " + std::string(message));
+        if (level == LogLevel::Info && PlayerDemo::IsStartUpLine(message)) {
+            PlayerRoad::NoteLogLine(message);
+            PlayerDemo::Report("log: " + std::string(message));
+        }
         if (level == LogLevel::Info && PlayerOnline::IsClientLine(message)) {
             PlayerOnline::NoteClientLine(message);
             PlayerDemo::Report("log: " + std::string(message));
@@ -55,14 +62,12 @@ private:
     std::shared_ptr<Log::ILogHelper> m_next;
 };
 
-// Without the demo the player ends this many frames after the start window has gone.
-constexpr int kFramesAfterMainWindow = 8;
-
 }  // namespace
 
 bool PlayerDemo::IsStartUpLine(std::string_view line)
 {
-    return (line.starts_with("procedure ") && line.ends_with(" entered")) || line.starts_with("start gate");
+    return (line.starts_with("procedure ") && line.ends_with(" entered")) || line.starts_with("start gate") ||
+           line.starts_with("AppPlayMgr: waiting for the privacy consent");
 }
 
 std::function<void(const std::string&)> PlayerDemo::Report = [](const std::string& line) {
@@ -78,6 +83,7 @@ bool PlayerDemo::AssetsStarted()
 
 void PlayerDemo::Start()
 {
+    s_demoRunning = false;
     PlayerAnalytics::Reset();
     std::string names;
     for (AppComponent::FrameworkComponent* component : AppComponent::ComponentBoot::Components())
@@ -94,18 +100,7 @@ void PlayerDemo::Update()
     if (!AssetsStarted()) return;
     WatchStartUp();
     if (m_mainWindowFrame < 0) return;
-    if (!RunDemo) {
-        // The start window closes with its exit animation once the main window is open.
-        const bool startWindowGone =
-            UI::UIManager::GetUI("CheckVersionWindow") == nullptr && UI::UIManager::GetUI("CompanyLogoWindow") == nullptr;
-        if (startWindowGone && m_startWindowGoneFrame < 0) {
-            m_startWindowGoneFrame = Engine::Time::frameCount();
-            Report(Utility::Text::Format("start window closed by frame {0}", m_startWindowGoneFrame));
-        }
-        if (m_startWindowGoneFrame >= 0 && Engine::Time::frameCount() - m_startWindowGoneFrame >= kFramesAfterMainWindow)
-            s_finished = true;
-        return;
-    }
+    WatchMainMusic();
     // The demo's steps read the tables and open windows of their own: they wait until the
     // start-up has done its share, the online part until the login has, the tour of the
     // families until it has read the journal, and the rewarded video until it has returned.
@@ -113,6 +108,23 @@ void PlayerDemo::Update()
     m_started = true;
     StartDemo();
 }
+
+namespace {
+
+// The main music's player: its state in words, and whether it plays.
+std::string MainMusicState(bool& playing)
+{
+    playing = false;
+    auto* audio = dynamic_cast<Audio::AudioManager*>(FrameworkBoot::GetModule<Audio::IAudioManager>());
+    const Engine::AudioSource* source = audio == nullptr ? nullptr : audio->GetAudioSource(audio->MainAudioId());
+    if (source == nullptr) return "no music player";
+    playing = source->isPlaying();
+    if (!playing) return Utility::Text::Format("audio id {0}, {1}", audio->MainAudioId(),
+                                               source->clip() == nullptr ? "its clip loading" : "not playing");
+    return Utility::Text::Format("audio id {0}, playing, looping {1}", audio->MainAudioId(), source->loop() ? "true" : "false");
+}
+
+}  // namespace
 
 void PlayerDemo::WatchStartUp()
 {
@@ -133,9 +145,23 @@ void PlayerDemo::WatchStartUp()
     if (UI::UIManager::GetUI("MainWindow") == nullptr) return;
     m_mainWindowFrame = Engine::Time::frameCount();
     Procedure::ProcedureBase* current = AppBoot::Procedure->CurrentProcedure();
-    Report(Utility::Text::Format("MainWindow opened on frame {0}; procedure {1} is current", m_mainWindowFrame,
+    bool playing = false;
+    const std::string music = MainMusicState(playing);
+    Report(Utility::Text::Format("MainWindow opened on frame {0}; procedure {1} is current; main music {2}: {3}", m_mainWindowFrame,
                                  current == nullptr ? std::string_view("none")
-                                                    : Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*current)))));
+                                                    : Engine::Reflect::ShortNameOf(Engine::Reflect::FullNameOf(typeid(*current))),
+                                 App::AudioMgr::m_mainBgm.value_or("(no name)"), music));
+}
+
+void PlayerDemo::WatchMainMusic()
+{
+    if (m_mainMusicPlaying) return;
+    bool playing = false;
+    const std::string state = MainMusicState(playing);
+    if (!playing) return;
+    m_mainMusicPlaying = true;
+    Report(Utility::Text::Format("main music {0} on frame {1}: {2}", App::AudioMgr::m_mainBgm.value_or("(no name)"),
+                                 Engine::Time::frameCount(), state));
 }
 
 void PlayerDemo::StartDemo()

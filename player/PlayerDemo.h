@@ -24,12 +24,9 @@ public:
     static std::function<void(const std::string&)> Report;
     // The boot object's asset system has started on the sample content.
     static bool AssetsStarted();
-    // Whether the demo steps run once the main window has opened; off, the player quits a
-    // moment after it has opened.
-    static inline bool RunDemo = true;
-    // Without the demo: set a few frames after the main window opened and the start window
-    // closed, when the run may end.
-    static bool Finished() { return s_finished; }
+    // True once the demo's last step (ProcedureRunning) has been entered in this process.
+    static bool DemoRunning() { return s_demoRunning; }
+    static void NoteDemoRunning() { s_demoRunning = true; }
     // The log lines the player prints: the procedures entered and the start gate's signals.
     static bool IsStartUpLine(std::string_view line);
 
@@ -42,11 +39,13 @@ protected:
 private:
     void StartDemo();
     void WatchStartUp();
+    // Prints the main music once it plays (its clip loads after the start gate asked for it).
+    void WatchMainMusic();
 
-    static inline bool s_finished = false;
+    static inline bool s_demoRunning = false;
     bool m_started = false;
     int m_mainWindowFrame = -1;
-    int m_startWindowGoneFrame = -1;
+    bool m_mainMusicPlaying = false;
     std::string m_versionWindowLine;
     int m_frames = 0;
     Framework::Fsm::FsmHandle<Framework::Procedure::IProcedureManager> m_machine;

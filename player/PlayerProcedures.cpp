@@ -167,6 +167,7 @@ void ProcedureSampleContent::KeepSetting()
 void ProcedureRunning::OnEnter(Procedure::ProcedureOwner* owner)
 {
     ProcedureBase::OnEnter(owner);
+    PlayerDemo::NoteDemoRunning();
     PlayerDemo::Report(Text::Format("procedure ProcedureRunning entered on frame {0}; named data StartFrame = {1}",
                                        Engine::Time::frameCount(), owner->GetData("StartFrame")->ToString()));
 }

@@ -1,23 +1,24 @@
 // The headless player: makes the engine on a fresh data root, loads the first scene with the
-// boot object, steps seventeen seconds of frames at 30 per second and quits. The boot object
-// makes its components once per process, so the next start of the application is a second
-// process on the same data root (this executable again, with --second-start). Without the
-// version check the start-up goes from the logo window to the main window, the game-server
-// client logs in to the player's simulator (quillborne-sim, a child process on a free loopback
-// port) and the demo runs; with --check-version a loopback file server serves the sample's next
-// server version (two changed bundles), the version window fetches and downloads it, and the
-// player quits once the main window has opened.
+// boot object and steps frames at 30 per second. The first start runs against the player's
+// simulator (quillborne-sim, a child process on a free loopback port), which also serves the
+// sample's next server version (two changed bundles): the version window fetches and downloads
+// it, the consent window takes an injected click, the main window opens, the game-server client
+// logs in, the demo runs, and the road ends with the quit toast's Escape (the world loop ends on
+// the quit request). The boot object makes its components once per process, so the next start
+// of the application is a second process on the same data root (this executable again, with
+// --second-start), which finds the consent stored, runs the demo for seventeen seconds and quits.
 #include "app/boot/AppBoot.h"
+#include "app/component/ComponentBoot.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
 #include "player/GameServerSimProcess.h"
-#include "player/LoopbackFileServer.h"
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerDemo.h"
 #include "player/PlayerAds.h"
 #include "player/PlayerOnline.h"
+#include "player/PlayerRoad.h"
 #include "player/PlayerTour.h"
 #include "services/config/BuildSettings.h"
 
@@ -46,12 +47,15 @@ using Quillborne::Player::GameServerSimProcess;
 using Quillborne::Player::PlayerDemo;
 using Quillborne::Player::PlayerAds;
 using Quillborne::Player::PlayerOnline;
+using Quillborne::Player::PlayerRoad;
 using Quillborne::Player::PlayerTour;
 
 constexpr float kFrame = 1.0f / 32;  // close to 30 per second and exact in binary
 constexpr int kFrames = 544;         // seventeen seconds: the analytics start events come 15 s after Init
+constexpr int kPauseFrame = kFrames / 2;
+// The first start ends on the quit request; this bounds it when the road stops short.
+constexpr int kRoadFrameLimit = 60 * 32;
 constexpr std::string_view kSecondStart = "--second-start";
-constexpr std::string_view kCheckVersion = "--check-version";
 
 // A folder of this run alone: players started at the same time never share their files.
 std::filesystem::path MakeDataRoot()
@@ -101,6 +105,8 @@ bool WriteOnlineSettings(const std::filesystem::path& file, const std::string& h
 
 void RunWorld(const Engine::WorldOptions& options, const std::string& downloadURL = {}, bool online = false)
 {
+    PlayerRoad::RunQuitRoad = online;
+    const int frames = online ? kRoadFrameLimit : kFrames;
     {
         Engine::World world(options);
         const nlohmann::json fields = BootFields(downloadURL);
@@ -114,6 +120,9 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
             Engine::SceneObject* demo = w.CreateObject("PlayerDemo");
             w.DontDestroyOnLoad(demo);
             demo->AddComponent<PlayerDemo>();
+            Engine::SceneObject* road = w.CreateObject("PlayerRoad");
+            w.DontDestroyOnLoad(road);
+            road->AddComponent<PlayerRoad>();
             if (online) {
                 Engine::SceneObject* client = w.CreateObject("PlayerOnline");
                 w.DontDestroyOnLoad(client);
@@ -129,8 +138,9 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
         world.LoadScene("Launch");
         PlayerDemo::Report("scene Launch loaded; data root " + options.dataRoot.string());
 
-        for (int i = 0; i < kFrames && !Engine::Application::QuitRequested() && !PlayerDemo::Finished(); ++i) {
-            if (i == kFrames / 2) {
+        int frame = 0;
+        for (; frame < frames && !Engine::Application::QuitRequested(); ++frame) {
+            if (frame == kPauseFrame) {
                 world.Pause(true);
                 world.Pause(false);
                 world.Focus(true);
@@ -139,6 +149,13 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
             // A moment of real time for the network thread, which copies the built-in manifest.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (Engine::Application::QuitRequested())
+            PlayerDemo::Report(Quillborne::AppComponent::ComponentBoot::Components().empty()
+                                   ? "quit requested after " + std::to_string(frame) +
+                                         " frames, the components shut down by ComponentBoot.Shutdown(Quit): the world loop ends"
+                                   : "quit requested after " + std::to_string(frame) + " frames: the world loop ends");
+        else if (online)
+            PlayerDemo::Report("road failed: no quit within " + std::to_string(frames) + " frames");
         world.Quit();
         world.Step(kFrame);
     }
@@ -166,24 +183,6 @@ int RunSecondStart(const std::filesystem::path& dataRoot)
     return WEXITSTATUS(status);
 }
 
-// The start with the version check: the loopback server holds the next server version.
-int RunCheckVersion(Engine::WorldOptions options)
-{
-    const std::filesystem::path folder = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "server-update";
-    Quillborne::Player::LoopbackFileServer server;
-    if (!server.Start(folder)) {
-        PlayerDemo::Report("the loopback file server cannot serve " + folder.string());
-        return EXIT_FAILURE;
-    }
-    PlayerDemo::Report("loopback file server on 127.0.0.1:" + std::to_string(server.Port()) + " serving " + folder.string());
-    PlayerDemo::RunDemo = false;
-    RunWorld(options, server.Url());
-    server.Stop();
-    PlayerDemo::Report("loopback file server stopped: " + std::to_string(server.Requests()) + " requests, " +
-                       std::to_string(server.Served()) + " files served (" + server.RequestedPaths() + ")");
-    return EXIT_SUCCESS;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -201,13 +200,8 @@ int main(int argc, char** argv)
         PlayerDemo::Report("cannot make a data root under " + std::filesystem::temp_directory_path().string());
         return EXIT_FAILURE;
     }
-    if (argc == 2 && argv[1] == kCheckVersion) {
-        const int result = RunCheckVersion(options);
-        std::error_code ignored;
-        std::filesystem::remove_all(options.dataRoot, ignored);
-        return result;
-    }
-    // The first start goes online, against the simulator in a folder of this run.
+    // The first start goes online, against the simulator in a folder of this run, which also
+    // serves the next server version for the version check.
     const std::filesystem::path serverFolder = options.dataRoot / "game-server";
     const std::filesystem::path settings = serverFolder / "build-settings.json";
     GameServerSimProcess server;
@@ -216,7 +210,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(serverFolder, made);
     // The port is known only once it runs: it starts on the build's own file, and the copy
     // naming its address is written before the client reads it.
-    if (!server.Start(QUILL_SIM_BINARY, serverFolder, Quillborne::Framework::BuildSettings::DefaultPath(), error)) {
+    const std::filesystem::path update = std::filesystem::path(QUILL_BUILT_DATA_DIR) / "server-update";
+    if (!server.Start(QUILL_SIM_BINARY, serverFolder, Quillborne::Framework::BuildSettings::DefaultPath(), error, update)) {
         PlayerDemo::Report("quillborne-sim did not start: " + error);
         std::error_code ignored;
         std::filesystem::remove_all(options.dataRoot, ignored);
@@ -230,9 +225,9 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     PlayerDemo::Report("game server: quillborne-sim on 127.0.0.1:" + std::to_string(server.Port()) + ", GameServerHost and RemoteConfigHost " +
-                       server.BaseUrl());
+                       server.BaseUrl() + "; serving " + update.string() + " for the version check");
     PlayerOnline::ServerPort = server.Port();
-    RunWorld(options, {}, true);
+    RunWorld(options, server.BaseUrl() + "/", true);
     const int serverStatus = server.Stop();
     PlayerDemo::Report("quillborne-sim stopped: exit status " + std::to_string(serverStatus));
     PlayerDemo::Report("restarting the world on the same data root");
