@@ -1,10 +1,10 @@
-// (being written)
+// The quit toast under the template name "ReadQuitWindow".
 #pragma once
 
-#include "ui/windows/UIViewWindowBase.h"
+#include "app/window/QuitToastWindow.h"
 
 namespace Quillborne::App {
 
-class ReadQuitWindow : public Framework::UI::UIViewWindowBase {};
+class ReadQuitWindow final : public QuitToastWindow {};
 
 }  // namespace Quillborne::App

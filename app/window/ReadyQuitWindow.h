@@ -1,10 +1,10 @@
-// (being written)
+// The quit toast under the template name "ReadyQuitWindow".
 #pragma once
 
-#include "ui/windows/UIViewWindowBase.h"
+#include "app/window/QuitToastWindow.h"
 
 namespace Quillborne::App {
 
-class ReadyQuitWindow : public Framework::UI::UIViewWindowBase {};
+class ReadyQuitWindow final : public QuitToastWindow {};
 
 }  // namespace Quillborne::App
