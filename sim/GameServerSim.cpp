@@ -196,6 +196,7 @@ struct GameServerSim::Impl {
     std::map<std::string, std::string> retired;  // open_uid of a logged-off user -> device_id
     int nextUid = 100001;
     std::vector<JournalEntry> journal;
+    std::vector<std::string> staticServed;
 
     void Routes();
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -682,6 +683,10 @@ int GameServerSim::Start()
         throw std::runtime_error("quillborne-sim: the static folder does not exist: " +
                                  impl.options.staticRoot.string());
     }
+    impl.server->set_file_request_handler([&impl](const httplib::Request& req, httplib::Response&) {
+        std::lock_guard lock(impl.mutex);
+        impl.staticServed.push_back(req.path);
+    });
     impl.Routes();
     const int port = impl.options.port == 0
                          ? impl.server->bind_to_any_port("127.0.0.1")
@@ -768,6 +773,12 @@ std::vector<JournalEntry> GameServerSim::Journal() const
 {
     std::lock_guard lock(m_Impl->mutex);
     return m_Impl->journal;
+}
+
+std::vector<std::string> GameServerSim::StaticFilesServed() const
+{
+    std::lock_guard lock(m_Impl->mutex);
+    return m_Impl->staticServed;
 }
 
 bool GameServerSim::Clean() const

@@ -86,6 +86,8 @@ public:
     void SetReplyData(std::string_view family, std::string_view dataJson);
 
     std::vector<JournalEntry> Journal() const;
+    // The paths of the files served from the static folder, in the order served (not journaled).
+    std::vector<std::string> StaticFilesServed() const;
     bool Clean() const;  // no violation so far
     // Forgets the journal, the faults, the users and the held requests' faults.
     void Reset();

@@ -137,6 +137,13 @@ int main(int argc, char** argv)
     const auto journal = sim.Journal();
     std::size_t violations = 0;
     for (const auto& entry : journal) violations += entry.violation ? 1 : 0;
-    std::cout << "quillborne-sim: " << journal.size() << " requests, " << violations << " violations" << std::endl;
+    std::cout << "quillborne-sim: " << journal.size() << " requests, " << violations << " violations";
+    if (!options.staticRoot.empty()) {
+        const auto served = sim.StaticFilesServed();
+        std::cout << "; " << served.size() << " static files served";
+        for (std::size_t i = 0; i < served.size(); ++i) std::cout << (i == 0 ? " (" : ", ") << served[i];
+        if (!served.empty()) std::cout << ')';
+    }
+    std::cout << std::endl;
     return 0;
 }

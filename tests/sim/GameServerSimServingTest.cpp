@@ -92,6 +92,11 @@ TEST(SimServing, TheStaticFolderIsServedBesideTheApi)
     EXPECT_EQ(bundle->body, std::string("\x01\x02\x00\x03", 4));
     EXPECT_EQ(ReplyOf(Send(client, ValidRequest("VersionCheck")))["status"], 1000);
     EXPECT_EQ(sim.Journal().size(), 1u);  // files are not requests of a family
+    const auto absent = client.Get("/bundles/absent.bundle");
+    ASSERT_TRUE(absent);
+    EXPECT_EQ(absent->status, 404);
+    // Only the files found are counted, in the order served.
+    EXPECT_EQ(sim.StaticFilesServed(), (std::vector<std::string>{"/manifest.json", "/bundles/ui.bundle"}));
     sim.Stop();
 
     SimOptions missing = options;
