@@ -145,7 +145,10 @@ void PlayerRoad::Update()
             asked = s_consentAsked;
             entered = s_appPlayEntered;
         }
-        if (asked) {
+        if (asked && !RunQuitRoad) {
+            // The later start runs on the data root of a first start that agreed.
+            Fail("the consent stored at the first start is asked for again");
+        } else if (asked) {
             OpenConsentWindow();
         } else if (entered) {
             // The app-play step ran in the frame its procedure was entered: without the wait
@@ -313,8 +316,11 @@ void PlayerRoad::WatchSceneLoading()
         scene->LoadScene(App::Constant::AssetPath::GetScene(kNextScene), [this](const std::string& name, bool success) {
             m_sceneDone = true;
             m_sceneSucceeded = success;
-            PlayerDemo::Report(Text::Format("scene {0} {1} on frame {2}", name, success ? "activated" : "failed to load",
-                                            Engine::Time::frameCount()));
+            UI::UIWindowBase* loading = UIManager::GetUI(kLoadingWindow);
+            const Engine::Text* bar = loading == nullptr ? nullptr : loading->GetText("Txt_bottomRight");
+            PlayerDemo::Report(Text::Format("scene {0} {1} on frame {2} with the loading bar at {3}", name,
+                                            success ? "activated" : "failed to load", Engine::Time::frameCount(),
+                                            bar == nullptr ? std::string("(no bar)") : bar->text()));
         });
         scene->StopAutoActiveScene();
     }
