@@ -1,6 +1,6 @@
 // What the shell windows share beyond their clicks: the title text of the first open
 // parameter, the online services or a warning that names the handler, whether a window is
-// still open for a close handler, and the window's own close.
+// still open for a close handler, the window's own close and the title windows' close.
 #pragma once
 
 #include "ui/windows/UICallBack.h"
@@ -27,5 +27,9 @@ bool IsWindowOpen(const Framework::UI::UIWindowBase& window);
 
 // Closes the window with its exit animation, no callback and no parameters.
 void CloseSelfWindow(Framework::UI::UIWindowBase& window);
+
+// The title windows' close: the page faded out, then the window closed; nothing while the
+// window is already closing (a second click during the exit animation would do both again).
+void HidePageAndClose(Framework::UI::UIWindowBase& window, std::string_view handler);
 
 }  // namespace Quillborne::App

@@ -13,6 +13,9 @@ namespace Quillborne::Online {
 
 class OnlineShellServices final : public App::ShellServices {
 public:
+    OnlineShellServices() = default;
+    ~OnlineShellServices() override;
+
     bool OpenUrlInternal(const std::string& fullUrlAddress, float viewX, float viewY, float viewWidth,
                          float viewHeight) override;
     void CloseUrlInternal() override;
