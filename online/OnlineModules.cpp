@@ -2,6 +2,7 @@
 #include "online/OnlineModules.h"
 
 #include "online/ad/AdLoadingWindow.h"
+#include "online/shell/OnlineShellServices.h"
 #include "platform/engine/assets/ComponentRegistry.h"
 
 namespace Quillborne::AppComponent {
@@ -10,6 +11,8 @@ void RegisterOnlineModules()
 {
     // Under their full names ("Quillborne.AppComponent.AdLoadingWindow"), as the templates give them.
     (void)Engine::ComponentRegistry::Register<AdLoadingWindow>();
+    // The shell's windows reach the web pages and the client through these from now on.
+    Online::OnlineShellServices::InstallShared();
 }
 
 namespace {

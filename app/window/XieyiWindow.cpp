@@ -1,9 +1,8 @@
 #include "app/window/XieyiWindow.h"
 
+#include "app/window/ShellWindowCalls.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Widgets.h"
-
-#include <string>
 
 namespace Quillborne::App {
 
@@ -17,7 +16,10 @@ void XieyiWindow::OnOpen()
 {
     UIViewWindowBase::OnOpen();
     ResetValues();
+    RegisterEvents();
 }
+
+void XieyiWindow::OnClose() { m_clicks.RemoveAll(); }
 
 void XieyiWindow::GetObservedComponents()
 {
@@ -28,16 +30,20 @@ void XieyiWindow::GetObservedComponents()
 
 void XieyiWindow::ResetValues()
 {
-    Engine::Text* title = m_Txt_title.Get();
-    if (title == nullptr) return;
-    std::string text;
-    if (!m_OpenUIParams.empty()) {
-        const std::any& first = m_OpenUIParams.front();
-        if (const auto* value = std::any_cast<std::string>(&first)) text = *value;
-        else if (const auto* literal = std::any_cast<const char*>(&first); literal != nullptr && *literal != nullptr)
-            text = *literal;
-    }
-    title->SetText(text);
+    if (Engine::Text* title = m_Txt_title.Get()) title->SetText(FirstOpenParamText(m_OpenUIParams));
+}
+
+void XieyiWindow::RegisterEvents()
+{
+    m_clicks.Add(m_Btn_close, [this] { OnCloseBtnClick(); });
+}
+
+void XieyiWindow::OnCloseBtnClick() { HidePageAndClose(*this, "XieyiWindow.OnCloseBtnClick"); }
+
+bool XieyiWindow::OnEscapeActive()
+{
+    OnCloseBtnClick();
+    return true;
 }
 
 }  // namespace Quillborne::App

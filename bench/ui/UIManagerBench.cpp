@@ -10,6 +10,7 @@
 //   tops answer no, the Normal top yes), against the same key test and walk over plain
 //   vectors of the same windows (target: ours under 5 us).
 #include "bench/support/Alternation.h"
+#include "bench/support/UIManagerStage.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/updater/FrameUpdater.h"
 #include "platform/engine/Input.h"
@@ -62,60 +63,9 @@ public:
     }
 };
 
-// A world under its own temporary folder with the framework modules the manager uses (pools,
-// timers), a UI root of one camera with its five layer nodes, and the manager initialised.
-class ManagerStage {
+// The shared stage with windows built in code and opened through the manager.
+class ManagerStage : public QuillBench::UIManagerStage {
 public:
-    ManagerStage()
-    {
-        static int made = 0;
-        m_folder = fs::temp_directory_path() /
-                   ("quill-uimanager-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-        Engine::WorldOptions options;
-        options.dataRoot = m_folder;
-        m_world = std::make_unique<Engine::World>(options);
-        RegisterServiceModules();
-        UI::RegisterWindowComponents();
-        FrameworkBoot::GetModule<Timer::ITimerManager>()->Init();
-        Engine::SceneObject* poolRoot = m_world->CreateObject("PoolRoot");
-        Engine::SceneObject* defaultGroup = Child(poolRoot, "DefaultGroup");
-        FrameworkBoot::GetModule<ObjectPool::IScenePoolManager>()->Init(defaultGroup->transform());
-
-        Engine::SceneObject* root = m_world->CreateObject("UIManager");
-        auto* layers = root->AddComponent<UI::UILayerManager>();
-        root->AddComponent<UI::UIStackManager>();
-        root->AddComponent<UI::UIAnimManager>();
-        UI::UICameraData data;
-        data.m_key = "UICamera";
-        Engine::SceneObject* cameraRoot = Child(root, "UICamera");
-        data.m_root = Engine::ObjectHandle<Engine::SceneObject>(cameraRoot);
-        data.m_GameUILayerParent = Node(cameraRoot, "GameUI");
-        data.m_FixedLayerParent = Node(cameraRoot, "Fixed");
-        data.m_NormalLayerParent = Node(cameraRoot, "Normal");
-        data.m_TopbarLayerParent = Node(cameraRoot, "TopBar");
-        data.m_PopUpLayerParent = Node(cameraRoot, "PopUp");
-        layers->UICameraList.push_back(std::move(data));
-        UIManager::Init();
-        Frame();  // the manager component starts and subscribes to the frame update
-    }
-    ~ManagerStage()
-    {
-        FrameworkBoot::Shutdown();
-        m_world.reset();
-        UIManager::s_uiRestrict.clear();
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
-    Engine::World& world() { return *m_world; }
-    // A frame of 1/8 s with the framework stepped in it (timers, the manager's handler).
-    void Frame()
-    {
-        m_world->Step(0.125f);
-        FrameworkBoot::Update(0.125f, 0.125f);
-        FrameUpdater::Instance().Update(0.125f, 0.125f);
-    }
-
     // A window built in code, hidden, then opened through the manager.
     AnsweringWindow* OpenWindow(const std::string& name, UIType type)
     {
@@ -127,22 +77,6 @@ public:
         if (UIManager::OpenUIWindow(name) != window) return nullptr;
         return window;
     }
-
-    Engine::SceneObject* Child(Engine::SceneObject* parent, const char* name)
-    {
-        Engine::SceneObject* made = m_world->CreateObject(name);
-        made->SetParent(parent);
-        return made;
-    }
-
-private:
-    Engine::ObjectHandle<Engine::Transform> Node(Engine::SceneObject* parent, const char* name)
-    {
-        return Engine::ObjectHandle<Engine::Transform>(&Child(parent, name)->transform());
-    }
-
-    fs::path m_folder;
-    std::unique_ptr<Engine::World> m_world;
 };
 
 // A window template of the size of a small dialog: the window root and twelve laid-out children.

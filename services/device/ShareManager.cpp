@@ -68,7 +68,10 @@ void CaptureAndShare(const std::shared_ptr<ShareManager::Shares>& shares, const 
     shares->files.push_back(file);
     Engine::ShareSheet::ShareFile(path->string(), std::string(),
                                   [file, callback](Engine::ShareResult result, const std::string& target) {
+                                      // The sheet has read the picture once it answers: it goes now,
+                                      // not at the next share.
                                       file->answered = true;
+                                      SharedImageFile::Remove(file->path);
                                       if (callback) callback(result, target);
                                   });
 }

@@ -1,7 +1,7 @@
 // The share module: a screenshot or a text through the system share sheet. A screenshot share
 // waits for the frame to have drawn (the last pass of the frame), reads the screen into an RGB texture, calls screenDone,
 // writes the PNG as "shared img.png" in a folder of its own under the cache folder and opens
-// the sheet with it. Files of shares the sheet has answered go at the next share.
+// the sheet with it. A share's file goes as soon as the sheet has answered it.
 #pragma once
 
 #include "kernel/module/QuillborneFrameworkModule.h"

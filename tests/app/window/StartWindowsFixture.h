@@ -1,6 +1,6 @@
 // The start and main windows' world: the boot object of the first scene with its asset start
 // held back (so no procedure runs), its pool and UI made as the launch step makes them, and the
-// four window templates of the built UI bundle registered with the window manager, so that
+// start, main and title window templates of the built UI bundle registered with the window manager, so that
 // opening a window by type makes it from the shipped template at once.
 #pragma once
 
@@ -19,8 +19,8 @@ namespace Quillborne::App::Testing {
 
 class StartWindowsTest : public EngineTest {
 protected:
-    static constexpr const char* WindowNames[] = {"CompanyLogoWindow", "CheckVersionWindow", "MainWindow",
-                                                  "UserPrivacyAgreeWindow"};
+    static constexpr const char* WindowNames[] = {"CompanyLogoWindow",      "CheckVersionWindow", "MainWindow",
+                                                  "UserPrivacyAgreeWindow", "XieyiWindow",        "WebBroserWindow"};
 
     void SetUp() override;
     void TearDown() override;

@@ -1,10 +1,12 @@
-// The four windows made from their shipped templates by the window manager, opened by type:
+// The start, main and title windows made from their shipped templates by the window manager, opened by type:
 // every child bound by name to its field, with the component the field names, and a template
 // that lacks a child failing the binding the way the widget getters fail, naming window and child.
 #include "app/window/CheckVersionWindow.h"
 #include "app/window/CompanyLogoWindow.h"
 #include "app/window/MainWindow.h"
 #include "app/window/UserPrivacyAgreeWindow.h"
+#include "app/window/WebBroserWindow.h"
+#include "app/window/XieyiWindow.h"
 #include "kernel/base/QuillborneFrameworkException.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Widgets.h"
@@ -55,6 +57,18 @@ Bound BoundChildren(UIWindowBase* window)
                 {"Txt_start", ObjectOf(privacy->m_Txt_start)},
                 {"Txt_title", ObjectOf(privacy->m_Txt_title)},
                 {"Txt_topContent", ObjectOf(privacy->m_Txt_topContent)}};
+    if (auto* xieyi = dynamic_cast<XieyiWindow*>(window))
+        return {{"Btn_close", ObjectOf(xieyi->m_Btn_close)},
+                {"Img_bg", ObjectOf(xieyi->m_Img_bg)},
+                {"Txt_title", ObjectOf(xieyi->m_Txt_title)}};
+    if (auto* web = dynamic_cast<WebBroserWindow*>(window))
+        return {{"Btn_close", ObjectOf(web->m_Btn_close)},
+                {"Btn_Close", ObjectOf(web->m_Btn_Close)},
+                {"Go_ewm", web->m_Go_ewm.Get()},
+                {"Go_ShareBG2", web->m_Go_ShareBG2.Get()},
+                {"Txt_cash", ObjectOf(web->m_Txt_cash)},
+                {"Txt_invitecode", ObjectOf(web->m_Txt_invitecode)},
+                {"Txt_title", ObjectOf(web->m_Txt_title)}};
     return {};
 }
 
@@ -65,6 +79,8 @@ UIWindowBase* OpenByType(const std::string& name)
     if (name == "CheckVersionWindow") return UIManager::OpenUIWindow<CheckVersionWindow>();
     if (name == "MainWindow") return UIManager::OpenUIWindow<MainWindow>();
     if (name == "UserPrivacyAgreeWindow") return UIManager::OpenUIWindow<UserPrivacyAgreeWindow>();
+    if (name == "XieyiWindow") return UIManager::OpenUIWindow<XieyiWindow>();
+    if (name == "WebBroserWindow") return UIManager::OpenUIWindow<WebBroserWindow>();
     return nullptr;
 }
 
@@ -75,6 +91,7 @@ bool HasKindOfName(const std::string& child, Engine::SceneObject& object)
     if (child.starts_with("Txt_")) return object.GetComponent<Engine::Text>() != nullptr;
     if (child.starts_with("Img_")) return object.GetComponent<Engine::Image>() != nullptr;
     if (child.starts_with("Slider_")) return object.GetComponent<Engine::Slider>() != nullptr;
+    if (child.starts_with("Go_")) return true;  // a plain object
     return false;
 }
 
@@ -88,7 +105,7 @@ bool IsBelow(const Engine::SceneObject& object, const Engine::SceneObject& root)
 TEST_F(StartWindowsTest, EachWindowOpensByTypeFromItsShippedTemplateWithEveryChildBoundByName)
 {
     ASSERT_NE(Boot(), nullptr);
-    const std::size_t expected[] = {5, 5, 1, 9};
+    const std::size_t expected[] = {5, 5, 1, 9, 3, 7};
     for (std::size_t i = 0; i < std::size(WindowNames); ++i) {
         const std::string name = WindowNames[i];
         UIWindowBase* window = OpenByType(name);
@@ -104,8 +121,8 @@ TEST_F(StartWindowsTest, EachWindowOpensByTypeFromItsShippedTemplateWithEveryChi
             EXPECT_TRUE(IsBelow(*object, window->sceneObject())) << name << " " << child;
         }
     }
-    // The two view windows are shown by the view on their own root.
-    for (const char* name : {"MainWindow", "UserPrivacyAgreeWindow"}) {
+    // The view windows are shown by the view on their own root.
+    for (const char* name : {"MainWindow", "UserPrivacyAgreeWindow", "XieyiWindow", "WebBroserWindow"}) {
         auto* view = dynamic_cast<Framework::UI::UIViewWindowBase*>(UIManager::GetUI(name));
         ASSERT_NE(view, nullptr) << name;
         EXPECT_TRUE(view->isViewWindow) << name;
@@ -120,7 +137,9 @@ TEST_F(StartWindowsTest, ATemplateWithoutAChildFailsTheBindingNamingTheWindowAnd
     const std::pair<const char*, const char*> cases[] = {{"CompanyLogoWindow", "Txt_logo"},
                                                          {"CheckVersionWindow", "Txt_tips"},
                                                          {"MainWindow", "Btn_Download"},
-                                                         {"UserPrivacyAgreeWindow", "Txt_topContent"}};
+                                                         {"UserPrivacyAgreeWindow", "Txt_topContent"},
+                                                         {"XieyiWindow", "Btn_close"},
+                                                         {"WebBroserWindow", "Txt_title"}};
     for (const auto& [name, child] : cases) {
         nlohmann::json source = TemplateSource(name);
         ASSERT_FALSE(source.is_discarded()) << name;

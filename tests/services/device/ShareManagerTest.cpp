@@ -119,8 +119,9 @@ protected:
     ShareManager manager;
 };
 
-TEST_F(ShareManagerTest, AScreenshotShareReadsBackAsTheFramebuffersPicture)
+TEST_F(ShareManagerTest, AScreenshotShareReadsBackAsTheFramebuffersPictureAndItsFileGoesWithTheAnswer)
 {
+    ShareSheet::SetHoldAnswers(true);
     int screenDone = 0;
     Answer answer;
     manager.ShareCurrentScreenshot([&] { ++screenDone; }, Record(answer));
@@ -129,26 +130,33 @@ TEST_F(ShareManagerTest, AScreenshotShareReadsBackAsTheFramebuffersPicture)
 
     Step();
     EXPECT_EQ(screenDone, 1);
-    EXPECT_EQ(answer.count, 1);
-    EXPECT_EQ(answer.result, ShareResult::Shared);
-    EXPECT_EQ(answer.target, "standin");
+    EXPECT_EQ(answer.count, 0);
     EXPECT_EQ(Engine::RgbTexture::LiveCount(), 0);
-
-    const auto requests = ShareSheet::Requests();
+    auto requests = ShareSheet::Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].isFile);
     EXPECT_EQ(requests[0].contentType, "");
     const fs::path file = requests[0].filePath;
     EXPECT_EQ(file.filename(), "shared img.png");
     EXPECT_EQ(file.parent_path().parent_path(), Cache() / SharedImageFile::FolderName);
-    ASSERT_TRUE(requests[0].fileReadable);
-    EXPECT_TRUE(ShowsPattern(requests[0].fileBytes, 1));
-
+    // While the sheet has it: private, and nothing but the file in its folder (the temporary
+    // name has gone).
     EXPECT_EQ(ModeOf(file), 0600u);
     EXPECT_EQ(ModeOf(file.parent_path()), 0700u);
     EXPECT_EQ(ModeOf(Cache() / SharedImageFile::FolderName), 0700u);
-    // Nothing but the file in its folder: the temporary name has gone.
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+
+    ShareSheet::SetHoldAnswers(false);
+    ASSERT_EQ(ShareSheet::AnswerPending(), 1u);
+    EXPECT_EQ(answer.count, 1);
+    EXPECT_EQ(answer.result, ShareResult::Shared);
+    EXPECT_EQ(answer.target, "standin");
+    requests = ShareSheet::Requests();
+    ASSERT_TRUE(requests[0].fileReadable) << "the sheet read the picture before it went";
+    EXPECT_TRUE(ShowsPattern(requests[0].fileBytes, 1));
+    EXPECT_FALSE(fs::exists(file)) << "the picture goes once the sheet has answered";
+    EXPECT_FALSE(fs::exists(file.parent_path()));
+    EXPECT_TRUE(manager.PendingFiles().empty());
 }
 
 TEST_F(ShareManagerTest, ASecondShareNeverOverwritesAFileTheSheetIsStillReading)
@@ -172,7 +180,7 @@ TEST_F(ShareManagerTest, ASecondShareNeverOverwritesAFileTheSheetIsStillReading)
     EXPECT_EQ(first.count, 1);
     EXPECT_EQ(second.count, 1);
 
-    // Answered shares' files go with the next share; its own stays until answered.
+    // Answered shares' files are gone; a new share's stays until answered.
     ShareSheet::SetHoldAnswers(true);
     manager.ShareCurrentScreenshot({}, {});
     Step();
