@@ -23,6 +23,9 @@ SceneManager::LoaderFactory& DefaultLoader()
     return factory;
 }
 
+// The loaded mark is reached as a product of floats; this much below it still counts.
+constexpr float HeldProgressTolerance = 1e-6f;
+
 }  // namespace
 
 void SceneManager::SetDefaultSceneLoader(LoaderFactory factory) { DefaultLoader() = std::move(factory); }
@@ -34,6 +37,13 @@ SceneManager::SceneManager()
 
 float SceneManager::GetLoadingProgress() const
 {
+    // A load held before its activation stops at the engine's loaded mark and can go no
+    // further until it is let through: it is ready, so it reads as complete. A bar that waits
+    // for 100% before it lets the scene through would otherwise wait for ever.
+    if (const std::shared_ptr<Engine::SceneLoadOperation> operation = GetCurrentAsyncOperation();
+        operation && !operation->isDone() && !operation->allowSceneActivation() &&
+        operation->progress() >= Engine::SceneLoadOperation::LoadedProgress - HeldProgressTolerance)
+        return 1.0f;
     if (m_isLoadingAssetBundleScene) return m_currentSceneAssetAsync ? m_currentSceneAssetAsync->progress() : 0.0f;
     return m_currentAsyncOperation ? m_currentAsyncOperation->progress() : 0.0f;
 }

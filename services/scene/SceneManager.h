@@ -38,7 +38,7 @@ public:
     void SetSceneLoader(std::shared_ptr<ISceneLoader> loader) { m_loader = std::move(loader); }
     const std::shared_ptr<ISceneLoader>& sceneLoader() const { return m_loader; }
 
-    // 0 to 1; 0 before any load.
+    // 0 to 1; 0 before any load; 1 once a load held before its activation is ready.
     float GetLoadingProgress() const override;
     // For an asset-system load, its engine load once its bundles are open; null before.
     std::shared_ptr<Engine::SceneLoadOperation> GetCurrentAsyncOperation() const override;

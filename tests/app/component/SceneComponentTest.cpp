@@ -102,7 +102,7 @@ TEST_F(SceneComponentTest, TheLaunchSceneIsRecordedAndLoadsGoThroughTheSceneModu
     ASSERT_NE(scenes->GetCurrentAsyncOperation(), nullptr);
     // A built-in load waits at its loaded mark until its activation is let through.
     StepFrames(6);
-    EXPECT_FLOAT_EQ(scenes->GetLoadingProgress(), Engine::SceneLoadOperation::LoadedProgress);
+    EXPECT_EQ(scenes->GetLoadingProgress(), 1.0f);  // held and ready
     EXPECT_TRUE(loaded.empty());
     scenes->AllowSceneActivation();
     for (int i = 0; i < 8 && loaded.empty(); ++i) Step();

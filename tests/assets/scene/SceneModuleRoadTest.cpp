@@ -51,9 +51,9 @@ TEST_F(SceneModuleRoadTest, ABundleSceneHeldFromTheBundleStageComesUpOnlyWhenLet
     EXPECT_THAT(calls, IsEmpty());
     EXPECT_EQ(world().Find("Canvas"), nullptr);
     EXPECT_FALSE(operation->isDone());
-    const float held = manager.GetLoadingProgress();
-    EXPECT_GT(held, 0.0f);
-    EXPECT_LT(held, 1.0f);
+    // Loaded to the engine's mark and held: the module reads it as complete.
+    EXPECT_FLOAT_EQ(operation->progress(), Engine::SceneLoadOperation::LoadedProgress);
+    EXPECT_EQ(manager.GetLoadingProgress(), 1.0f);
 
     manager.AllowSceneActivation();
     ASSERT_TRUE(StepFramesUntil([&] { return !calls.empty(); }));

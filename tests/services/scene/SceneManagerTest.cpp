@@ -184,7 +184,10 @@ TEST_F(SceneManagerTest, ABuiltInLoadWaitsForItsActivationThenCallsBackOnce)
     EXPECT_FALSE(operation->allowSceneActivation());
     StepFrames(8);
     EXPECT_THAT(calls, IsEmpty());
-    EXPECT_FLOAT_EQ(manager.GetLoadingProgress(), Engine::SceneLoadOperation::LoadedProgress);
+    // Loaded and held: as far as it goes until let through, so it reads as complete.
+    EXPECT_FLOAT_EQ(operation->progress(), Engine::SceneLoadOperation::LoadedProgress);
+    EXPECT_EQ(manager.GetLoadingProgress(), 1.0f);
+    EXPECT_FALSE(operation->isDone());
     EXPECT_EQ(world().Find("BattleRoot"), nullptr);
 
     manager.AllowSceneActivation();
@@ -194,6 +197,36 @@ TEST_F(SceneManagerTest, ABuiltInLoadWaitsForItsActivationThenCallsBackOnce)
     EXPECT_EQ(manager.GetLoadingProgress(), 1.0f);
     StepFrames(3);
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// Only a hold at the loaded mark reads as complete: a held load still loading, and a load
+// let through that waits one frame for its activation, read as the engine has them.
+TEST_F(SceneManagerTest, OnlyAHeldLoadThatIsReadyReadsAsComplete)
+{
+    struct Case {
+        const char* name;
+        bool letThrough;
+        int frames;
+        float expected;
+    };
+    const float loaded = Engine::SceneLoadOperation::LoadedProgress;
+    for (const Case& c : {Case{"held, one frame in", false, 1, loaded / 3},
+                          Case{"held, loaded", false, 3, 1.0f},
+                          Case{"let through, loaded, not yet active", true, 3, loaded}}) {
+        SCOPED_TRACE(c.name);
+        SceneManager fresh;
+        fresh.LoadBuildInScene("Main", nullptr);
+        auto operation = fresh.GetCurrentAsyncOperation();
+        ASSERT_NE(operation, nullptr);
+        if (c.letThrough) fresh.AllowSceneActivation();
+        StepFrames(c.frames);
+        ASSERT_FALSE(operation->isDone());
+        EXPECT_FLOAT_EQ(fresh.GetLoadingProgress(), c.expected);
+        fresh.AllowSceneActivation();
+        StepFrames(3);
+        EXPECT_TRUE(operation->isDone());
+        EXPECT_EQ(fresh.GetLoadingProgress(), 1.0f);
+    }
 }
 
 TEST_F(SceneManagerTest, ASecondBuiltInLoadWhileOneIsHeldIsRefusedAndTheFirstStillCompletes)
