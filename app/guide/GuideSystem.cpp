@@ -3,6 +3,7 @@
 #include "app/window/ShellServices.h"
 #include "platform/engine/Camera.h"
 #include "ui/guide/Guide3DMaskWindow.h"
+#include "ui/input/InputManager.h"
 #include "ui/messages/FloatMessage.h"
 #include "ui/windows/UIManager.h"
 
@@ -16,8 +17,17 @@ namespace {
 
 std::unique_ptr<GuideSystem>& Slot()
 {
+    // A guide still held at exit gives its input subscriptions back when the slot goes: the
+    // input dispatchers are made first, so they are destroyed after the slot.
+    [[maybe_unused]] static const bool s_inputFirst = (Framework::UI::InputManager::RemoveDispatcher({}), true);
     static std::unique_ptr<GuideSystem> s_instance;
     return s_instance;
+}
+
+// The open 3D mask window, or null (a window of another class under the name counts as none).
+Guide3DMaskWindow* OpenMaskWindow()
+{
+    return dynamic_cast<Guide3DMaskWindow*>(UIManager::GetUI(GuideSystem::c_guide3DMaskWindowName));
 }
 
 }  // namespace
@@ -61,12 +71,12 @@ void GuideSystem::OnCloseGuide() { GuideSystemBase::OnCloseGuide(); }
 
 void GuideSystem::Set3DMask()
 {
-    if (auto* mask = UIManager::GetUI<Guide3DMaskWindow>()) mask->SetCircleTarget(GuideHand3dMaskType::Point2TopLeft, false, 0.5f);
+    if (Guide3DMaskWindow* mask = OpenMaskWindow()) mask->SetCircleTarget(GuideHand3dMaskType::Point2TopLeft, false, 0.5f);
 }
 
 void GuideSystem::Clear3DMask()
 {
-    if (auto* mask = UIManager::GetUI<Guide3DMaskWindow>()) mask->ClearCircleTarget();
+    if (Guide3DMaskWindow* mask = OpenMaskWindow()) mask->ClearCircleTarget();
 }
 
 void GuideSystem::FinishGuide() { (void)Framework::UI::FloatMessage::Show(c_finishText, c_finishSeconds); }

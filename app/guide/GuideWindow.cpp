@@ -2,7 +2,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/ui/Widgets.h"
+#include "platform/engine/ui/Graphic.h"
 
 namespace Quillborne::App {
 
