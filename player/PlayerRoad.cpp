@@ -327,9 +327,10 @@ void PlayerRoad::WatchSceneLoading()
     if (window != nullptr) {
         if (Engine::Text* percent = window->GetText("Txt_bottomRight"); percent != nullptr && percent->text() != m_lastPercent) {
             m_lastPercent = percent->text();
-            PlayerDemo::Report(Text::Format("loading bar {0} on frame {1} (load progress {2:F2})", m_lastPercent,
-                                            Engine::Time::frameCount(), AppBoot::Scene->GetLoadingProgress()));
+            m_percents += (m_percents.empty() ? "" : " ") + m_lastPercent;
         }
+        // The frame from which the held load reads as complete.
+        if (m_loadCompleteFrame < 0 && AppBoot::Scene->GetLoadingProgress() >= 1.0f) m_loadCompleteFrame = Engine::Time::frameCount();
     }
     if (!m_sceneDone) return;
     if (!m_sceneSucceeded) {
@@ -341,6 +342,12 @@ void PlayerRoad::WatchSceneLoading()
 
 void PlayerRoad::FinishScene()
 {
+    if (UI::UIWindowBase* window = UIManager::GetUI(kLoadingWindow)) {
+        if (const Engine::Text* percent = window->GetText("Txt_bottomRight"); percent != nullptr && percent->text() != m_lastPercent)
+            m_percents += (m_percents.empty() ? "" : " ") + percent->text();
+    }
+    PlayerDemo::Report(Text::Format("loading bar as it changed, frame by frame: {0} (the held load read as complete from frame {1})",
+                                    m_percents, m_loadCompleteFrame));
     UIManager::CloseUIWindow(kLoadingWindow, false);
     const std::set<std::string> entered = ProceduresEntered();
     std::string names;

@@ -74,6 +74,8 @@ private:
     bool m_toastOpened = false;
     int m_waitFrames = 0;
     std::string m_lastPercent;
+    std::string m_percents;  // the bar's texts as they changed
+    int m_loadCompleteFrame = -1;
 };
 
 }  // namespace Quillborne::Player
