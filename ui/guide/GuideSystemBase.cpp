@@ -215,7 +215,8 @@ void GuideSystemBase::StartGuideAfterGuideWindowOpened()
 {
     OnStart();
     GuideLogic();
-    if (m_isRegister) return;
+    // A first step whose start function ended the guide leaves nothing listening.
+    if (m_isRegister || !m_isStart) return;
     InputManager::AddAllEventListener(Engine::Reflect::ShortName<InputUIOnClickEvent>(),
                                       InputEventCallBack(this, &GuideSystemBase::ReceviceClickEvent));
     UISystemEvent::RegisterAllUIEvent(UIEvent::OnOpened, UICallBack::Handler(this, &GuideSystemBase::ReceviceUIOpenEvent));

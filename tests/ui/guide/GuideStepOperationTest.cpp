@@ -94,6 +94,16 @@ TEST_F(GuideStepOperationTest, AStartFunctionThatMovesOnLeavesItsStepUnshownAndS
     EXPECT_EQ(SavedInt(GuideSystemBase::c_guideCurrentKeyName, -1), 2);
 }
 
+TEST_F(GuideStepOperationTest, AFirstStepThatEndsTheGuideFromItsStartFunctionLeavesNothingListening)
+{
+    UseRows(R"({"Id":0,"StartPoint":true,"EndPoint":true,"StartFuncName":"Skip"}
+)");
+    steps->Start(0);
+    EXPECT_FALSE(steps->IsStart());
+    EXPECT_FALSE(steps->IsRegister());
+    EXPECT_EQ(SavedInt(GuideSystemBase::c_guideCurrentKeyName, -1), 0);
+}
+
 TEST_F(GuideStepOperationTest, NamesNoOperationCarriesAreReportedWithTheirRowEachUseAndSkipped)
 {
     UseRows(R"({"Id":5,"StartPoint":true,"CallToNext":true,"PreConditionFuncName":"NoCheck","StartFuncName":"note","PostConditionFuncName":"NoPost","EndFuncName":"NoEnd"}
