@@ -65,6 +65,11 @@ void WebBroserWindow::OnClickShare() { ShareGame(); }
 
 void WebBroserWindow::ShareGame()
 {
+    if (!IsWindowOpen(*this)) {
+        // Its page was hidden with it: a share now would bring the page back over no window.
+        Log::Write(LogLevel::Warning, "WebBroserWindow: not open; the share is dropped");
+        return;
+    }
     if (m_sharing) {
         // The page is already hidden for the share under way; a second one would show it
         // again when the first completes.
@@ -81,14 +86,10 @@ void WebBroserWindow::ShareGame()
         OnShareCompleted();
         return;
     }
-    // The window may be destroyed before the sheet answers; the page comes back regardless.
+    // The window may be gone before the sheet answers: then its page stays hidden.
     const Engine::ObjectHandle<WebBroserWindow> self(this);
     share->ShareCurrentScreenshot({}, [self](Engine::ShareResult, const std::string&) {
-        if (WebBroserWindow* window = self.Get()) {
-            window->OnShareCompleted();
-            return;
-        }
-        if (ShellServices* services = ShellServicesFor("WebBroserWindow.ShareGame")) services->TempShow();
+        if (WebBroserWindow* window = self.Get()) window->OnShareCompleted();
     });
 }
 
@@ -96,6 +97,9 @@ void WebBroserWindow::OnShareCompleted()
 {
     m_sharing = false;
     if (Engine::SceneObject* background = m_Go_ShareBG2.Get()) background->SetActive(false);
+    // Whatever the share's result the page comes back, as long as its window is still open: a
+    // window closed meanwhile hid its page for good.
+    if (!IsWindowOpen(*this)) return;
     if (ShellServices* services = ShellServicesFor("WebBroserWindow.ShareGame")) services->TempShow();
 }
 

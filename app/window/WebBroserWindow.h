@@ -38,8 +38,9 @@ public:
     // Asks the server for the user's rank again, with no actions.
     void OnChangeName();
     // The page hidden and the share background shown while the screenshot is shared; however
-    // the share ends, the background goes and the page comes back (the picture is removed by
-    // the share module once the sheet has answered).
+    // the share ends, the background goes and the page comes back unless the window was
+    // closed meanwhile (the picture is removed by the share module once the sheet has
+    // answered). Nothing while the window is not open or a share is under way.
     void ShareGame();
     // True while a share started here has not completed.
     bool IsSharing() const { return m_sharing; }

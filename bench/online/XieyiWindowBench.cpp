@@ -38,8 +38,8 @@ using Quillborne::Framework::UI::UIWindowBase;
 
 constexpr double kTargetUs = 50.0;
 constexpr const char* kBareName = "BareXieyiWindow";
-// Frames of each animation: the view's 0.25 s at 1/8 s a frame, and the frame that reports its end.
-constexpr int kAnimFrames = 3;
+// Frames of each animation: the view's 0.25 s at 1/8 s a frame (the second reports its end).
+constexpr int kAnimFrames = 2;
 
 nlohmann::json XieyiSource()
 {

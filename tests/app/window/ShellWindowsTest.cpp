@@ -481,16 +481,33 @@ TEST_F(WebShareTest, ASecondShareWhileOneIsUnderWayIsDroppedSoThePageStaysHidden
     EXPECT_THAT(services.Take(), ElementsAre("TempHide", "TempShow"));
 }
 
-TEST_F(WebShareTest, AWindowGoneBeforeTheSheetAnswersStillBringsThePageBack)
+TEST_F(WebShareTest, AWindowClosedOrGoneBeforeTheSheetAnswersLeavesItsPageHidden)
 {
     auto* window = Open<WebBroserWindow>();
     Engine::ShareSheet::SetHoldAnswers(true);
     window->OnClickShare();
     StepFrames(2);
+    window->OnCloseBtnClick();
+    StepFrames(12);
+    ASSERT_EQ(Engine::ShareSheet::AnswerPending(), 1u);
+    EXPECT_THAT(services.Take(), ElementsAre("TempHide", "CloseUrlInternal")) << "no page over a closed window";
+    EXPECT_FALSE(BackgroundShown(*window));
+    EXPECT_FALSE(window->IsSharing());
+    EXPECT_TRUE(SharedFiles().empty());
+
+    // A closed window shares nothing (a ranking command may still reach it).
+    window->OnClickShare();
+    StepFrames(2);
+    EXPECT_TRUE(services.Take().empty());
+    EXPECT_EQ(Engine::ShareSheet::Requests().size(), 1u);
+
+    window = Open<WebBroserWindow>();
+    window->OnClickShare();
+    StepFrames(2);
     UIManager::CloseAndDestroyUIWindow<WebBroserWindow>(false);
     StepFrames(2);
     ASSERT_EQ(Engine::ShareSheet::AnswerPending(), 1u);
-    EXPECT_THAT(services.Take(), ElementsAre("TempHide", "TempShow"));
+    EXPECT_THAT(services.Take(), ElementsAre("TempHide"));
     EXPECT_TRUE(SharedFiles().empty());
 }
 
