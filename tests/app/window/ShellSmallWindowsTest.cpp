@@ -340,13 +340,24 @@ TEST_F(ShellSmallWindowsTest, WithoutABarTheSceneIsLetThroughWhenReadyAndAClosed
     EXPECT_EQ(bar.Get()->value(), 0.0f);
 }
 
-TEST_F(ShellSmallWindowsTest, TheBackgroundImageTakesTheNamedSprite)
+TEST_F(ShellSmallWindowsTest, TheBackgroundIsImgBgOrElseTheWindowsOwnImageAndEscapeIsNotTaken)
 {
     ASSERT_TRUE(BootWithWindows());
     auto* window = UIManager::OpenUIWindow<SceneLoadingWindow>();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetBgImage(), window->m_Img_bg.Get()->sprite());
+    auto bg = std::make_shared<Engine::Sprite>("bg", 4, 4);
+    window->m_Img_bg.Get()->SetSprite(bg);
+    EXPECT_EQ(window->GetBgImage(), bg);
+
+    // A template without "Img_bg": the image on the window's own object serves.
+    window->m_Img_bg = {};
+    EXPECT_EQ(window->GetBgImage(), nullptr);
+    auto own = std::make_shared<Engine::Sprite>("own", 4, 4);
+    window->sceneObject().AddComponent<Engine::Image>()->SetSprite(own);
+    EXPECT_EQ(window->GetBgImage(), own);
+
     EXPECT_FALSE(window->OnEscapeActive()) << "the loading window does not take Escape";
+    EXPECT_EQ(UIManager::GetUI("SceneLoadingWindow"), window);
 }
 
 // ---- Player window ----
