@@ -1,5 +1,6 @@
 #include "player/ProcedureGuideDemo.h"
 
+#include "app/guide/GuideWindow.h"
 #include "kernel/event/IEventManager.h"
 #include "kernel/module/FrameworkBoot.h"
 #include "kernel/procedure/IProcedureManager.h"
@@ -7,8 +8,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Graphic.h"
 #include "player/PlayerDemo.h"
-#include "player/GuideWindow.h"
 #include "player/ProcedureListDemo.h"
 #include "player/SampleGuide.h"
 #include "player/ScreenPoint.h"
@@ -50,7 +51,6 @@ void ProcedureGuideDemo::OnEnter(Procedure::ProcedureOwner* owner)
     m_frames = 0;
     m_okClicks = 0;
     SampleGuide::RegisterEvents();
-    GuideWindow::Register();
     m_guide = std::make_unique<SampleGuide>();
     m_guide->Init();
     PlayerDemo::Report(Text::Format("guide ready: saved step {0}, sequence 0 {1}", m_guide->CurrentGuideKey(),
@@ -160,8 +160,9 @@ void ProcedureGuideDemo::OnUpdate(Procedure::ProcedureOwner* owner, float elapse
 
 std::string ProcedureGuideDemo::LastTip() const
 {
-    const auto* window = dynamic_cast<const GuideWindow*>(m_guide ? m_guide->GuideWindow() : nullptr);
-    return window == nullptr ? std::string("(no guide window)") : window->LastTip();
+    // The app's guide window sets the default tip at once.
+    auto* window = dynamic_cast<App::GuideWindow*>(m_guide ? m_guide->GuideWindow() : nullptr);
+    return window == nullptr ? std::string("(no guide window)") : window->GetText("Text_tip")->text();
 }
 
 void ProcedureGuideDemo::Fail(const std::string& why)

@@ -1,8 +1,8 @@
 #include "player/SampleGuide.h"
 
-#include "ui/guide/Guide3DMaskWindow.h"
+#include "kernel/module/FrameworkBoot.h"
+#include "services/language/ILanguageManager.h"
 #include "ui/guide/GuideEventClasses.h"
-#include "ui/windows/UIManager.h"
 
 namespace Quillborne::Player {
 
@@ -22,16 +22,11 @@ void SampleGuide::RegisterEvents()
     UI::GuideEventClasses::Register<CoinsCollectedEventArgs>(kLibrary);
 }
 
-void SampleGuide::Set3DMask()
+std::string SampleGuide::TipText(const std::string& rowText) const
 {
-    auto* mask = dynamic_cast<Guide3DMaskWindow*>(UI::UIManager::GetUI(c_guide3DMaskWindowName));
-    if (mask != nullptr) mask->SetCircleTarget(GuideHand3dMaskType::Point2TopLeft, false, 0.5f);
-}
-
-void SampleGuide::Clear3DMask()
-{
-    auto* mask = dynamic_cast<Guide3DMaskWindow*>(UI::UIManager::GetUI(c_guide3DMaskWindowName));
-    if (mask != nullptr) mask->ClearCircleTarget();
+    if (!rowText.starts_with("Lan_")) return rowText;
+    auto* language = FrameworkBoot::GetModule<LanguageManager::ILanguageManager>();
+    return language == nullptr ? rowText : language->GetValue(rowText);
 }
 
 bool SampleGuide::OnWelcomeStart()

@@ -1,9 +1,11 @@
-// The player's tutorial guide: the methods the sample guide table names as conditions and as
-// step functions, the events its steps send and wait for, and the aiming of the 3D mask.
+// The player's tutorial guide: the app's guide with the methods the sample guide table names
+// as conditions and as step functions, and the events its steps send and wait for. The sample
+// table writes its tips as language keys ("Lan_Guide_Welcome"): they are shown in the current
+// language.
 #pragma once
 
+#include "app/guide/GuideSystem.h"
 #include "kernel/event/EventArgs.h"
-#include "ui/guide/GuideSystemBase.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ public:
     void Clear() override {}
 };
 
-class SampleGuide final : public Framework::UI::GuideSystemBase {
+class SampleGuide final : public App::GuideSystem {
 public:
     // The library name the table may qualify the event classes with.
     static constexpr const char* kLibrary = "Quillborne.Player";
@@ -34,9 +36,8 @@ public:
     // Registers the two event classes for guide rows (calling again is harmless).
     static void RegisterEvents();
 
-    // Aims the open 3D mask window at its target with the top-left hand; nothing without it.
-    void Set3DMask();
-    void Clear3DMask();
+    // A language key's text in the current language; any other text as it is.
+    std::string TipText(const std::string& rowText) const override;
 
     // What the game tells the guide.
     bool titleRead = false;

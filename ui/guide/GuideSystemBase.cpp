@@ -105,6 +105,16 @@ const std::function<bool()>* GuideSystemBase::FindGuideMethod(std::string_view n
     return found == m_methods.end() ? nullptr : &found->second;
 }
 
+const std::function<bool()>* GuideSystemBase::FindRowMethod(const GuideTableConfig& row, const std::string& name,
+                                                             const char* field) const
+{
+    const std::function<bool()>* method = FindGuideMethod(name);
+    if (method == nullptr)
+        Log::Write(LogLevel::Warning, "Guide row " + std::to_string(row.Id()) + ": no guide operation is named \"" + name +
+                                          "\" (" + field + "); skipped");
+    return method;
+}
+
 // ---- Public operations ----
 
 void GuideSystemBase::Init()
@@ -205,7 +215,8 @@ void GuideSystemBase::StartGuideAfterGuideWindowOpened()
 {
     OnStart();
     GuideLogic();
-    if (m_isRegister) return;
+    // A first step whose start function ended the guide leaves nothing listening.
+    if (m_isRegister || !m_isStart) return;
     InputManager::AddAllEventListener(Engine::Reflect::ShortName<InputUIOnClickEvent>(),
                                       InputEventCallBack(this, &GuideSystemBase::ReceviceClickEvent));
     UISystemEvent::RegisterAllUIEvent(UIEvent::OnOpened, UICallBack::Handler(this, &GuideSystemBase::ReceviceUIOpenEvent));
@@ -219,6 +230,9 @@ void GuideSystemBase::SetCurrent(const Row& row)
 {
     m_currentGuideData = row;
     m_currentGuideKey = row ? row->Id() : 0;
+    // Each use of a row looks its post-condition up again (and reports a missing one again).
+    m_postConditionRow = nullptr;
+    m_postCondition = nullptr;
     if (auto* events = FrameworkBoot::Event())
         events->Fire(std::any(GuideStepStartEventArgs::EventId), GuideStepStartEventArgs::Create(m_currentGuideKey));
 }
@@ -228,6 +242,8 @@ void GuideSystemBase::GuideLogic()
     if (!m_currentGuideData) return;
     const Row row = m_currentGuideData;
     GuideBehave();
+    // The start function moved the guide on (or closed it): the step it left shows nothing more.
+    if (m_currentGuideData != row || !m_isStart) return;
     if (HasText(row->GuideWindowName)) {
         if (UIWindowBase* window = UIManager::GetUI(*row->GuideWindowName)) {
             BindOperationWindow(window, "GuideLogic GuideBehaveByUI Exception ");
@@ -271,8 +287,9 @@ void GuideSystemBase::NextGuide()
         return;
     }
     SetCurrent(next);
-    GuideLogic();
+    // Saved before the step runs: a start function that moves on saves the later step last.
     SaveStartPointReached(next);
+    GuideLogic();
 }
 
 void GuideSystemBase::NextGoToGuide(int guideId, bool clear)
@@ -287,8 +304,8 @@ void GuideSystemBase::NextGoToGuide(int guideId, bool clear)
         return;
     }
     SetCurrent(target);
-    GuideLogic();
     SaveStartPointReached(target);
+    GuideLogic();
 }
 
 // Steps 2 to 4 of leaving a step: the start key, the end point's save, the clearing.
@@ -508,7 +525,7 @@ void GuideSystemBase::OnCloseGuide()
 bool GuideSystemBase::GuidePreConditionOK(const GuideTableConfig& row)
 {
     if (!HasText(row.PreConditionFuncName)) return true;
-    const std::function<bool()>* method = FindGuideMethod(*row.PreConditionFuncName);
+    const std::function<bool()>* method = FindRowMethod(row, *row.PreConditionFuncName, "PreConditionFuncName");
     return method == nullptr || (*method)();
 }
 
@@ -516,7 +533,7 @@ bool GuideSystemBase::GuidePostConditionOK()
 {
     if (!m_currentGuideData || !HasText(m_currentGuideData->PostConditionFuncName)) return true;
     if (m_postConditionRow != m_currentGuideData) {
-        m_postCondition = FindGuideMethod(*m_currentGuideData->PostConditionFuncName);
+        m_postCondition = FindRowMethod(*m_currentGuideData, *m_currentGuideData->PostConditionFuncName, "PostConditionFuncName");
         m_postConditionRow = m_currentGuideData;
     }
     return m_postCondition == nullptr || (*m_postCondition)();
@@ -525,13 +542,16 @@ bool GuideSystemBase::GuidePostConditionOK()
 void GuideSystemBase::InvokeGuideStartFunction()
 {
     if (!m_currentGuideData || !HasText(m_currentGuideData->StartFuncName)) return;
-    if (const std::function<bool()>* method = FindGuideMethod(*m_currentGuideData->StartFuncName)) (void)(*method)();
+    // The row is held: the operation may move the guide on.
+    const Row row = m_currentGuideData;
+    if (const std::function<bool()>* method = FindRowMethod(*row, *row->StartFuncName, "StartFuncName")) (void)(*method)();
 }
 
 void GuideSystemBase::InvokeGuideEndFunction()
 {
     if (!m_currentGuideData || !HasText(m_currentGuideData->EndFuncName)) return;
-    if (const std::function<bool()>* method = FindGuideMethod(*m_currentGuideData->EndFuncName)) (void)(*method)();
+    const Row row = m_currentGuideData;
+    if (const std::function<bool()>* method = FindRowMethod(*row, *row->EndFuncName, "EndFuncName")) (void)(*method)();
 }
 
 void GuideSystemBase::GuideBehave()
@@ -554,8 +574,11 @@ void GuideSystemBase::GuideBehaveByUI(UIWindowBase* window)
 
     GuideWindowBase* guideWindow = m_windows->guideWindow.Get();
     if (guideWindow != nullptr) {
-        guideWindow->ShowDefaultTips(row->TipDefaultContentTxt, row->TipDefaultContentPos);
-        guideWindow->ShowCustomTips(row->TipCustomObjectName, row->TipCustomContentTxt);
+        guideWindow->ShowDefaultTips(TipText(row->TipDefaultContentTxt), row->TipDefaultContentPos);
+        std::vector<std::string> customTexts;
+        customTexts.reserve(row->TipCustomContentTxt.size());
+        for (const std::string& text : row->TipCustomContentTxt) customTexts.push_back(TipText(text));
+        guideWindow->ShowCustomTips(row->TipCustomObjectName, customTexts);
         guideWindow->SetMaskAlpha(row->MaskAlpha);
     }
     if (!row->GuideObjectName) return;

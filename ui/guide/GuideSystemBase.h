@@ -6,7 +6,8 @@
 //
 // Names in the table choose code only among what our code registered, matched exactly: the
 // guide's methods (RegisterGuideMethod, from the subclass), the custom event classes
-// (GuideEventClasses) and the UI input event classes (InputEventClasses).
+// (GuideEventClasses) and the UI input event classes (InputEventClasses). A name nothing
+// registered is logged when its row uses it, and skipped.
 #pragma once
 
 #include "kernel/event/EventArgs.h"
@@ -140,6 +141,9 @@ public:
     // item path's object name, compared whole. The object and item lists are alternatives.
     virtual bool GuideClickFilter(const IInputEventBase& inputEvent);
     virtual void CloseGuideWindow(GuideWindowBase* window);
+    // The text a row's tip shows for what the row writes (a game whose table holds language
+    // keys gives the key's text here); the row's text as it is in the base.
+    virtual std::string TipText(const std::string& rowText) const { return rowText; }
     virtual void GetGuideRecord();
     virtual void SaveGuideRecord(int startKey, int currentKey);
 
@@ -157,8 +161,22 @@ protected:
         m_methods[std::move(name)] = [self, method] { return (self->*method)(); };
         m_postConditionRow = nullptr;
     }
+    // A step operation with no answer: run as a condition, it holds.
+    template <class T>
+    void RegisterGuideMethod(std::string name, void (T::*method)())
+    {
+        T* self = static_cast<T*>(this);
+        m_methods[std::move(name)] = [self, method] {
+            (self->*method)();
+            return true;
+        };
+        m_postConditionRow = nullptr;
+    }
     // The registered method of that name, or null.
     const std::function<bool()>* FindGuideMethod(std::string_view name) const;
+    // The method a row names in its `field` (the column's name); a name nothing registered is
+    // logged at Warning with the row's id and the step goes on without it.
+    const std::function<bool()>* FindRowMethod(const GuideTableConfig& row, const std::string& name, const char* field) const;
 
     bool m_isInit = false;
     bool m_isRegister = false;

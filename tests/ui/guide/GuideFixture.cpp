@@ -24,10 +24,10 @@ void GuideTest::SetUp()
 {
     WindowsTest::SetUp();
     RegisterGuideComponents();
-    // The application's guide window may have taken the name in this process: the tests
-    // use only what the base gives.
-    if (Engine::ComponentRegistry::Find("GuideWindow") == nullptr)
-        (void)Engine::ComponentRegistry::Register<TestGuideWindow>("GuideWindow");
+    // The shipped template names the application's guide window, which this layer's tests do
+    // not link: they build a window with only what the base gives under that name.
+    if (Engine::ComponentRegistry::Find("Quillborne.App.GuideWindow") == nullptr)
+        (void)Engine::ComponentRegistry::Register<TestGuideWindow>("Quillborne.App.GuideWindow");
     if (Engine::ComponentRegistry::Find("SampleWindow") == nullptr)
         (void)Engine::ComponentRegistry::Register<SampleWindow>("SampleWindow");
     bundle = Engine::AssetBundle::LoadFromFile((BuiltBundles / "ui" / "main.bundle").string());
