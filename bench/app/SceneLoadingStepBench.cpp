@@ -8,6 +8,7 @@
 // Target: ours under 100 ns a step.
 #include "app/window/SceneLoadingWindow.h"
 #include "bench/support/Alternation.h"
+#include "bench/support/BenchWindow.h"
 #include "bench/support/BenchWorld.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Graphic.h"
@@ -35,23 +36,12 @@ constexpr float kReady = 1.0f;
 
 SceneLoadingWindow* MakeWindow(Engine::World& world)
 {
-    Engine::SceneObject* root = world.CreateObject("SceneLoadingWindow");
-    auto* window = root->AddComponent<SceneLoadingWindow>();
-    const std::pair<const char*, int> children[] = {
-        {"Img_bg", 0}, {"Slider_percentage", 1}, {"Txt_bottomLeft", 2}, {"Txt_bottomRight", 2}, {"Txt_tips", 2}};
-    std::vector<Engine::SceneObject*> listed;
-    for (const auto& [name, kind] : children) {
-        Engine::SceneObject* child = world.CreateObject(name);
-        child->SetParent(root);
-        if (kind == 0) child->AddComponent<Engine::Image>();
-        if (kind == 1) child->AddComponent<Engine::Slider>();
-        if (kind == 2) child->AddComponent<Engine::Text>();
-        listed.push_back(child);
-    }
-    window->SetObjectList(std::move(listed));
-    window->InitWindow(0);
-    static_cast<UIWindowBase*>(window)->OnOpen();
-    return window;
+    using enum QuillBench::ChildKind;
+    return QuillBench::MakeWindow<SceneLoadingWindow>(world, {{"Img_bg", Image},
+                                                               {"Slider_percentage", Slider},
+                                                               {"Txt_bottomLeft", Text},
+                                                               {"Txt_bottomRight", Text},
+                                                               {"Txt_tips", Text}});
 }
 
 // The step written inline: the same rule, the same objects, the same text.

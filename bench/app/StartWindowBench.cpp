@@ -7,6 +7,7 @@
 #include "app/window/CheckVersionWindow.h"
 #include "app/window/CompanyLogoWindow.h"
 #include "bench/support/Alternation.h"
+#include "bench/support/BenchWindow.h"
 #include "bench/support/BenchWorld.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/SceneObject.h"
@@ -26,6 +27,8 @@ namespace {
 
 using Quillborne::App::CheckVersionWindow;
 using Quillborne::App::CompanyLogoWindow;
+using QuillBench::MakeWindow;
+using enum QuillBench::ChildKind;
 using Quillborne::Framework::UI::UIWindowBase;
 
 constexpr double kTargetNs = 200.0;
@@ -49,28 +52,6 @@ struct PlainBar {
         if (shown > threshold && !ok) ok = true;
     }
 };
-
-// A window built in code with the children its binding asks for, initialised as the window
-// manager initialises it, and opened (its bar reset).
-template <class W>
-W* MakeWindow(Engine::World& world, const std::vector<std::pair<std::string, int>>& children)
-{
-    Engine::SceneObject* root = world.CreateObject(std::string(Engine::Reflect::ShortName<W>()));
-    W* window = root->AddComponent<W>();
-    std::vector<Engine::SceneObject*> listed;
-    for (const auto& [name, kind] : children) {
-        Engine::SceneObject* child = world.CreateObject(name);
-        child->SetParent(root);
-        if (kind == 0) child->AddComponent<Engine::Image>();
-        if (kind == 1) child->AddComponent<Engine::Slider>();
-        if (kind == 2) child->AddComponent<Engine::Text>();
-        listed.push_back(child);
-    }
-    window->SetObjectList(std::move(listed));
-    window->InitWindow(0);
-    static_cast<UIWindowBase*>(window)->OnOpen();
-    return window;
-}
 
 void Report(benchmark::State& state, const char* what, double frames, QuillBench::SideTotals totals)
 {
@@ -116,7 +97,7 @@ void BM_StartWindowLogoBarFrame(benchmark::State& state)
     QuillBench::BenchWorld world("start-window-logo");
     world->Step(1.0f / 30);  // the frame delta the steps read
     auto* window = MakeWindow<CompanyLogoWindow>(
-        *world, {{"Img_bg", 0}, {"Img_bg2", 0}, {"Img_bg3", 0}, {"Slider_percentage", 1}, {"Txt_logo", 2}});
+        *world, {{"Img_bg", Image}, {"Img_bg2", Image}, {"Img_bg3", Image}, {"Slider_percentage", Slider}, {"Txt_logo", Text}});
     const float target = 0.55f;
     window->SetProgressValue(target);
     PlainBar plain{target, 0, CompanyLogoWindow::ProgressAnimationMultiplier, CompanyLogoWindow::ProgressThreshold};
@@ -131,11 +112,11 @@ void BM_StartWindowVersionBarFrame(benchmark::State& state)
 {
     QuillBench::BenchWorld world("start-window-version");
     world->Step(1.0f / 30);
-    auto* window = MakeWindow<CheckVersionWindow>(*world, {{"Img_bg", 0},
-                                                           {"Slider_percentage", 1},
-                                                           {"Txt_bottomLeft", 2},
-                                                           {"Txt_bottomRight", 2},
-                                                           {"Txt_tips", 2}});
+    auto* window = MakeWindow<CheckVersionWindow>(*world, {{"Img_bg", Image},
+                                                           {"Slider_percentage", Slider},
+                                                           {"Txt_bottomLeft", Text},
+                                                           {"Txt_bottomRight", Text},
+                                                           {"Txt_tips", Text}});
     const float target = 0.9f;
     window->SetLoadSceneProgressValue(target);
     PlainBar plain{target, 0, CheckVersionWindow::ProgressAnimationMultiplier, CheckVersionWindow::ProgressThreshold};
