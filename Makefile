@@ -55,7 +55,7 @@ fuzz: deps
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh run
 
 bench: deps
-	@$(call CONFIGURE,build-release,Release,-DQUILL_BENCH=ON -DQUILL_TESTS=OFF)
+	@$(call CONFIGURE,build-release,Release,-DQUILL_BENCH=ON -DQUILL_TESTS=OFF -DQUILL_DEBUG_CONSOLE=ON)
 	@cmake --build build-release -j $(JOBS) --target quill_bench
 	@./build-release/bench/quill_bench
 

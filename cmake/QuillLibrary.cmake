@@ -26,17 +26,21 @@ function(quill_layer_target target layer)
   set_property(TARGET ${target} PROPERTY QUILL_LAYER ${layer})
 endfunction()
 
-# quill_library(<name> DEPENDS <targets...>): one static library per layer folder, built from
-# every source under the folder that calls it. The folder's name is the layer's name.
+# quill_library(<name> DEPENDS <targets...> [EXCLUDE <subfolders...>]): one static library per
+# layer folder, built from every source under the folder that calls it but the excluded
+# subfolders (parts a build option leaves out). The folder's name is the layer's name.
 #
 # The layer's modules register themselves when a binary links the layer: <Layer>Modules.cpp at
 # the folder's top (when there is one) is an object file put on the link line of every binary
 # that links the library, where a member of a static archive would be dropped as unreferenced.
 function(quill_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   quill_include_root(root ${layer} ${layer})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   file(GLOB registration CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Modules.cpp)
   if(registration)
     list(REMOVE_ITEM sources ${registration})

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libssl-dev zlib1g-dev
           nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libpng-dev libdeflate-dev
-          ninja-build libdw-dev openssl clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+          ninja-build libdw-dev openssl clang-14 libclang-rt-14-dev libfuzzer-14-dev
+          libimgui-dev libstb-dev)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/gui/Gui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,7 +339,14 @@ void World::Step(float scaledDelta, float unscaledDelta)
     RunPass<&Component::Update>("Update");
     m_routines.RunFramePass();
     RunPass<&Component::LateUpdate>("LateUpdate");
-    RunPass<&Component::OnGUI>("OnGUI");
+    {
+        // The GUI backend's pass wraps every component's OnGUI; it closes what one left open.
+        GUI::BeginPass();
+        const struct EndGuiPass {
+            ~EndGuiPass() { GUI::EndPass(); }
+        } endGuiPass;
+        RunPass<&Component::OnGUI>("OnGUI");
+    }
     m_routines.RunEndOfFramePass();
     DestroyPending();
     Debug::DispatchQueued();

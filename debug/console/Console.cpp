@@ -1,0 +1,15 @@
+#include "debug/console/Console.h"
+
+namespace Quillborne::DebugConsole {
+
+Debugger::Console::Console() = default;
+Debugger::Console::~Console() = default;
+
+void Debugger::Console::OnWindowAwake(std::span<const std::any>) {}
+void Debugger::Console::OnWindowDestroy() {}
+void Debugger::Console::OnWindowEnter() {}
+void Debugger::Console::OnWindowExit() {}
+void Debugger::Console::OnWindowStay(float, float) {}
+void Debugger::Console::OnWindowDraw() {}
+
+}  // namespace Quillborne::DebugConsole
