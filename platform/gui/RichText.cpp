@@ -74,7 +74,11 @@ std::vector<Token> Tokenize(std::string_view text)
     std::vector<Token> tokens;
     std::size_t textBegin = 0;
     const auto flushText = [&](std::size_t end) {
-        if (end > textBegin) tokens.push_back(Token{Token::Type::Text, textBegin, end - textBegin});
+        if (end <= textBegin) return;
+        Token token;
+        token.begin = textBegin;
+        token.length = end - textBegin;
+        tokens.push_back(token);
     };
     for (std::size_t i = 0; i < text.size();) {
         std::optional<Token> tag;

@@ -6,6 +6,8 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/RichText.h"
 
+// ImVec2 arithmetic, as ImGui defines it for its own code.
+#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -244,6 +246,13 @@ struct ImGuiBackend::Scope {
     int items = 0;
     ImVec2 dragged;  // a window's: pixels its strip was dragged this pass
     SavedCursor cursor;  // a fixed scroll view's: the parent's cursor to put back
+
+    static Scope Of(Kind kind)
+    {
+        Scope scope;
+        scope.kind = kind;
+        return scope;
+    }
 };
 
 ImGuiBackend::ImGuiBackend()
@@ -340,7 +349,7 @@ void ImGuiBackend::BeginPass()
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
     ImGui::PopStyleVar(2);
     ImGui::SetWindowFontScale(Scale().y);
-    m_scopes.push_back({Scope::Kind::Window});
+    m_scopes.push_back(Scope::Of(Scope::Kind::Window));
 }
 
 void ImGuiBackend::EndPass()
@@ -460,7 +469,7 @@ Rect ImGuiBackend::Window(int id, const Rect& rect, const std::function<void(int
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     const std::size_t depth = m_scopes.size();
-    OpenScope({Scope::Kind::Window});
+    OpenScope(Scope::Of(Scope::Kind::Window));
     // Closes what the content opened and the window itself, however the content ends.
     struct Closer {
         ImGuiBackend& backend;
@@ -544,11 +553,10 @@ bool ImGuiBackend::RepeatButton(std::string_view text, const GUILayoutOptions& o
 {
     if (!m_inPass) return false;
     Current current(m_context);
-    ImGui::PushButtonRepeat(true);
-    const bool pressed = Button(text, nullptr, nullptr, options);
-    const bool held = ImGui::IsItemActive();
-    ImGui::PopButtonRepeat();
-    return pressed || held;
+    // Every pass while held, from the one it goes down in: ImGui's own repeat is typematic,
+    // and its release would count as one more press.
+    Button(text, nullptr, nullptr, options);
+    return ImGui::IsItemActive();
 }
 
 bool ImGuiBackend::Toggle(bool value, std::string_view text, const GUILayoutOptions& options)
@@ -644,7 +652,7 @@ void ImGuiBackend::BeginVertical(const GUIStyle* style)
     Current current(m_context);
     BeforeLayoutItem();
     ImGui::BeginGroup();
-    Scope scope{Scope::Kind::Group};
+    Scope scope = Scope::Of(Scope::Kind::Group);
     scope.framed = style != nullptr && style->name == "box";
     OpenScope(scope);
 }
@@ -655,7 +663,7 @@ void ImGuiBackend::BeginHorizontal(const GUIStyle* style)
     Current current(m_context);
     BeforeLayoutItem();
     ImGui::BeginGroup();
-    Scope scope{Scope::Kind::Group};
+    Scope scope = Scope::Of(Scope::Kind::Group);
     scope.horizontal = true;
     scope.framed = style != nullptr && style->name == "box";
     OpenScope(scope);
@@ -679,7 +687,7 @@ Vector2 ImGuiBackend::BeginScrollView(const Vector2& position, const GUILayoutOp
     if (answered == m_scrollAnswers.end() || answered->second != position) ImGui::SetNextWindowScroll(ToPixels(position));
     ImGui::BeginChild(ImGui::GetID(name.data(), name.data() + name.size()), size, false,
                       ImGuiWindowFlags_HorizontalScrollbar);
-    OpenScope({Scope::Kind::ScrollView});
+    OpenScope(Scope::Of(Scope::Kind::ScrollView));
     ImGui::SetWindowFontScale(Scale().y);
     const Vector2 now = ToUnits({ImGui::GetScrollX(), ImGui::GetScrollY()});
     m_scrollAnswers[name] = now;
@@ -749,7 +757,7 @@ Vector2 ImGuiBackend::BeginScrollViewAt(const Rect& rect, const Vector2& positio
     const std::string name = NameItem({}, "<ScrollView>");
     const ImVec2 scale = Scale();
     const ImRect box = ScreenRect(rect);
-    Scope scope{Scope::Kind::ScrollViewAt};
+    Scope scope = Scope::Of(Scope::Kind::ScrollViewAt);
     scope.cursor = SavedCursor::Take();
     ImGui::SetCursorScreenPos(box.Min);
     ImGui::SetNextWindowContentSize({std::max(content.xMax(), 0.0f) * scale.x, std::max(content.yMax(), 0.0f) * scale.y});
