@@ -76,10 +76,10 @@ private:
     float m_old;
 };
 
-// One ImGui id scope per named item, hashing the name's bytes as they are.
+// The ImGui id scope of one interactive item.
 class IdScope {
 public:
-    explicit IdScope(std::string_view name) { ImGui::PushID(name.data(), name.data() + name.size()); }
+    explicit IdScope(int ordinal) { ImGui::PushID(ordinal); }
     IdScope(const IdScope&) = delete;
     IdScope& operator=(const IdScope&) = delete;
     ~IdScope() { ImGui::PopID(); }
@@ -244,6 +244,7 @@ struct ImGuiBackend::Scope {
     bool horizontal = false;
     bool framed = false;
     int items = 0;
+    int ordinals = 0;  // a window's or scroll view's: interactive items so far
     ImVec2 dragged;  // a window's: pixels its strip was dragged this pass
     SavedCursor cursor;  // a fixed scroll view's: the parent's cursor to put back
 
@@ -412,6 +413,15 @@ void ImGuiBackend::NoteRect(const std::string& name)
     m_rects[name] = {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
+// Interactive items are told apart by their order in their window or scroll view: unlike
+// their texts (a count on a badge), that stays the same while a click spans two passes.
+int ImGuiBackend::NextOrdinal()
+{
+    auto owner = std::find_if(m_scopes.rbegin(), m_scopes.rend(),
+                              [](const Scope& scope) { return scope.kind != Scope::Kind::Group; });
+    return owner->ordinals++;
+}
+
 void ImGuiBackend::BeforeLayoutItem()
 {
     Scope& top = m_scopes.back();
@@ -538,7 +548,7 @@ bool ImGuiBackend::Button(std::string_view text, const Texture2D* /*image*/, con
     BeforeLayoutItem();
     const std::string name = NameItem(text, "<Button>");
     FontScope font(style != nullptr ? style : &GUI::skin()->button);
-    IdScope scope(name);
+    IdScope scope(NextOrdinal());
     const std::vector<RichTextSpan> spans = Spans(text);
     const ImVec2 size =
         ItemSizeFor(options, SpansSize(spans) + ImGui::GetStyle().FramePadding * 2.0f);
@@ -566,7 +576,7 @@ bool ImGuiBackend::Toggle(bool value, std::string_view text, const GUILayoutOpti
     BeforeLayoutItem();
     const std::string name = NameItem(text, "<Toggle>");
     FontScope font(&GUI::skin()->toggle);
-    IdScope scope(name);
+    IdScope scope(NextOrdinal());
     const std::vector<RichTextSpan> spans = Spans(text);
     const ImVec2 textSize = SpansSize(spans);
     const float square = ImGui::GetFrameHeight();
@@ -591,9 +601,10 @@ std::string ImGuiBackend::TextField(std::string_view text, int maxLength, const 
     if (!m_inPass) return field;
     Current current(m_context);
     BeforeLayoutItem();
-    const std::string name = NameItem(text.empty() ? std::string_view{} : "<TextField>", "<TextField>");
+    // Named apart from its text, which changes as it is typed.
+    const std::string name = NameItem({}, "<TextField>");
     FontScope font(&GUI::skin()->textField);
-    IdScope scope(name);
+    IdScope scope(NextOrdinal());
     const int limit = std::max(maxLength, 0);
     int room = limit - CodePoints(field);
     const ImVec2 scale = Scale();
@@ -616,7 +627,7 @@ int ImGuiBackend::Toolbar(int selected, std::span<const std::string> texts, cons
     BeforeLayoutItem();
     const std::string name = NameItem({}, "<Toolbar>");
     FontScope font(&GUI::skin()->button);
-    IdScope scope(name);
+    IdScope scope(NextOrdinal());
     const ImVec2 scale = Scale();
     const float tabWidth = options.width >= 0 && !texts.empty()
                                ? options.width * scale.x / static_cast<float>(texts.size())
@@ -724,7 +735,7 @@ bool ImGuiBackend::ButtonAt(const Rect& rect, std::string_view text)
     Current current(m_context);
     const std::string name = NameItem(text, "<Button>");
     FontScope font(&GUI::skin()->button);
-    IdScope scope(name);
+    IdScope scope(NextOrdinal());
     const ImRect box = ScreenRect(rect);
     const SavedCursor cursor = SavedCursor::Take();
     ImGui::SetCursorScreenPos(box.Min);

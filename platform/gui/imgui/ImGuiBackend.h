@@ -48,7 +48,8 @@ public:
     int FontAtlasHeight() const { return m_fontHeight; }
     // Where an item of the last pass was drawn, in screen pixels. Items are named as the
     // recording backend names them: their raw text, "<Button>" and the like for an empty text,
-    // "#n" appended to the n-th repeat of a name.
+    // "#n" appended to the n-th repeat of a name; a text field is always "<TextField>" and a
+    // toolbar's tab "<Toolbar>/" followed by the tab's text.
     std::optional<Rect> LastItemRect(std::string_view id) const;
 
     void BeginPass() override;
@@ -89,6 +90,7 @@ private:
 
     std::string NameItem(std::string_view text, std::string_view kindName);
     void NoteRect(const std::string& name);
+    int NextOrdinal();
     void BeforeLayoutItem();
     void OpenScope(Scope scope);
     void CloseScopesAbove(std::size_t depth);

@@ -139,6 +139,18 @@ TEST_F(ImGuiBackendTest, EqualTextsAreSeparateItems)
     EXPECT_TRUE(second);
 }
 
+TEST_F(ImGuiBackendTest, AButtonWhoseTextChangesDuringAClickStillAnswers)
+{
+    // A badge's count can change between the pass a click goes down in and the one it ends in.
+    int count = 0;
+    bool pressed = false;
+    const auto draw = [&] { pressed = GUILayout::Button("<b>" + std::to_string(count++) + "</b>") || pressed; };
+    Passes(2, draw);
+    Click("<b>1</b>");
+    Passes(2, draw);
+    EXPECT_TRUE(pressed);
+}
+
 TEST_F(ImGuiBackendTest, TypingIntoAFieldKeepsAtMostItsLengthInCodePoints)
 {
     std::string text;
