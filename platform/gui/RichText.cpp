@@ -97,20 +97,25 @@ std::vector<Token> Tokenize(std::string_view text)
 }
 
 // Pairs each closing tag with the innermost open tag of its kind; tags left open inside a
-// closed pair, closing tags with no partner and tags never closed stay literal.
+// closed pair, closing tags with no partner and tags never closed stay literal. Each tag is
+// pushed and popped once, so long runs of unpaired tags cost no more than others.
 void MatchTags(std::vector<Token>& tokens)
 {
-    std::vector<std::size_t> open;
+    std::vector<std::size_t> open;  // tokens
+    std::vector<std::size_t> openOfKind[2];  // depths in `open`
+    const auto kindIndex = [](TagKind kind) { return kind == TagKind::Bold ? 0 : 1; };
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].type == Token::Type::Open) {
+        Token& token = tokens[i];
+        if (token.type == Token::Type::Open) {
+            openOfKind[kindIndex(token.kind)].push_back(open.size());
             open.push_back(i);
-        } else if (tokens[i].type == Token::Type::Close) {
-            for (std::size_t depth = open.size(); depth-- > 0;) {
-                if (tokens[open[depth]].kind != tokens[i].kind) continue;
-                tokens[open[depth]].matched = true;
-                tokens[i].matched = true;
-                open.resize(depth);
-                break;
+        } else if (token.type == Token::Type::Close && !openOfKind[kindIndex(token.kind)].empty()) {
+            const std::size_t depth = openOfKind[kindIndex(token.kind)].back();
+            tokens[open[depth]].matched = true;
+            token.matched = true;
+            while (open.size() > depth) {
+                openOfKind[kindIndex(tokens[open.back()].kind)].pop_back();
+                open.pop_back();
             }
         }
     }

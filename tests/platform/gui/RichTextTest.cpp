@@ -56,6 +56,8 @@ TEST(RichTextTest, SplitsTextIntoRunsOfOneLook)
         {"<b>open", {{"<b>open", kBase, false}}},
         {"close</b>", {{"close</b>", kBase, false}}},
         {"<b>a<color=red>b</b>", {{"a<color=red>b", kBase, true}}},
+        {"<b>a<color=red>b</b>c</color>", {{"a<color=red>b", kBase, true}, {"c</color>", kBase, false}}},
+        {"<color=red><b>a</color>b</b>", {{"<b>a", kRed, false}, {"b</b>", kBase, false}}},
         {"<b></b>", {}},
         {"<<b>x</b>>", {{"<", kBase, false}, {"x", kBase, true}, {">", kBase, false}}},
         {"%s%n{0}", {{"%s%n{0}", kBase, false}}},
@@ -82,6 +84,22 @@ TEST(RichTextTest, PlainIsTheVisibleText)
         {"<color=>x</color>", "<color=>x</color>"},
     };
     for (const Case& c : cases) EXPECT_EQ(RichText::Plain(c.text), c.plain) << c.text;
+}
+
+TEST(RichTextTest, LongRunsOfTagsPairAsTheyNest)
+{
+    std::string interleaved, bolds, closes;
+    for (int i = 0; i < 2000; ++i) {
+        interleaved += "<b><color=red>";
+        bolds += "<b>";
+        closes += "</color>";
+    }
+    // Each colour closes over the bold opened after it, which stays literal.
+    const std::vector<RichTextSpan> spans = RichText::Parse(interleaved + closes, kBase);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0], (RichTextSpan{"<b>", kBase, false}));
+    EXPECT_EQ(spans[1], (RichTextSpan{bolds.substr(3), kRed, false}));
+    EXPECT_EQ(RichText::Plain(bolds + closes), bolds + closes);
 }
 
 TEST(RichTextTest, EveryPrefixOfATaggedTextParsesWithinItsBytes)
