@@ -297,7 +297,8 @@ std::optional<Rect> ImGuiBackend::LastItemRect(std::string_view id) const
 void ImGuiBackend::FeedInput()
 {
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = {static_cast<float>(std::max(Screen::width(), 0)), static_cast<float>(std::max(Screen::height(), 0))};
+    io.DisplaySize = {static_cast<float>(std::max(Screen::width(), 0)),
+                      static_cast<float>(std::max(Screen::height(), 0))};
     const float delta = Time::unscaledDeltaTime();
     io.DeltaTime = delta > 0 && std::isfinite(delta) ? delta : 1.0f / 60.0f;
 
@@ -694,15 +695,25 @@ Vector2 ImGuiBackend::BeginScrollView(const Vector2& position, const GUILayoutOp
     BeforeLayoutItem();
     const std::string name = NameItem({}, "<ScrollView>");
     const ImVec2 size = ItemSizeFor(options, {0, 0});
+    return OpenScrollView(name, position, {size.x, size.y}, Scope::Of(Scope::Kind::ScrollView));
+}
+
+// The position the caller holds is ours from the last pass unless it set one since: only then
+// does it move the view, so the wheel's scrolling in between stands.
+Vector2 ImGuiBackend::OpenScrollView(const std::string& name, const Vector2& position, Vector2 pixels, Scope scope)
+{
     const auto answered = m_scrollAnswers.find(name);
-    if (answered == m_scrollAnswers.end() || answered->second != position) ImGui::SetNextWindowScroll(ToPixels(position));
-    ImGui::BeginChild(ImGui::GetID(name.data(), name.data() + name.size()), size, false,
+    if (answered == m_scrollAnswers.end() || answered->second != position) {
+        ImGui::SetNextWindowScroll(ToPixels(position));
+    }
+    ImGui::BeginChild(ImGui::GetID(name.data(), name.data() + name.size()), {pixels.x, pixels.y}, false,
                       ImGuiWindowFlags_HorizontalScrollbar);
-    OpenScope(Scope::Of(Scope::Kind::ScrollView));
+    OpenScope(scope);
     ImGui::SetWindowFontScale(Scale().y);
     const Vector2 now = ToUnits({ImGui::GetScrollX(), ImGui::GetScrollY()});
     m_scrollAnswers[name] = now;
-    m_rects[name] = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y, ImGui::GetWindowWidth(), ImGui::GetWindowHeight()};
+    const ImVec2 at = ImGui::GetWindowPos();
+    m_rects[name] = {at.x, at.y, ImGui::GetWindowWidth(), ImGui::GetWindowHeight()};
     return now;
 }
 
@@ -771,18 +782,9 @@ Vector2 ImGuiBackend::BeginScrollViewAt(const Rect& rect, const Vector2& positio
     Scope scope = Scope::Of(Scope::Kind::ScrollViewAt);
     scope.cursor = SavedCursor::Take();
     ImGui::SetCursorScreenPos(box.Min);
-    ImGui::SetNextWindowContentSize({std::max(content.xMax(), 0.0f) * scale.x, std::max(content.yMax(), 0.0f) * scale.y});
-    const auto answered = m_scrollAnswers.find(name);
-    if (answered == m_scrollAnswers.end() || answered->second != position) ImGui::SetNextWindowScroll(ToPixels(position));
-    ImGui::BeginChild(ImGui::GetID(name.data(), name.data() + name.size()),
-                      {std::max(box.GetWidth(), 1.0f), std::max(box.GetHeight(), 1.0f)}, false,
-                      ImGuiWindowFlags_HorizontalScrollbar);
-    OpenScope(scope);
-    ImGui::SetWindowFontScale(scale.y);
-    const Vector2 now = ToUnits({ImGui::GetScrollX(), ImGui::GetScrollY()});
-    m_scrollAnswers[name] = now;
-    m_rects[name] = {box.Min.x, box.Min.y, box.GetWidth(), box.GetHeight()};
-    return now;
+    ImGui::SetNextWindowContentSize(
+        {std::max(content.xMax(), 0.0f) * scale.x, std::max(content.yMax(), 0.0f) * scale.y});
+    return OpenScrollView(name, position, {std::max(box.GetWidth(), 1.0f), std::max(box.GetHeight(), 1.0f)}, scope);
 }
 
 void ImGuiBackend::EndScrollViewAt()

@@ -93,6 +93,7 @@ private:
     int NextOrdinal();
     void BeforeLayoutItem();
     void OpenScope(Scope scope);
+    Vector2 OpenScrollView(const std::string& name, const Vector2& position, Vector2 pixels, Scope scope);
     void CloseScopesAbove(std::size_t depth);
     void CloseTop();
     void FeedInput();

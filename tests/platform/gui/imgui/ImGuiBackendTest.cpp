@@ -254,6 +254,42 @@ TEST_F(ImGuiBackendTest, AScrollViewGoesToTheEndForTheLargestPositionAndFollowsT
     EXPECT_GE(position.y, 0);
 }
 
+TEST_F(ImGuiBackendTest, AFixedScrollViewScrollsItsContentAndLeavesTheLayoutAlone)
+{
+    // A drop-down list as the command pages draw one: 8 rows of 25 in a view 100 high.
+    Vector2 position;
+    int chosen = -1;
+    const auto draw = [&](bool withList) {
+        GUILayout::Label("above");
+        if (withList) {
+            GUI::ScrollViewScope view({5, 60, 200, 100}, position, {0, 0, 180, 200});
+            GUI::Box({0, 0, 200, 200}, "");
+            for (int i = 0; i < 8; ++i) {
+                if (GUI::Button({0, 25.0f * i, 200, 25}, "")) chosen = i;
+                GUI::Label({5, 25.0f * i, 200, 25}, "<b>entry " + std::to_string(i) + "</b>");
+            }
+        }
+        GUILayout::Label("below");
+    };
+    Passes(2, [&] { draw(false); });
+    const Rect below = RectOf("below");
+    Passes(2, [&] { draw(true); });
+    EXPECT_EQ(RectOf("below"), below);
+    EXPECT_EQ(RectOf("<ScrollView>").height, 100);
+
+    position = {0, FLT_MAX};
+    Passes(2, [&] { draw(true); });
+    EXPECT_NEAR(position.y, 100, 20);  // the content's end, less the view (and a scrollbar)
+    // Scrolled to the end, the view's top shows entry 4 and on.
+    const Rect view = RectOf("<ScrollView>");
+    const Rect last = RectOf("<b>entry 7</b>");
+    EXPECT_GT(last.y, view.y);
+    EXPECT_LE(last.yMax(), view.yMax() + 1);
+    Click("<Button>#8");
+    Passes(2, [&] { draw(true); });
+    EXPECT_EQ(chosen, 7);
+}
+
 TEST_F(ImGuiBackendTest, TabsTogglesAndRepeatButtonsAnswerTheirClicks)
 {
     int tab = 0;
