@@ -180,6 +180,9 @@ void PlayerRoad::Update()
     case Stage::SceneActivated:
         if (++m_waitFrames >= kSettleFrames) FinishScene();
         break;
+    case Stage::ConsoleLooking:
+        if (m_consoleDone) PressEscapeOnMainWindow();
+        break;
     case Stage::MainWindowClosing:
         // A closed window leaves the open list (for the hidden one).
         if (UIManager::GetUI<App::MainWindow>() == nullptr) {
@@ -363,7 +366,23 @@ void PlayerRoad::FinishScene()
         Fail("a start-up procedure was never entered");
         return;
     }
-    PressEscapeOnMainWindow();
+    LookAtConsole();
+}
+
+void PlayerRoad::LookAtConsole()
+{
+    if (!ConsoleLook) {
+        PressEscapeOnMainWindow();
+        return;
+    }
+    Enter(Stage::ConsoleLooking);
+    ConsoleLook([this](bool ok, const std::string& what) {
+        if (!ok) {
+            Fail("console: " + what);
+            return;
+        }
+        m_consoleDone = true;
+    });
 }
 
 void PlayerRoad::PressEscapeOnMainWindow()

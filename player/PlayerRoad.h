@@ -13,6 +13,8 @@
 
 #include "platform/engine/Component.h"
 
+#include <functional>
+
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +25,10 @@ class PlayerRoad : public Engine::Component {
 public:
     // The first start goes the whole road to the quit; a later start only the consent.
     static inline bool RunQuitRoad = false;
+    // A look at the debug console after the scene change (developer builds): started once,
+    // it calls `done` when it is over; the road goes on to the quit then.
+    using ConsoleDone = std::function<void(bool ok, const std::string& what)>;
+    static inline std::function<void(ConsoleDone done)> ConsoleLook;
 
     // The log lines the road listens to: the app-play step waiting for consent and the
     // procedures entered (any thread).
@@ -44,6 +50,7 @@ private:
         SceneWindowOpening,
         SceneLoading,
         SceneActivated,
+        ConsoleLooking,
         MainWindowClosing,
         QuitToastOpening,
         Quitting,
@@ -58,6 +65,7 @@ private:
     void ChangeScene();
     void WatchSceneLoading();
     void FinishScene();
+    void LookAtConsole();
     void PressEscapeOnMainWindow();
     void OpenQuitToast();
     // Reports the fault, ends the road and asks the application to quit.
@@ -72,6 +80,7 @@ private:
     bool m_sceneDone = false;
     bool m_sceneSucceeded = false;
     bool m_toastOpened = false;
+    bool m_consoleDone = false;
     int m_waitFrames = 0;
     std::string m_lastPercent;
     std::string m_percents;  // the bar's texts as they changed

@@ -7,6 +7,9 @@
 // the quit request). The boot object makes its components once per process, so the next start
 // of the application is a second process on the same data root (this executable again, with
 // --second-start), which finds the consent stored, runs the demo for seventeen seconds and quits.
+// A developer build also shows the debug console's badge; before the quit the first start opens
+// the console, runs a command from its Code page and keeps a picture of it as
+// build/player/console.png.
 #include "app/boot/AppBoot.h"
 #include "app/component/ComponentBoot.h"
 #include "kernel/module/FrameworkBoot.h"
@@ -17,6 +20,10 @@
 #include "player/PlayerAnalytics.h"
 #include "player/PlayerDemo.h"
 #include "player/PlayerAds.h"
+#ifdef QUILL_DEBUG_CONSOLE
+#include "player/PlayerConsole.h"
+#include "platform/gui/Gui.h"
+#endif
 #include "player/PlayerOnline.h"
 #include "player/PlayerRoad.h"
 #include "player/PlayerTour.h"
@@ -123,6 +130,15 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
             Engine::SceneObject* road = w.CreateObject("PlayerRoad");
             w.DontDestroyOnLoad(road);
             road->AddComponent<PlayerRoad>();
+#ifdef QUILL_DEBUG_CONSOLE
+            Quillborne::Player::PlayerConsole::Install();
+            if (online) {
+                Engine::SceneObject* console = w.CreateObject("PlayerConsole");
+                w.DontDestroyOnLoad(console);
+                auto* look = console->AddComponent<Quillborne::Player::PlayerConsole>();
+                PlayerRoad::ConsoleLook = [look](PlayerRoad::ConsoleDone done) { look->Begin(std::move(done)); };
+            }
+#endif
             if (online) {
                 Engine::SceneObject* client = w.CreateObject("PlayerOnline");
                 w.DontDestroyOnLoad(client);
@@ -159,6 +175,10 @@ void RunWorld(const Engine::WorldOptions& options, const std::string& downloadUR
         world.Quit();
         world.Step(kFrame);
     }
+    PlayerRoad::ConsoleLook = nullptr;
+#ifdef QUILL_DEBUG_CONSOLE
+    Engine::GUI::SetBackend(nullptr);
+#endif
     Quillborne::Player::PlayerAnalytics::End();
     PlayerDemo::Report(Quillborne::Framework::FrameworkBoot::Modules().empty()
                            ? "boot object destroyed: modules shut down, reference pool emptied"
@@ -227,7 +247,20 @@ int main(int argc, char** argv)
     PlayerDemo::Report("game server: quillborne-sim on 127.0.0.1:" + std::to_string(server.Port()) + ", GameServerHost and RemoteConfigHost " +
                        server.BaseUrl() + "; serving " + update.string() + " for the version check");
     PlayerOnline::ServerPort = server.Port();
+#ifdef QUILL_DEBUG_CONSOLE
+    Quillborne::Player::PlayerConsole::PictureFile = options.dataRoot / "console.png";
+#endif
     RunWorld(options, server.BaseUrl() + "/", true);
+#ifdef QUILL_DEBUG_CONSOLE
+    // The data root goes at the end of the run: the picture is kept beside the player.
+    if (std::error_code copied; std::filesystem::exists(Quillborne::Player::PlayerConsole::PictureFile)) {
+        const std::filesystem::path kept = std::filesystem::path(QUILL_PLAYER_OUTPUT_DIR) / "console.png";
+        std::filesystem::copy_file(Quillborne::Player::PlayerConsole::PictureFile, kept,
+                                   std::filesystem::copy_options::overwrite_existing, copied);
+        PlayerDemo::Report(copied ? "console: the picture could not be kept: " + copied.message()
+                                  : "console: picture kept as " + kept.string());
+    }
+#endif
     const int serverStatus = server.Stop();
     PlayerDemo::Report("quillborne-sim stopped: exit status " + std::to_string(serverStatus));
     PlayerDemo::Report("restarting the world on the same data root");

@@ -51,6 +51,8 @@ public:
     // "#n" appended to the n-th repeat of a name; a text field is always "<TextField>" and a
     // toolbar's tab "<Toolbar>/" followed by the tab's text.
     std::optional<Rect> LastItemRect(std::string_view id) const;
+    // Every named item of the last pass, by name.
+    const std::map<std::string, Rect, std::less<>>& LastItemRects() const { return m_lastRects; }
 
     void BeginPass() override;
     void EndPass() override;
