@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -218,6 +219,18 @@ TEST_F(ConsolePageTest, NoCaptureAfterDestroyOrOnceThePageIsGone)
     m_page = MakePage(100);
     Engine::Debug::Log("one page, one entry");
     EXPECT_EQ(m_page->LogCount(), 1u);
+}
+
+TEST_F(ConsolePageTest, MessagesFromOtherThreadsArriveWithTheNextMainThreadDispatch)
+{
+    Engine::Debug::SetMainThread(std::this_thread::get_id());
+    std::thread other([] { Engine::Debug::LogWarning("from a worker"); });
+    other.join();
+    EXPECT_EQ(m_page->LogCount(), 0u);
+    Engine::Debug::DispatchQueued();
+    ASSERT_EQ(m_page->LogCount(), 1u);
+    EXPECT_EQ(m_page->LogAt(0).LogMessage(), "from a worker");
+    EXPECT_EQ(m_page->LogAt(0).LogType(), LogType::Warning);
 }
 
 // ---- The tool row ----
