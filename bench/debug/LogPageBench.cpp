@@ -1,7 +1,8 @@
 // One pass of the log page (OnWindowDraw) over 5,000 entries with 4 KB stack traces, collapse
 // on and every entry a key of its own (so every entry is drawn), on a backend that draws
 // nothing; against building the same 5,000 line texts from the entries into a reserved vector
-// of strings, which is the least any pass that shows them must do. ours_us and baseline_us are
+// of strings (local time looked up once per second of stamps), which is the least any pass that
+// shows them must do. ours_us and baseline_us are
 // per pass; target: ours within 3 times the baseline (met is 1 when it holds). Both sides
 // alternate in one run, the one going first changing every round.
 #include "bench/support/Alternation.h"
@@ -91,15 +92,28 @@ void AppendTwo(std::string& out, int value)
     out.push_back(static_cast<char>('0' + value % 10));
 }
 
+// Local time of the last second converted: neighbouring entries mostly share their second,
+// so the baseline asks the time-zone rules once per second, not once per entry.
+struct LocalSecond {
+    std::time_t stamp = -1;
+    std::tm local{};
+    const std::tm& At(std::time_t at)
+    {
+        if (at != stamp) {
+            stamp = at;
+            localtime_r(&stamp, &local);
+        }
+        return local;
+    }
+};
+
 // The line text of one entry, built directly: colour, local time stamp, message.
-std::string LineText(const Debugger::Console::LogMsg& msg)
+std::string LineText(const Debugger::Console::LogMsg& msg, LocalSecond& second)
 {
     const auto at = msg.LogTime();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(at);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(at - seconds).count();
-    const std::time_t stamp = std::chrono::system_clock::to_time_t(seconds);
-    std::tm local{};
-    localtime_r(&stamp, &local);
+    const std::tm& local = second.At(std::chrono::system_clock::to_time_t(seconds));
     std::string out;
     out.reserve(40 + msg.LogMessage().size());
     out += "<color=#";
@@ -160,7 +174,8 @@ void BM_LogPagePassVsBuildingLineTexts(benchmark::State& state)
             {
                 std::vector<std::string> lines;
                 lines.reserve(entries.size());
-                for (const auto* msg : entries) lines.push_back(LineText(*msg));
+                LocalSecond second;
+                for (const auto* msg : entries) lines.push_back(LineText(*msg, second));
                 benchmark::DoNotOptimize(lines.data());
                 benchmark::ClobberMemory();
             }
