@@ -159,7 +159,10 @@ struct Debugger::Console::Lines {
     // The toggle text of a line, reused from pass to pass.
     std::string text;
 
-    CollapseKey KeyOf(const Entry& e) const { return {e.msg.LogType(), e.msg.LogMessage(), e.msg.StackTrack(), e.keyHash}; }
+    static CollapseKey KeyOf(const Entry& e)
+    {
+        return {e.msg.LogType(), e.msg.LogMessage(), e.msg.StackTrack(), e.keyHash};
+    }
 
     void Append(LogMsg msg)
     {
@@ -304,10 +307,10 @@ void Debugger::Console::DrawLineList()
     for (std::size_t i = 0; i < lines.entries.size(); ++i) {
         const Lines::Entry& e = lines.entries[i];
         const Engine::LogType kind = e.msg.LogType();
-        if ((kind == Engine::LogType::Error && !m_errorFilter) || (kind == Engine::LogType::Warning && !m_warningFilter) ||
-            (kind == Engine::LogType::Log && !m_infoFilter)) {
-            continue;
-        }
+        const bool shown = kind == Engine::LogType::Log ? m_infoFilter
+                           : kind == Engine::LogType::Warning ? m_warningFilter
+                                                              : m_errorFilter;
+        if (!shown) continue;
         std::string_view text = e.line;
         if (m_collapse) {
             if (e.group->newest != e.seq) continue;
