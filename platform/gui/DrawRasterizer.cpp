@@ -73,21 +73,45 @@ Clip ClipOf(const DrawCommand& command, const RgbaImage& target)
     return clip;
 }
 
-// round(x / 255) for x up to 255 * 255.
-std::uint32_t Div255(std::uint32_t x)
+// round(x / 255) for x up to 255 * 255, in both 16-bit lanes of a word at once.
+std::uint32_t Div255Lanes(std::uint32_t x)
 {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
 }
+
+std::uint32_t Div255(std::uint32_t x) { return Div255Lanes(x); }
 
 std::uint32_t Channel(std::uint32_t rgba, int c) { return (rgba >> (8 * c)) & 0xffu; }
 
 std::uint32_t Modulate(std::uint32_t colour, std::uint32_t texel)
 {
     if (texel == 0xffffffffu) return colour;
+    // A font atlas texel is white: only the alpha changes.
+    if ((texel & 0x00ffffffu) == 0x00ffffffu) return (colour & 0x00ffffffu) | Div255((colour >> 24) * (texel >> 24)) << 24;
     std::uint32_t out = 0;
     for (int c = 0; c < 4; ++c) out |= Div255(Channel(colour, c) * Channel(texel, c)) << (8 * c);
     return out;
+}
+
+// A source's share of a blend, ready to add to the destination's: red and blue times alpha in
+// one word, green and alpha (255 times alpha, so that the destination's alpha adds on top) in
+// the other.
+struct Source {
+    std::uint32_t redBlue, greenAlpha, keep;
+};
+
+Source Share(std::uint32_t src)
+{
+    const std::uint32_t a = src >> 24;
+    return {(src & 0x00ff00ffu) * a, (((src >> 8) & 0xffu) | 0x00ff0000u) * a, 255 - a};
+}
+
+std::uint32_t Blend(const Source& source, std::uint32_t dst)
+{
+    const std::uint32_t redBlue = Div255Lanes(source.redBlue + (dst & 0x00ff00ffu) * source.keep);
+    const std::uint32_t greenAlpha = Div255Lanes(source.greenAlpha + ((dst >> 8) & 0x00ff00ffu) * source.keep);
+    return redBlue | greenAlpha << 8;
 }
 
 std::uint32_t Blend(std::uint32_t src, std::uint32_t dst)
@@ -95,10 +119,7 @@ std::uint32_t Blend(std::uint32_t src, std::uint32_t dst)
     const std::uint32_t a = src >> 24;
     if (a == 255) return src;
     if (a == 0) return dst;
-    const std::uint32_t keep = 255 - a;
-    std::uint32_t out = 0;
-    for (int c = 0; c < 3; ++c) out |= Div255(Channel(src, c) * a + Channel(dst, c) * keep) << (8 * c);
-    return out | (a + Div255((dst >> 24) * keep)) << 24;
+    return Blend(Share(src), dst);
 }
 
 std::uint32_t Load(const std::uint8_t* at)
@@ -156,7 +177,8 @@ void CommandDrawer::FillSpan(std::uint8_t* at, int count, std::uint32_t src) con
         for (int i = 0; i < count; ++i, at += 4) Store(at, src);
         return;
     }
-    for (int i = 0; i < count; ++i, at += 4) Store(at, Blend(src, Load(at)));
+    const Source source = Share(src);
+    for (int i = 0; i < count; ++i, at += 4) Store(at, Blend(source, Load(at)));
 }
 
 bool CommandDrawer::TryRectangle(const std::array<Vertex, 6>& v)
