@@ -1,9 +1,8 @@
-// The capture texture and its PNG encoding through libpng, writing to memory.
+// The capture texture; its PNG encoding is the shared codec's.
 #include "platform/device/RgbTexture.h"
 
 #include "platform/device/Framebuffer.h"
-
-#include <png.h>
+#include "platform/device/PngCodec.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,40 +13,6 @@ namespace Engine {
 namespace {
 
 std::atomic<int> g_live{0};
-
-struct PngSink {
-    std::vector<std::uint8_t>* out;
-    std::string error;
-};
-
-void WriteToSink(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-    sink->out->insert(sink->out->end(), data, data + length);
-}
-
-void FlushSink(png_structp) {}
-
-[[noreturn]] void OnPngError(png_structp png, png_const_charp message)
-{
-    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
-    sink->error = message ? message : "libpng error";
-    png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-// Only plain C state lives in this frame: libpng leaves it by a long jump on an error.
-bool WritePng(png_structp png, png_infop info, PngSink* sink, png_bytepp rows, int width, int height)
-{
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, sink, WriteToSink, FlushSink);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    return true;
-}
 
 }  // namespace
 
@@ -80,18 +45,7 @@ std::vector<std::uint8_t> RgbTexture::EncodeToPNG() const
 
 std::vector<std::uint8_t> EncodeRgbPng(const std::uint8_t* rgb, int width, int height, std::size_t stride)
 {
-    std::vector<std::uint8_t> out;
-    PngSink sink{&out, {}};
-    std::vector<png_bytep> rows(static_cast<std::size_t>(std::max(height, 0)));
-    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = const_cast<png_bytep>(rgb + row * stride);
-
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
-    if (png == nullptr) throw std::runtime_error("png_create_write_struct failed");
-    png_infop info = png_create_info_struct(png);
-    const bool written = info != nullptr && WritePng(png, info, &sink, rows.data(), width, height);
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (!written) throw std::runtime_error("PNG encoding failed: " + (sink.error.empty() ? std::string("no memory") : sink.error));
-    return out;
+    return EncodePng(rgb, width, height, stride, PngLayout::Rgb);
 }
 
 }  // namespace Engine
