@@ -11,5 +11,9 @@ void Debugger::Console::OnWindowEnter() {}
 void Debugger::Console::OnWindowExit() {}
 void Debugger::Console::OnWindowStay(float, float) {}
 void Debugger::Console::OnWindowDraw() {}
+void Debugger::Console::RefreshCount() {}
+int Debugger::Console::InfoCount() const { return 0; }
+int Debugger::Console::WarningCount() const { return 0; }
+int Debugger::Console::ErrorCount() const { return 0; }
 
 }  // namespace Quillborne::DebugConsole

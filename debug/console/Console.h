@@ -18,6 +18,12 @@ public:
     void OnWindowExit() override;
     void OnWindowStay(float deltaTime, float unscaledDeltaTime) override;
     void OnWindowDraw() override;
+
+    // Recounts the captured lines by kind; the badge reads the counts after it.
+    void RefreshCount();
+    int InfoCount() const;
+    int WarningCount() const;
+    int ErrorCount() const;
 };
 
 }  // namespace Quillborne::DebugConsole
