@@ -113,7 +113,12 @@ void Debugger::OnGUI()
 
     Engine::SceneObject* mask = m_maskCanvas.Get();
     if (ShowFullWindow) {
-        WindowRect = Engine::GUILayout::Window(0, WindowRect, [this](int id) { DrawWindow(id); }, kWindowTitle);
+        // The content runs inside the call and may resize the window (the window-size page):
+        // the call's answer gives the dragged position, the size stays as the content left it.
+        const Engine::Rect moved =
+            Engine::GUILayout::Window(0, WindowRect, [this](int id) { DrawWindow(id); }, kWindowTitle);
+        WindowRect.x = moved.x;
+        WindowRect.y = moved.y;
         if (mask != nullptr && !mask->activeSelf()) mask->SetActive(true);
     } else {
         IconRect = Engine::GUILayout::Window(0, IconRect, [this](int id) { DrawIcon(id); }, BadgeTitle(m_fps->CurrentFps()));

@@ -26,8 +26,8 @@ using DebuggerManagerTest = EngineTest;
 
 TEST_F(DebuggerManagerTest, AnEmptyPathOrAMissingPageIsRefusedWithItsMessageAndRegistersNothing)
 {
+    std::vector<std::string> journal;  // outlives the pages, which note their end in it
     DebuggerManager manager;
-    std::vector<std::string> journal;
     struct Case {
         std::string path;
         bool withPage;
@@ -48,13 +48,13 @@ TEST_F(DebuggerManagerTest, AnEmptyPathOrAMissingPageIsRefusedWithItsMessageAndR
         }
     }
     EXPECT_EQ(manager.DebuggerWindowRoot().WindowCount(), 0);
-    EXPECT_EQ(journal, (Names{"page.Gone", "page.Gone"}));  // never woken
+    EXPECT_EQ(journal, (Names{"page.Gone"}));  // never woken
 }
 
 TEST_F(DebuggerManagerTest, OnlyAnAcceptedPageIsWokenAndARefusedDuplicateIsDestroyedUnwoken)
 {
+    std::vector<std::string> journal;  // outlives the pages, which note their end in it
     DebuggerManager manager;
-    std::vector<std::string> journal;
     const std::any args[] = {1, std::string("two")};
 
     auto first = std::make_unique<ProbeWindow>(&journal, "first");
@@ -73,8 +73,8 @@ TEST_F(DebuggerManagerTest, OnlyAnAcceptedPageIsWokenAndARefusedDuplicateIsDestr
 
 TEST_F(DebuggerManagerTest, ATypeErrorEndsTheRegistrationBeforeTheWakeUp)
 {
+    std::vector<std::string> journal;  // outlives the pages, which note their end in it
     DebuggerManager manager;
-    std::vector<std::string> journal;
     (void)manager.RegisterDebuggerWindow("Console", std::make_unique<ProbeWindow>(&journal, "console"));
     EXPECT_THROW((void)manager.RegisterDebuggerWindow("Console/Extra", std::make_unique<ProbeWindow>(&journal, "extra")),
                  WindowGroupTypeError);

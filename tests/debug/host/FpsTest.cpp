@@ -35,8 +35,11 @@ TEST(FpsTest, ASteadySixtyFramesASecondReadsSixtyEveryHalfSecond)
     EXPECT_EQ(F2(fps.CurrentFps()), "4.00");
     for (int frame = 1; frame <= 240; ++frame) {  // four seconds
         fps.Update(0, 1.0f / 60);
-        if (frame < 14) EXPECT_EQ(F2(fps.CurrentFps()), "4.00") << frame;
-        if (frame >= 16) EXPECT_EQ(F2(fps.CurrentFps()), "60.00") << frame;
+        if (frame < 14) {
+            EXPECT_EQ(F2(fps.CurrentFps()), "4.00") << frame;
+        } else if (frame >= 16) {
+            EXPECT_EQ(F2(fps.CurrentFps()), "60.00") << frame;
+        }
     }
 }
 

@@ -28,6 +28,8 @@ protected:
     }
     WindowGroup* Group(std::string_view path) { return dynamic_cast<WindowGroup*>(root.GetWindow(path)); }
 
+    // Before the tree: the pages note their end in it.
+    std::vector<std::string> journal;
     WindowGroup root;
 };
 
@@ -66,11 +68,10 @@ TEST_F(WindowGroupTest, PathsMakeGroupsOnDemandAndKeepOddNamesAsTheyAre)
 
 TEST_F(WindowGroupTest, ADuplicateNameWarnsWithThePathItsGroupSawAndKeepsTheFirstPage)
 {
-    std::vector<std::string> journal;
     IWindow* first = Add("Debug/Button", &journal, "first");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Add("Debug/Button", &journal, "second"), nullptr);
-    EXPECT_EQ(Add("Console", &journal, "c1") != nullptr, true);
+    EXPECT_NE(Add("Console", &journal, "c1"), nullptr);
     EXPECT_EQ(Add("Console", &journal, "c2"), nullptr);
 
     EXPECT_EQ(root.GetWindow("Debug/Button"), first);
@@ -125,7 +126,6 @@ TEST_F(WindowGroupTest, GetWindowFindsPagesByPathAndAnswersNullForWhatIsMissing)
 
 TEST_F(WindowGroupTest, SelectWindowSelectsAlongThePathAndKeepsWhatItSelectedBeforeAMiss)
 {
-    std::vector<std::string> journal;
     Add("Console", &journal, "console");
     Add("Debug/Button", &journal, "button");
     Add("Debug/Code", &journal, "code");
@@ -151,7 +151,6 @@ TEST_F(WindowGroupTest, SelectWindowSelectsAlongThePathAndKeepsWhatItSelectedBef
 
 TEST_F(WindowGroupTest, TheSelectedMemberReceivesEnterExitAndStayThroughNestedGroups)
 {
-    std::vector<std::string> journal;
     Add("Console", &journal, "console");
     Add("Debug/Button", &journal, "button");
     Add("Debug/Code", &journal, "code");
@@ -165,7 +164,6 @@ TEST_F(WindowGroupTest, TheSelectedMemberReceivesEnterExitAndStayThroughNestedGr
 
 TEST_F(WindowGroupTest, ASelectedIndexOutsideTheMembersSelectsNone)
 {
-    std::vector<std::string> journal;
     Add("Console", &journal, "console");
     Add("Billboard", &journal, "billboard");
     EXPECT_EQ(root.SelectedIndex, 0);
@@ -185,7 +183,6 @@ TEST_F(WindowGroupTest, ASelectedIndexOutsideTheMembersSelectsNone)
 
 TEST_F(WindowGroupTest, DestroyTellsEveryMemberInOrderThenEmptiesTheListButKeepsTheNames)
 {
-    std::vector<std::string> journal;
     Add("Console", &journal, "console");
     Add("Debug/Button", &journal, "button");
     Add("Billboard", &journal, "billboard");
