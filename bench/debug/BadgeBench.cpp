@@ -7,6 +7,7 @@
 #include "bench/support/BenchWorld.h"
 #include "debug/console/Console.h"
 #include "debug/host/Debugger.h"
+#include "debug/host/Fps.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/gui/Gui.h"
