@@ -9,6 +9,7 @@
 #include "kernel/singleton/ComponentSingleton.h"
 #include "kernel/singleton/SingletonHolder.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ObjectHandle.h"
 #include "platform/gui/GuiTypes.h"
 
 #include <cstdint>
@@ -53,7 +54,8 @@ public:
     const Engine::Texture2D* m_errorImage = nullptr;
     // Null: the GUI's default skin.
     const Engine::GUISkin* m_skin = nullptr;
-    Engine::SceneObject* m_maskCanvas = nullptr;
+    // Held weakly: the mask belongs to a scene, which a load may destroy while the host stays.
+    Engine::ObjectHandle<Engine::SceneObject> m_maskCanvas;
     float m_initWindowScale = 1.5f;
 
     // ---- Commands (the Debug pages run them by name; see DebuggerCommandList.h) ----
@@ -88,6 +90,9 @@ private:
     std::unique_ptr<DebuggerManager> m_debuggerManager;
     float m_uiAdaptiveScale = 1;
     Engine::Vector2 m_resolution;
+    // The badge's font-10 label style, made afresh from the skin in every pass; a member so
+    // that what the backend was handed outlives the pass.
+    Engine::GUIStyle m_badgeStyle;
 
     // Made by the constructor; the tree takes them over at registration, before the first frame.
     std::unique_ptr<Fps> m_fps;

@@ -1,0 +1,164 @@
+// The console host's GUI pass with the console closed (the badge: the rate title, the "FPS"
+// label, the recount and the three count buttons) on a backend that draws nothing, against
+// the same GUI calls with the same texts written out by hand (snprintf and string appends),
+// the same recount included (target: ours under 5 us a pass). Both sides alternate in batches
+// of one run, the one going first changing every round.
+#include "bench/support/Alternation.h"
+#include "bench/support/BenchWorld.h"
+#include "debug/console/Console.h"
+#include "debug/host/Debugger.h"
+#include "debug/host/Fps.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
+#include "platform/gui/Gui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Quillborne::DebugConsole;
+
+constexpr int kBatch = 64;
+
+// Runs every window's content and answers like an untouched GUI.
+class NoOpBackend final : public Engine::IGuiBackend {
+public:
+    void BeginPass() override {}
+    void EndPass() override {}
+    Engine::Rect Window(int id, const Engine::Rect& rect, const std::function<void(int)>& content, std::string_view title,
+                        const Engine::GUIStyle*) override
+    {
+        benchmark::DoNotOptimize(title.data());
+        if (content) content(id);
+        return rect;
+    }
+    void DragWindow(const Engine::Rect&) override {}
+    void Label(std::string_view text, const Engine::GUIStyle*, const Engine::GUILayoutOptions&) override
+    {
+        benchmark::DoNotOptimize(text.data());
+    }
+    bool Button(std::string_view text, const Engine::Texture2D*, const Engine::GUIStyle*,
+                const Engine::GUILayoutOptions&) override
+    {
+        benchmark::DoNotOptimize(text.data());
+        return false;
+    }
+    bool RepeatButton(std::string_view, const Engine::GUILayoutOptions&) override { return false; }
+    bool Toggle(bool value, std::string_view, const Engine::GUILayoutOptions&) override { return value; }
+    std::string TextField(std::string_view text, int, const Engine::GUILayoutOptions&) override { return std::string(text); }
+    int Toolbar(int selected, std::span<const std::string>, const Engine::GUILayoutOptions&) override { return selected; }
+    void FlexibleSpace() override {}
+    void BeginVertical(const Engine::GUIStyle*) override {}
+    void BeginHorizontal(const Engine::GUIStyle*) override {}
+    void EndGroup() override {}
+    Engine::Vector2 BeginScrollView(const Engine::Vector2& position, const Engine::GUILayoutOptions&) override { return position; }
+    void EndScrollView() override {}
+    void BoxAt(const Engine::Rect&, std::string_view) override {}
+    bool ButtonAt(const Engine::Rect&, std::string_view) override { return false; }
+    void LabelAt(const Engine::Rect&, std::string_view, const Engine::GUIStyle*) override {}
+    Engine::Vector2 BeginScrollViewAt(const Engine::Rect&, const Engine::Vector2& position, const Engine::Rect&) override
+    {
+        return position;
+    }
+    void EndScrollViewAt() override {}
+};
+
+// Lets the benchmark run the host's GUI pass by itself.
+class BenchHost final : public Debugger {
+public:
+    void Pass() { OnGUI(); }
+};
+
+std::string ColorSpan(const char* hex, const std::string& text)
+{
+    std::string out = "<color=#";
+    out += hex;
+    out += "><b>";
+    out += text;
+    out += "</b></color>";
+    return out;
+}
+
+// The badge's calls written out directly.
+struct HandBadge {
+    Debugger& host;
+    Engine::GUIStyle style;
+
+    void Pass()
+    {
+        Engine::GUI::StateScope state;
+        Engine::GUI::SetSkin(host.m_skin);
+        Engine::GUI::SetMatrix(Engine::GUIMatrix::Scale(host.WindowScale * host.UiAdaptiveScale()));
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(host.FpsCounter().CurrentFps()));
+        const std::string title = "<b>" + ColorSpan("ffffffff", digits) + "</b>";
+        host.IconRect = Engine::GUILayout::Window(0, host.IconRect, [this](int) { Content(); }, title);
+    }
+    void Content()
+    {
+        Engine::GUI::DragWindow(Debugger::DefaultDragRect);
+        style = Engine::GUI::skin()->label;
+        style.fontSize = 10;
+        style.alignment = Engine::TextAnchor::LowerCenter;
+        Engine::GUILayout::Label(ColorSpan("ffffffff", "FPS"), &style);
+        Debugger::Console& log = host.LogPage();
+        log.RefreshCount();
+        Engine::GUILayout::VerticalScope box(Engine::GUI::Style("box"));
+        const Engine::GUILayoutOptions size{.width = 30, .height = 20};
+        if (Engine::GUILayout::Button(host.m_infoImage, ColorSpan("ffffffff", std::to_string(log.InfoCount())), &style, size))
+            host.ShowFullWindow = true;
+        if (Engine::GUILayout::Button(host.m_warningImage, ColorSpan("ffeb04ff", std::to_string(log.WarningCount())), &style,
+                                      size))
+            host.ShowFullWindow = true;
+        if (Engine::GUILayout::Button(host.m_errorImage, ColorSpan("ff0000ff", std::to_string(log.ErrorCount())), &style, size))
+            host.ShowFullWindow = true;
+    }
+};
+
+double Microseconds(QuillBench::BenchClock::duration total, double passes)
+{
+    return std::chrono::duration<double, std::micro>(total).count() / passes;
+}
+
+void BM_BadgePassVsHandWritten(benchmark::State& state)
+{
+    QuillBench::BenchWorld world("badge");
+    Engine::GUI::SetBackend(std::make_unique<NoOpBackend>());
+    Engine::SceneObject* object = world->CreateObject("Debugger");
+    auto* host = object->AddComponent<BenchHost>();
+    world->Step(1.0f / 60);  // registers the pages and counts a first rate
+    HandBadge hand{*host, {}};
+
+    auto ours = [&] {
+        return QuillBench::TimeBatch(kBatch, [&] {
+            Engine::GUI::BeginPass();
+            host->Pass();
+            Engine::GUI::EndPass();
+        });
+    };
+    auto baseline = [&] {
+        return QuillBench::TimeBatch(kBatch, [&] {
+            Engine::GUI::BeginPass();
+            hand.Pass();
+            Engine::GUI::EndPass();
+        });
+    };
+    const QuillBench::SideTotals totals = QuillBench::RunAlternating(state, ours, baseline);
+    Engine::GUI::SetBackend(nullptr);
+
+    const double passes = static_cast<double>(state.iterations()) * kBatch;
+    const double oursUs = Microseconds(totals.ours, passes), handUs = Microseconds(totals.baseline, passes);
+    state.counters["ours_us"] = oursUs;
+    state.counters["hand_us"] = handUs;
+    state.counters["ours_vs_hand"] = oursUs / handUs;
+    std::printf("Badge pass: ours %.3f us, hand-written calls %.3f us, ratio %.2f (target ours < 5 us, %s)\n", oursUs,
+                handUs, oursUs / handUs, oursUs < 5 ? "met" : "NOT MET");
+}
+BENCHMARK(BM_BadgePassVsHandWritten)->Iterations(2000);
+
+}  // namespace
