@@ -9,7 +9,9 @@
 #include "platform/reflect/TypeName.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 namespace Quillborne::DebugConsole {
@@ -49,13 +51,37 @@ void Traverse(Engine::SceneObject& root, std::vector<Engine::SceneObject*>& samp
     }
 }
 
+// What the sort reads of a sample, small and trivially copied, so that the sort moves keys
+// rather than samples. Every object of one sample has the same class, so the types are views
+// of one text and mostly compare by their address.
+struct SortKey {
+    std::int64_t size;
+    std::string_view type;
+    std::string_view name;
+    std::uint32_t index;
+};
+
 // Larger first, then by type and by name. Texts compare by their bytes (ordinal), the same on
 // every machine whatever its locale.
-bool SampleComparer(const Debugger::Sample& a, const Debugger::Sample& b)
+bool SampleComparer(const SortKey& a, const SortKey& b)
 {
-    if (a.Size() != b.Size()) return a.Size() > b.Size();
-    if (a.Type() != b.Type()) return a.Type() < b.Type();
-    return a.Name() < b.Name();
+    if (a.size != b.size) return a.size > b.size;
+    if (a.type.data() != b.type.data() && a.type != b.type) return a.type < b.type;
+    return a.name < b.name;
+}
+
+// The samples in the keys' order.
+std::vector<Debugger::Sample> SortSamples(std::vector<Debugger::Sample>& samples, const std::string& type)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        keys.push_back({samples[i].Size(), type, samples[i].Name(), static_cast<std::uint32_t>(i)});
+    std::sort(keys.begin(), keys.end(), SampleComparer);
+    std::vector<Debugger::Sample> sorted;
+    sorted.reserve(samples.size());
+    for (const SortKey& key : keys) sorted.push_back(std::move(samples[key.index]));
+    return sorted;
 }
 
 }  // namespace
@@ -200,7 +226,7 @@ void Debugger::Billboard::TakeSample()
         m_Samples.emplace_back(object->name(), type, size);
     }
 
-    std::sort(m_Samples.begin(), m_Samples.end(), SampleComparer);
+    m_Samples = SortSamples(m_Samples, type);
 
     for (std::size_t i = 1; i < m_Samples.size(); ++i) {
         const Sample& earlier = m_Samples[i - 1];
