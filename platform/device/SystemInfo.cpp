@@ -12,6 +12,7 @@ namespace {
 std::mutex s_lock;
 std::optional<std::string> s_operatingSystem;
 std::optional<std::string> s_deviceModel;
+std::optional<std::string> s_deviceName;
 
 utsname Uname()
 {
@@ -41,6 +42,31 @@ std::string SystemInfo::deviceModel()
         if (s_deviceModel) return *s_deviceModel;
     }
     return Uname().machine;
+}
+
+std::string SystemInfo::operatingSystemDescription()
+{
+    std::string text = operatingSystem();
+    const std::string machine = deviceModel();
+    if (!machine.empty()) text += " " + machine;
+    return text;
+}
+
+std::string SystemInfo::deviceName()
+{
+    {
+        std::lock_guard lock(s_lock);
+        if (s_deviceName) return *s_deviceName;
+    }
+    return Uname().nodename;
+}
+
+std::string SystemInfo::deviceType() { return "Desktop"; }
+
+void SystemInfo::SetDeviceNameForTesting(std::optional<std::string> text)
+{
+    std::lock_guard lock(s_lock);
+    s_deviceName = std::move(text);
 }
 
 void SystemInfo::SetOperatingSystemForTesting(std::optional<std::string> text)

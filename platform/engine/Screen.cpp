@@ -13,10 +13,14 @@ namespace {
 
 constexpr int kDefaultWidth = 1080;
 constexpr int kDefaultHeight = 1920;
+constexpr int kDefaultRefreshRate = 60;
+constexpr float kDefaultDpi = 96;
 
 int g_width = kDefaultWidth;
 int g_height = kDefaultHeight;
 Rect g_safeArea{0, 0, kDefaultWidth, kDefaultHeight};
+int g_refreshRate = kDefaultRefreshRate;
+float g_dpi = kDefaultDpi;
 
 }  // namespace
 
@@ -39,8 +43,32 @@ void Screen::SetSize(int width, int height)
 
 void Screen::SetSafeArea(Rect area) { g_safeArea = area; }
 
+Resolution Screen::currentResolution() { return {g_width, g_height, g_refreshRate}; }
+
+void Screen::SetRefreshRate(int hertz)
+{
+    if (hertz < 1) {
+        Debug::LogError("The refresh rate " + std::to_string(hertz) + " Hz is refused: it must be at least 1 Hz.");
+        return;
+    }
+    g_refreshRate = hertz;
+}
+
+float Screen::dpi() { return g_dpi; }
+
+void Screen::SetDpi(float dpi)
+{
+    if (!(dpi > 0)) {
+        Debug::LogError("The screen density " + std::to_string(dpi) + " dpi is refused: it must be above 0.");
+        return;
+    }
+    g_dpi = dpi;
+}
+
 void Screen::Reset()
 {
+    g_refreshRate = kDefaultRefreshRate;
+    g_dpi = kDefaultDpi;
     g_width = kDefaultWidth;
     g_height = kDefaultHeight;
     g_safeArea = {0, 0, kDefaultWidth, kDefaultHeight};
