@@ -18,7 +18,7 @@
 namespace Quillborne::Player {
 
 using DebugConsole::Debugger;
-using Text = Utility::Text;
+using Text = Framework::Utility::Text;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "debug/console/Console.h"
 
 #include "debug/console/LogMsg.h"
+#include "debug/host/ColoredText.h"
 #include "platform/device/Clipboard.h"
 #include "platform/gui/Gui.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 using SystemClock = std::chrono::system_clock;
 
-constexpr Engine::Color kWhite{1, 1, 1, 1};
-constexpr Engine::Color kYellow{1, 235.0f / 255, 4.0f / 255, 1};
-constexpr Engine::Color kRed{1, 0, 0, 1};
-
 Engine::LogType StoredKind(Engine::LogType type)
 {
     return type == Engine::LogType::Assert || type == Engine::LogType::Exception ? Engine::LogType::Error : type;
@@ -32,33 +29,10 @@ Engine::LogType StoredKind(Engine::LogType type)
 Engine::Color GetLogMsgColor(Engine::LogType type)
 {
     switch (type) {
-    case Engine::LogType::Warning: return kYellow;
-    case Engine::LogType::Log: return kWhite;
-    default: return kRed;
+    case Engine::LogType::Warning: return ColorYellow;
+    case Engine::LogType::Log: return ColorWhite;
+    default: return ColorRed;
     }
-}
-
-// "rrggbbaa": each channel as a byte, two lowercase hexadecimal digits.
-void AppendColorHex(std::string& out, const Engine::Color& color)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    for (float channel : {color.r, color.g, color.b, color.a}) {
-        const long byte = std::lround(channel * 255.0f);
-        const auto value = static_cast<unsigned>(byte < 0 ? 0 : (byte > 255 ? 255 : byte));
-        out.push_back(kDigits[value >> 4]);
-        out.push_back(kDigits[value & 0xf]);
-    }
-}
-
-// Bold text in a colour; the text is appended as it is, never read as a format.
-std::string ColoredText(const Engine::Color& color, std::string_view text)
-{
-    std::string out = "<color=#";
-    AppendColorHex(out, color);
-    out += "><b>";
-    out += text;
-    out += "</b></color>";
-    return out;
 }
 
 void AppendNumber(std::string& out, long long value)
@@ -87,7 +61,7 @@ std::string GetLogMsgString(const Debugger::Console::LogMsg& msg)
     std::string out;
     out.reserve(40 + msg.LogMessage().size());
     out += "<color=#";
-    AppendColorHex(out, GetLogMsgColor(msg.LogType()));
+    out += ColorHex(GetLogMsgColor(msg.LogType()));
     out += ">[";
     AppendTwoDigits(out, local.tm_hour);
     out.push_back(':');
