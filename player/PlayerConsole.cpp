@@ -100,22 +100,25 @@ void PlayerConsole::Update()
         return;
     }
     if (++m_frames > kStepLimit) {
-        Finish(false, Text::Format("the console look is stuck at step {0}", static_cast<int>(m_step)));
+        std::string items;
+        for (const auto& [name, rect] : Backend()->LastItemRects())
+            items += Text::Format(" \"{0}\" ({1:F0}, {2:F0}, {3:F0} x {4:F0})", name, rect.x, rect.y, rect.width, rect.height);
+        Finish(false, Text::Format("the console look is stuck at step {0}; the last pass drew{1}", static_cast<int>(m_step), items));
         return;
     }
     if (m_frames < kSettlePasses) return;
 
-    const float scale = host->WindowScale * host->UiAdaptiveScale();
-    const Engine::Rect badge{host->IconRect.x * scale, host->IconRect.y * scale, host->IconRect.width * scale,
-                             host->IconRect.height * scale};
+    // The badge window as drawn (it grows to hold its buttons): its title names it.
+    const std::optional<Engine::Rect> badge = FindItem("<b><color=#ffffffff><b>");
     switch (m_step) {
     case Step::ClickBadge:
         // The info count's button: the first white count inside the badge (the "FPS" label is
         // white too, but is no button).
+        if (!badge) break;
         for (const auto& [name, rect] : Backend()->LastItemRects()) {
-            if (name.starts_with("<color=#ffffffff><b>") && name.find("FPS") == std::string::npos && Inside(rect, badge)) {
+            if (name.starts_with("<color=#ffffffff><b>") && name.find("FPS") == std::string::npos && Inside(rect, *badge)) {
                 PlayerDemo::Report(Text::Format("console: badge at ({0:F0}, {1:F0}) {2:F0} x {3:F0} px, {4} log lines captured",
-                                                badge.x, badge.y, badge.width, badge.height,
+                                                badge->x, badge->y, badge->width, badge->height,
                                                 host->LogPage().InfoCount() + host->LogPage().WarningCount() +
                                                     host->LogPage().ErrorCount()));
                 if (Click(name, badge)) Next(Step::WaitFullWindow);
