@@ -5,6 +5,7 @@
 // of one run, the one going first changing every round.
 #include "bench/support/Alternation.h"
 #include "bench/support/BenchWorld.h"
+#include "bench/support/NullGuiBackend.h"
 #include "debug/console/Console.h"
 #include "debug/host/Debugger.h"
 #include "debug/host/Fps.h"
@@ -24,49 +25,6 @@ namespace {
 using namespace Quillborne::DebugConsole;
 
 constexpr int kBatch = 64;
-
-// Runs every window's content and answers like an untouched GUI.
-class NoOpBackend final : public Engine::IGuiBackend {
-public:
-    void BeginPass() override {}
-    void EndPass() override {}
-    Engine::Rect Window(int id, const Engine::Rect& rect, const std::function<void(int)>& content, std::string_view title,
-                        const Engine::GUIStyle*) override
-    {
-        benchmark::DoNotOptimize(title.data());
-        if (content) content(id);
-        return rect;
-    }
-    void DragWindow(const Engine::Rect&) override {}
-    void Label(std::string_view text, const Engine::GUIStyle*, const Engine::GUILayoutOptions&) override
-    {
-        benchmark::DoNotOptimize(text.data());
-    }
-    bool Button(std::string_view text, const Engine::Texture2D*, const Engine::GUIStyle*,
-                const Engine::GUILayoutOptions&) override
-    {
-        benchmark::DoNotOptimize(text.data());
-        return false;
-    }
-    bool RepeatButton(std::string_view, const Engine::GUILayoutOptions&) override { return false; }
-    bool Toggle(bool value, std::string_view, const Engine::GUILayoutOptions&) override { return value; }
-    std::string TextField(std::string_view text, int, const Engine::GUILayoutOptions&) override { return std::string(text); }
-    int Toolbar(int selected, std::span<const std::string>, const Engine::GUILayoutOptions&) override { return selected; }
-    void FlexibleSpace() override {}
-    void BeginVertical(const Engine::GUIStyle*) override {}
-    void BeginHorizontal(const Engine::GUIStyle*) override {}
-    void EndGroup() override {}
-    Engine::Vector2 BeginScrollView(const Engine::Vector2& position, const Engine::GUILayoutOptions&) override { return position; }
-    void EndScrollView() override {}
-    void BoxAt(const Engine::Rect&, std::string_view) override {}
-    bool ButtonAt(const Engine::Rect&, std::string_view) override { return false; }
-    void LabelAt(const Engine::Rect&, std::string_view, const Engine::GUIStyle*) override {}
-    Engine::Vector2 BeginScrollViewAt(const Engine::Rect&, const Engine::Vector2& position, const Engine::Rect&) override
-    {
-        return position;
-    }
-    void EndScrollViewAt() override {}
-};
 
 // Lets the benchmark run the host's GUI pass by itself.
 class BenchHost final : public Debugger {
@@ -128,7 +86,7 @@ double Microseconds(QuillBench::BenchClock::duration total, double passes)
 void BM_BadgePassVsHandWritten(benchmark::State& state)
 {
     QuillBench::BenchWorld world("badge");
-    Engine::GUI::SetBackend(std::make_unique<NoOpBackend>());
+    Engine::GUI::SetBackend(std::make_unique<QuillBench::NullGuiBackend>());
     Engine::SceneObject* object = world->CreateObject("Debugger");
     auto* host = object->AddComponent<BenchHost>();
     world->Step(1.0f / 60);  // registers the pages and counts a first rate

@@ -6,6 +6,7 @@
 // per pass; target: ours within 3 times the baseline (met is 1 when it holds). Both sides
 // alternate in one run, the one going first changing every round.
 #include "bench/support/Alternation.h"
+#include "bench/support/NullGuiBackend.h"
 #include "debug/console/Console.h"
 #include "debug/console/LogMsg.h"
 #include "platform/gui/Gui.h"
@@ -29,52 +30,18 @@ constexpr std::size_t kStackBytes = 4096;
 constexpr double kTargetRatio = 3.0;
 
 // Answers every item as untouched, but switches "Collapse" on once.
-class NullGuiBackend final : public Engine::IGuiBackend {
+class CollapsingBackend final : public QuillBench::NullGuiBackend {
 public:
     bool armCollapse = true;
 
-    void BeginPass() override {}
-    void EndPass() override {}
-    Engine::Rect Window(int id, const Engine::Rect& rect, const std::function<void(int)>& content, std::string_view,
-                        const Engine::GUIStyle*) override
-    {
-        content(id);
-        return rect;
-    }
-    void DragWindow(const Engine::Rect&) override {}
-    void Label(std::string_view, const Engine::GUIStyle*, const Engine::GUILayoutOptions&) override {}
-    bool Button(std::string_view, const Engine::Texture2D*, const Engine::GUIStyle*, const Engine::GUILayoutOptions&) override
-    {
-        return false;
-    }
-    bool RepeatButton(std::string_view, const Engine::GUILayoutOptions&) override { return false; }
-    bool Toggle(bool value, std::string_view text, const Engine::GUILayoutOptions&) override
+    bool Toggle(bool value, std::string_view text, const Engine::GUILayoutOptions& options) override
     {
         if (armCollapse && text == "Collapse") {
             armCollapse = false;
             return true;
         }
-        return value;
+        return NullGuiBackend::Toggle(value, text, options);
     }
-    std::string TextField(std::string_view text, int, const Engine::GUILayoutOptions&) override { return std::string(text); }
-    int Toolbar(int selected, std::span<const std::string>, const Engine::GUILayoutOptions&) override { return selected; }
-    void FlexibleSpace() override {}
-    void BeginVertical(const Engine::GUIStyle*) override {}
-    void BeginHorizontal(const Engine::GUIStyle*) override {}
-    void EndGroup() override {}
-    Engine::Vector2 BeginScrollView(const Engine::Vector2& position, const Engine::GUILayoutOptions&) override
-    {
-        return position;
-    }
-    void EndScrollView() override {}
-    void BoxAt(const Engine::Rect&, std::string_view) override {}
-    bool ButtonAt(const Engine::Rect&, std::string_view) override { return false; }
-    void LabelAt(const Engine::Rect&, std::string_view, const Engine::GUIStyle*) override {}
-    Engine::Vector2 BeginScrollViewAt(const Engine::Rect&, const Engine::Vector2& position, const Engine::Rect&) override
-    {
-        return position;
-    }
-    void EndScrollViewAt() override {}
 };
 
 const char* ColorOf(Engine::LogType type)
@@ -135,7 +102,7 @@ std::string LineText(const Debugger::Console::LogMsg& msg, LocalSecond& second)
 
 void BM_LogPagePassVsBuildingLineTexts(benchmark::State& state)
 {
-    auto* backend = static_cast<NullGuiBackend*>(Engine::GUI::SetBackend(std::make_unique<NullGuiBackend>()));
+    auto* backend = static_cast<CollapsingBackend*>(Engine::GUI::SetBackend(std::make_unique<CollapsingBackend>()));
     auto page = std::make_unique<Debugger::Console>();
     page->m_maxLines = kEntries;
     auto at = std::chrono::system_clock::now();

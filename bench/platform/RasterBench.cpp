@@ -1,18 +1,14 @@
-// Rasterising a 1280 x 720 console frame (a window of 40 log lines: thousands of small glyph
-// quads sampling a font atlas, a few large panels, rounded corners made of triangle fans,
+// Rasterising a made-up 1280 x 720 console frame (a window of 40 log lines: thousands of small
+// glyph quads sampling a font atlas, a few large panels, rounded corners made of triangle fans,
 // much as an immediate-mode GUI emits it) into an RGBA picture, beside the floor for the same
-// pixels: std::fill of every covered span, row by row, in a picture of the same size, the two
-// alternating in one run. raster_ms and fill_ms are per frame; raster_vs_fill is their ratio
-// (target: at most 6, the price of sampling and blending every pixel that a plain store pays
-// nothing for).
-#include "bench/support/Alternation.h"
+// pixels (bench/support/RasterFloor.h). The console's own frame, drawn by Dear ImGui, is
+// measured the same way in bench/debug/ConsoleRasterBench.cpp.
+#include "bench/support/RasterFloor.h"
 
 #include "platform/gui/DrawRasterizer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -20,7 +16,6 @@
 
 namespace {
 
-using QuillBench::BenchClock;
 using Engine::DrawList;
 using Engine::PackRgba;
 
@@ -33,11 +28,6 @@ constexpr int kGlyphWidth = 6;
 constexpr int kGlyphHeight = 12;
 constexpr int kAdvance = 7;
 constexpr int kLineHeight = 14;
-
-// A row of pixels [x0, x1) on row y, as the floor fills it.
-struct Span {
-    int y, x0, x1;
-};
 
 // The atlas: opaque white at texel (0, 0) for untextured shapes, then 16 x 4 glyph cells of
 // pseudo-random coverage with soft edges.
@@ -89,14 +79,10 @@ public:
             const float angle = startAngle + 1.5707964f * static_cast<float>(i) / kSteps;
             m_list.vertices.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle), u, v, rgba});
         }
-        for (std::uint32_t i = 0; i < kSteps; ++i) {
-            Add({centre, centre + 1 + i, centre + 2 + i});
-            TriangleSpans(m_list.vertices[centre], m_list.vertices[centre + 1 + i], m_list.vertices[centre + 2 + i]);
-        }
+        for (std::uint32_t i = 0; i < kSteps; ++i) Add({centre, centre + 1 + i, centre + 2 + i});
     }
 
     const DrawList& list() const { return m_list; }
-    const std::vector<Span>& spans() const { return m_spans; }
 
 private:
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, std::uint32_t rgba)
@@ -107,33 +93,6 @@ private:
         m_list.vertices.push_back({x1, y1, u1, v1, rgba});
         m_list.vertices.push_back({x0, y1, u0, v1, rgba});
         Add({base, base + 1, base + 2, base, base + 2, base + 3});
-        const int px0 = static_cast<int>(std::ceil(x0 - 0.5f)), px1 = static_cast<int>(std::ceil(x1 - 0.5f));
-        for (int y = static_cast<int>(std::ceil(y0 - 0.5f)); y < static_cast<int>(std::ceil(y1 - 0.5f)); ++y)
-            m_spans.push_back({y, px0, px1});
-    }
-
-    // The rows of pixel centres inside a triangle, found by testing each centre once here.
-    void TriangleSpans(const Engine::DrawVertex& a, const Engine::DrawVertex& b, const Engine::DrawVertex& c)
-    {
-        auto cross = [](const Engine::DrawVertex& p, const Engine::DrawVertex& q, float x, float y) {
-            return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
-        };
-        const float sign = cross(a, b, c.x, c.y) < 0 ? -1.0f : 1.0f;
-        const int x0 = static_cast<int>(std::floor(std::min({a.x, b.x, c.x})));
-        const int x1 = static_cast<int>(std::ceil(std::max({a.x, b.x, c.x})));
-        const int y0 = static_cast<int>(std::floor(std::min({a.y, b.y, c.y})));
-        const int y1 = static_cast<int>(std::ceil(std::max({a.y, b.y, c.y})));
-        for (int y = y0; y < y1; ++y) {
-            int first = x1, end = x0;
-            for (int x = x0; x < x1; ++x) {
-                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-                if (sign * cross(a, b, px, py) > 0 && sign * cross(b, c, px, py) > 0 && sign * cross(c, a, px, py) > 0) {
-                    first = std::min(first, x);
-                    end = x + 1;
-                }
-            }
-            if (first < end) m_spans.push_back({y, first, end});
-        }
     }
 
     void Add(std::initializer_list<std::uint32_t> indices)
@@ -143,7 +102,6 @@ private:
     }
 
     DrawList m_list;
-    std::vector<Span> m_spans;
 };
 
 // The console: a translucent window with a title bar, a row of tab buttons with rounded
@@ -190,46 +148,12 @@ FrameBuilder ConsoleFrame()
     return frame;
 }
 
-double Millis(BenchClock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
-
 void BM_RasterConsoleFrameVsSpanFill(benchmark::State& state)
 {
     const FrameBuilder frame = ConsoleFrame();
     Engine::DrawRasterizer rasterizer;
     rasterizer.SetAlphaTexture(kAtlas, kAtlasWidth, kAtlasHeight, AtlasAlpha());
-    Engine::RgbaImage drawn(kWidth, kHeight, PackRgba(114, 144, 154, 255));
-    std::vector<std::uint32_t> filled(static_cast<std::size_t>(kWidth) * kHeight);
-    std::size_t covered = 0;
-    for (const Span& span : frame.spans()) covered += static_cast<std::size_t>(span.x1 - span.x0);
-
-    const auto totals = QuillBench::RunAlternating(
-        state,
-        [&] {
-            const auto start = BenchClock::now();
-            rasterizer.Draw(frame.list(), drawn);
-            benchmark::DoNotOptimize(drawn.pixels().data());
-            return BenchClock::now() - start;
-        },
-        [&] {
-            const auto start = BenchClock::now();
-            for (const Span& span : frame.spans()) {
-                std::uint32_t* row = filled.data() + static_cast<std::size_t>(span.y) * kWidth;
-                std::fill(row + span.x0, row + span.x1, 0xff40c0ffu);
-            }
-            benchmark::DoNotOptimize(filled.data());
-            benchmark::ClobberMemory();
-            return BenchClock::now() - start;
-        },
-        [&] {
-            drawn.Fill(PackRgba(114, 144, 154, 255));
-            std::fill(filled.begin(), filled.end(), 0u);
-        });
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["raster_ms"] = Millis(totals.ours) / frames;
-    state.counters["fill_ms"] = Millis(totals.baseline) / frames;
-    state.counters["raster_vs_fill"] = static_cast<double>(totals.ours.count()) / static_cast<double>(totals.baseline.count());
-    state.counters["covered_kpx"] = static_cast<double>(covered) / 1000.0;
-    state.counters["triangles"] = static_cast<double>(frame.list().indices.size() / 3);
+    QuillBench::RunRasterVsFill(state, rasterizer, frame.list(), kWidth, kHeight);
 }
 BENCHMARK(BM_RasterConsoleFrameVsSpanFill)->Unit(benchmark::kMillisecond);
 
