@@ -71,14 +71,7 @@ void Debugger::Button::OnWindowDraw()
 void Debugger::Button::DealWithButton(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_debugButtonMethods.size())) return;
-    const DebuggerCommand* command = DebuggerCommandRegistry::Find(m_commands, m_debugButtonMethods[index].name);
-    if (command == nullptr || debugger == nullptr) return;
-    if (command->Arity() != 0) {
-        Engine::Debug::LogWarning(std::string(command->name) +
-                                  " Method has unwanted parameters, should not be registered as button, RETURN.");
-        return;
-    }
-    RunGuarded(command->name, [&] { command->Invoke(*debugger, {}); });
+    RunParameterless(m_commands, m_debugButtonMethods[index].name, debugger, "button");
 }
 
 }  // namespace Quillborne::DebugConsole

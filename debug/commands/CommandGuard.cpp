@@ -22,4 +22,17 @@ std::optional<std::string> RunGuarded(std::string_view label, const std::functio
     return line;
 }
 
+void RunParameterless(std::span<const DebuggerCommand> commands, std::string_view name, Debugger* host,
+                      std::string_view pageKind)
+{
+    const DebuggerCommand* command = DebuggerCommandRegistry::Find(commands, name);
+    if (command == nullptr || host == nullptr) return;
+    if (command->Arity() != 0) {
+        Engine::Debug::LogWarning(std::string(command->name) + " Method has unwanted parameters, should not be registered as " +
+                                  std::string(pageKind) + ", RETURN.");
+        return;
+    }
+    RunGuarded(command->name, [&] { command->Invoke(*host, {}); });
+}
+
 }  // namespace Quillborne::DebugConsole

@@ -70,14 +70,7 @@ void Debugger::Select::OnWindowDraw()
 void Debugger::Select::DealWithSelect(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_debugSelectMethodNames.size())) return;
-    const DebuggerCommand* command = DebuggerCommandRegistry::Find(m_commands, m_debugSelectMethodNames[index]);
-    if (command == nullptr || debugger == nullptr) return;
-    if (command->Arity() != 0) {
-        Engine::Debug::LogWarning(std::string(command->name) +
-                                  " Method has unwanted parameters, should not be registered as Select, RETURN.");
-        return;
-    }
-    RunGuarded(command->name, [&] { command->Invoke(*debugger, {}); });
+    RunParameterless(m_commands, m_debugSelectMethodNames[index], debugger, "Select");
 }
 
 }  // namespace Quillborne::DebugConsole

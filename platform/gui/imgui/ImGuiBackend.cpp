@@ -403,7 +403,10 @@ std::string ImGuiBackend::NameItem(std::string_view text, std::string_view kindN
 {
     std::string name(text.empty() ? kindName : text);
     const int repeat = ++m_repeats[name];
-    if (repeat > 1) name += "#" + std::to_string(repeat);
+    if (repeat > 1) {
+        name += '#';
+        name += std::to_string(repeat);
+    }
     return name;
 }
 
