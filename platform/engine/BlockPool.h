@@ -8,6 +8,8 @@
 // back, so that a use after destruction is still caught.
 #pragma once
 
+#include "platform/engine/Sanitizers.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -16,17 +18,7 @@ namespace Engine {
 class BlockPool {
 public:
     // False when built with AddressSanitizer: blocks then come from the heap one by one.
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    static constexpr bool kPooled = false;
-#else
-    static constexpr bool kPooled = true;
-#endif
-#else
-    static constexpr bool kPooled = true;
-#endif
+    static constexpr bool kPooled = !kAddressSanitized;
 
     // Every block is `blockSize` bytes, rounded up to the alignment of any plain type.
     explicit constexpr BlockPool(std::size_t blockSize)

@@ -4,6 +4,8 @@
 // writes no binary log unless a test says so. Main thread only.
 #pragma once
 
+#include "platform/engine/Sanitizers.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,10 @@ public:
     static const std::string& logFile();
     static void SetEnabled(bool enabled);
     static void SetLogFile(std::string path);
+
+    // Whether the heap figures below follow the program's allocations: not under
+    // AddressSanitizer, whose allocator takes the C library's place.
+    static constexpr bool kHeapFiguresFollowAllocations = !kAddressSanitized;
 
     // The code runs natively: its "scripting heap" is the C library's heap.
     static std::string ScriptingRuntimeName();

@@ -42,6 +42,7 @@ TEST_F(ProfilerTest, IsSupportedButOffAndWritesNoLogUntilTold)
 
 TEST_F(ProfilerTest, HeapFiguresFollowAllocations)
 {
+    if (!Profiler::kHeapFiguresFollowAllocations) GTEST_SKIP() << "AddressSanitizer's allocator replaces the C library's heap";
     const std::int64_t usedBefore = Profiler::UsedHeapSize();
     const std::int64_t heapBefore = Profiler::ScriptingHeapSize();
     constexpr std::size_t kLarge = 64u << 20;
