@@ -15,10 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,9 +34,11 @@ public:
     void Pass() { OnGUI(); }
 };
 
-std::string ColorSpan(const char* hex, const std::string& text)
+std::string ColorSpan(const char* hex, std::string_view text)
 {
-    std::string out = "<color=#";
+    std::string out;
+    out.reserve(28 + text.size());
+    out += "<color=#";
     out += hex;
     out += "><b>";
     out += text;
@@ -53,8 +57,13 @@ struct HandBadge {
         Engine::GUI::SetSkin(host.m_skin);
         Engine::GUI::SetMatrix(Engine::GUIMatrix::Scale(host.WindowScale * host.UiAdaptiveScale()));
         char digits[32];
-        std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(host.FpsCounter().CurrentFps()));
-        const std::string title = "<b>" + ColorSpan("ffffffff", digits) + "</b>";
+        const auto end = std::to_chars(digits, digits + sizeof digits, host.FpsCounter().CurrentFps(),
+                                       std::chars_format::fixed, 2).ptr;
+        std::string title;
+        title.reserve(48);
+        title += "<b>";
+        title += ColorSpan("ffffffff", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        title += "</b>";
         host.IconRect = Engine::GUILayout::Window(0, host.IconRect, [this](int) { Content(); }, title);
     }
     void Content()

@@ -3,11 +3,11 @@
 #include "debug/console/LogMsg.h"
 #include "debug/host/ColoredText.h"
 #include "platform/device/Clipboard.h"
+#include "platform/engine/Clock.h"
 #include "platform/gui/Gui.h"
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <deque>
 #include <limits>
 #include <stdexcept>
@@ -51,26 +51,21 @@ void AppendTwoDigits(std::string& out, int value)
 // "<color=#rrggbbaa>[HH:mm:ss.fff]message</color>", local time.
 std::string GetLogMsgString(const Debugger::Console::LogMsg& msg)
 {
-    const SystemClock::time_point at = msg.LogTime();
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(at);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(at - seconds).count();
-    const std::time_t stamp = SystemClock::to_time_t(seconds);
-    std::tm local{};
-    localtime_r(&stamp, &local);
+    const Engine::LocalDateTime local = Engine::Clock::ToLocal(msg.LogTime());
 
     std::string out;
     out.reserve(40 + msg.LogMessage().size());
     out += "<color=#";
     out += ColorHex(GetLogMsgColor(msg.LogType()));
     out += ">[";
-    AppendTwoDigits(out, local.tm_hour);
+    AppendTwoDigits(out, local.hour);
     out.push_back(':');
-    AppendTwoDigits(out, local.tm_min);
+    AppendTwoDigits(out, local.minute);
     out.push_back(':');
-    AppendTwoDigits(out, local.tm_sec);
+    AppendTwoDigits(out, local.second);
     out.push_back('.');
-    out.push_back(static_cast<char>('0' + millis / 100));
-    AppendTwoDigits(out, static_cast<int>(millis % 100));
+    out.push_back(static_cast<char>('0' + local.millisecond / 100));
+    AppendTwoDigits(out, local.millisecond % 100);
     out.push_back(']');
     out += msg.LogMessage();
     out += "</color>";
@@ -130,8 +125,15 @@ struct Debugger::Console::Lines {
     // Node-based: the groups' addresses stay put while others come and go.
     std::unordered_map<CollapseKey, CollapseGroup, CollapseKeyHash> groups;
     std::uint64_t nextSeq = 1;
+    // Entries of each stored kind, kept as entries come and go.
+    int infos = 0, warnings = 0, errors = 0;
     // The toggle text of a line, reused from pass to pass.
     std::string text;
+
+    int& CountOf(Engine::LogType kind)
+    {
+        return kind == Engine::LogType::Log ? infos : kind == Engine::LogType::Warning ? warnings : errors;
+    }
 
     static CollapseKey KeyOf(const Entry& e)
     {
@@ -151,12 +153,14 @@ struct Debugger::Console::Lines {
         ++it->second.count;
         it->second.newest = added.seq;
         added.group = &it->second;
+        ++CountOf(added.msg.LogType());
     }
 
     void DropOldest()
     {
         Entry& e = entries.front();
         if (--e.group->count == 0) groups.erase(KeyOf(e));
+        --CountOf(e.msg.LogType());
         entries.pop_front();
     }
 
@@ -164,6 +168,7 @@ struct Debugger::Console::Lines {
     {
         entries.clear();
         groups.clear();
+        infos = warnings = errors = 0;
     }
 
     const Entry* Find(std::uint64_t seq) const
@@ -223,16 +228,12 @@ void Debugger::Console::OnLogMessageReceived(const std::string& logMessage, cons
     }
 }
 
+// The counts shown are those of this moment: a Clear later in the pass shows in the next one.
 void Debugger::Console::RefreshCount()
 {
-    m_infoCount = m_warningCount = m_errorCount = 0;
-    for (const Lines::Entry& e : m_lines->entries) {
-        switch (e.msg.LogType()) {
-        case Engine::LogType::Log: ++m_infoCount; break;
-        case Engine::LogType::Warning: ++m_warningCount; break;
-        default: ++m_errorCount; break;
-        }
-    }
+    m_infoCount = m_lines->infos;
+    m_warningCount = m_lines->warnings;
+    m_errorCount = m_lines->errors;
 }
 
 void Debugger::Console::Clear() { m_lines->Clear(); }

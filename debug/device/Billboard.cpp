@@ -2,6 +2,7 @@
 
 #include "kernel/utility/Text.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Profiler.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/World.h"
@@ -10,7 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -126,12 +127,13 @@ void Debugger::Billboard::DrawProfiler() const
     const std::string& logFile = Profiler::logFile();
     DrawInfo("Enable Binary Log:", logFile.empty() ? std::string("False") : Text::Format("True, {0}", logFile));
     const std::string runtime = Profiler::ScriptingRuntimeName();
-    DrawInfo(runtime + " Used Size:", Megabytes(Profiler::ScriptingHeapUsedSize()));
-    DrawInfo(runtime + " Heap Size:", Megabytes(Profiler::ScriptingHeapSize()));
-    DrawInfo("Used Heap Size:", Megabytes(Profiler::UsedHeapSize()));
-    DrawInfo("Total Allocated Memory:", Megabytes(Profiler::TotalAllocatedMemory()));
-    DrawInfo("Total Reserved Memory:", Megabytes(Profiler::TotalReservedMemory()));
-    DrawInfo("Total Unused Reserved Memory:", Megabytes(Profiler::TotalUnusedReservedMemory()));
+    const Profiler::MemoryFigures memory = Profiler::Memory();
+    DrawInfo(runtime + " Used Size:", Megabytes(memory.scriptingHeapUsedSize));
+    DrawInfo(runtime + " Heap Size:", Megabytes(memory.scriptingHeapSize));
+    DrawInfo("Used Heap Size:", Megabytes(memory.usedHeapSize));
+    DrawInfo("Total Allocated Memory:", Megabytes(memory.totalAllocatedMemory));
+    DrawInfo("Total Reserved Memory:", Megabytes(memory.totalReservedMemory));
+    DrawInfo("Total Unused Reserved Memory:", Megabytes(memory.totalUnusedReservedMemory));
     DrawInfo("Temp Allocator Size:", Megabytes(Profiler::TempAllocatorSize()));
 }
 
@@ -196,12 +198,11 @@ std::string Debugger::Billboard::ConvertResolution()
 
 std::string Debugger::Billboard::SampleTimeText() const
 {
-    const std::time_t stamp = std::chrono::system_clock::to_time_t(*m_SampleTime);
-    std::tm local{};
-    localtime_r(&stamp, &local);
+    const Engine::LocalDateTime t = Engine::Clock::ToLocal(*m_SampleTime);
     char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return std::string(text, length);
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                                     t.minute, t.second);
+    return std::string(text, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 void Debugger::Billboard::TakeSample()

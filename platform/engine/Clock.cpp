@@ -30,11 +30,15 @@ LocalDateTime Clock::LocalNow()
         std::lock_guard lock(o.lock);
         if (o.now) return *o.now;
     }
+    return ToLocal(std::chrono::system_clock::now());
+}
+
+LocalDateTime Clock::ToLocal(std::chrono::system_clock::time_point moment)
+{
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
+    const std::time_t seconds = system_clock::to_time_t(moment);
     // to_time_t may round up; take the milliseconds from the whole seconds it chose.
-    const auto millis = duration_cast<milliseconds>(now - system_clock::from_time_t(seconds)).count();
+    const auto millis = duration_cast<milliseconds>(moment - system_clock::from_time_t(seconds)).count();
     std::tm local{};
     if (::localtime_r(&seconds, &local) == nullptr) return {};
     LocalDateTime out;

@@ -2,6 +2,7 @@
 // names); tests can fix it to a chosen moment.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -22,6 +23,8 @@ class Clock {
 public:
     // The fixed moment while one is set, else the system clock in the local time zone.
     static LocalDateTime LocalNow();
+    // A moment of the system clock in the local time zone.
+    static LocalDateTime ToLocal(std::chrono::system_clock::time_point moment);
     // Safe from any thread; std::nullopt goes back to the system clock.
     static void SetNowForTesting(std::optional<LocalDateTime> now);
     // Milliseconds since 1970-01-01 00:00 UTC: the fixed value while one is set, else the

@@ -47,28 +47,26 @@ void Profiler::SetLogFile(std::string path) { g_logFile = std::move(path); }
 
 std::string Profiler::ScriptingRuntimeName() { return "Native"; }
 
-std::int64_t Profiler::ScriptingHeapUsedSize() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
-
-std::int64_t Profiler::ScriptingHeapSize()
+Profiler::MemoryFigures Profiler::Memory()
 {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<std::int64_t>(info.arena + info.hblkhd);
-}
-
-std::int64_t Profiler::UsedHeapSize()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
-}
-
-std::int64_t Profiler::TotalAllocatedMemory() { return ReadStatm().resident; }
-std::int64_t Profiler::TotalReservedMemory() { return ReadStatm().size; }
-
-std::int64_t Profiler::TotalUnusedReservedMemory()
-{
     const ProcessPages pages = ReadStatm();
-    return pages.size > pages.resident ? pages.size - pages.resident : 0;
+    MemoryFigures figures;
+    figures.scriptingHeapUsedSize = static_cast<std::int64_t>(info.uordblks);
+    figures.scriptingHeapSize = static_cast<std::int64_t>(info.arena + info.hblkhd);
+    figures.usedHeapSize = static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+    figures.totalAllocatedMemory = pages.resident;
+    figures.totalReservedMemory = pages.size;
+    figures.totalUnusedReservedMemory = pages.size > pages.resident ? pages.size - pages.resident : 0;
+    return figures;
 }
+
+std::int64_t Profiler::ScriptingHeapUsedSize() { return Memory().scriptingHeapUsedSize; }
+std::int64_t Profiler::ScriptingHeapSize() { return Memory().scriptingHeapSize; }
+std::int64_t Profiler::UsedHeapSize() { return Memory().usedHeapSize; }
+std::int64_t Profiler::TotalAllocatedMemory() { return Memory().totalAllocatedMemory; }
+std::int64_t Profiler::TotalReservedMemory() { return Memory().totalReservedMemory; }
+std::int64_t Profiler::TotalUnusedReservedMemory() { return Memory().totalUnusedReservedMemory; }
 
 std::uint32_t Profiler::TempAllocatorSize() { return 0; }
 

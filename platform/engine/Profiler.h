@@ -35,6 +35,18 @@ public:
     // Bytes the heap holds from the system: its arenas and its separately mapped blocks.
     static std::int64_t ScriptingHeapSize();
 
+    // The six figures below at one moment, from one heap query and one read of the process's
+    // page counts (what a page drawn every frame shows).
+    struct MemoryFigures {
+        std::int64_t scriptingHeapUsedSize = 0;
+        std::int64_t scriptingHeapSize = 0;
+        std::int64_t usedHeapSize = 0;
+        std::int64_t totalAllocatedMemory = 0;
+        std::int64_t totalReservedMemory = 0;
+        std::int64_t totalUnusedReservedMemory = 0;
+    };
+    static MemoryFigures Memory();
+
     // Every block in use, mapped ones included.
     static std::int64_t UsedHeapSize();
     // What the process has in memory (resident pages).

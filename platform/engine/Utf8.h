@@ -1,7 +1,10 @@
-// Writing code points as UTF-8, shared by everything that builds text from code points.
+// Writing code points as UTF-8, and counting and cutting UTF-8 texts by code point, shared by
+// everything that builds or measures text that way.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -23,6 +26,27 @@ inline void AppendUtf8(std::string& out, char32_t code)
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+// The code points of a UTF-8 text: every byte but the continuation bytes (10xxxxxx).
+inline std::size_t CountCodePoints(std::string_view text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// The bytes of the first `limit` code points (all of them when the text has fewer), so a cut
+// there never lands inside a character.
+inline std::size_t CodePointPrefixBytes(std::string_view text, std::size_t limit)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen++ == limit) return i;
+    }
+    return text.size();
 }
 
 }  // namespace Engine

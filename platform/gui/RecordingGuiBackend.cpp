@@ -1,5 +1,6 @@
 #include "platform/gui/RecordingGuiBackend.h"
 
+#include "platform/engine/Utf8.h"
 #include "platform/gui/Gui.h"
 
 #include <algorithm>
@@ -12,32 +13,14 @@ constexpr float kCharWidth = 8;
 constexpr float kPadding = 10;
 constexpr float kLineHeight = 20;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-std::size_t CodePoints(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 0 || !IsContinuation(static_cast<unsigned char>(text[i]))) ++count;
-    }
-    return count;
-}
-
-// The first `limit` code points; a cut never lands inside a character's bytes.
+// The first `limit` code points; a negative limit keeps the whole text.
 std::string CutToCodePoints(std::string_view text, int limit)
 {
     if (limit < 0) return std::string(text);
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 0 || !IsContinuation(static_cast<unsigned char>(text[i]))) {
-            if (seen == static_cast<std::size_t>(limit)) return std::string(text.substr(0, i));
-            ++seen;
-        }
-    }
-    return std::string(text);
+    return std::string(text.substr(0, CodePointPrefixBytes(text, static_cast<std::size_t>(limit))));
 }
 
-float TextWidth(std::string_view text) { return kCharWidth * static_cast<float>(CodePoints(text)) + kPadding; }
+float TextWidth(std::string_view text) { return kCharWidth * static_cast<float>(CountCodePoints(text)) + kPadding; }
 
 Vector2 ItemSize(float contentWidth, const GUILayoutOptions& options)
 {

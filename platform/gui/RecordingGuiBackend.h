@@ -64,7 +64,6 @@ public:
     // ---- What was drawn ----
     // The items of the last finished pass, in drawing order.
     const std::vector<Item>& Items() const { return m_last; }
-    const std::vector<Item>& LastPass() const { return m_last; }
     // The items drawn so far in the pass that is open.
     const std::vector<Item>& CurrentPass() const { return m_current; }
     // In the last finished pass: the item of that id, or null.

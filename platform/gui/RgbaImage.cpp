@@ -2,10 +2,10 @@
 #include "platform/gui/RgbaImage.h"
 
 #include "platform/device/PngCodec.h"
+#include "platform/engine/UserDataFile.h"
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,15 +17,6 @@ std::size_t ByteCount(int width, int height)
 {
     if (width < 0 || height < 0) throw std::invalid_argument("picture size must not be negative");
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-}
-
-// A name no other save in the same folder picks at the same time.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& path)
-{
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(random());
-    return temporary;
 }
 
 }  // namespace
@@ -82,27 +73,15 @@ bool RgbaImage::SavePng(const std::filesystem::path& path, std::string& error) c
         error = failure.what();
         return false;
     }
-    const std::filesystem::path temporary = TemporaryBeside(path);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        error = "cannot replace " + path.string() + ": " + failed.message();
+    // A picture goes where its caller made room: a missing folder is an error, not made here.
+    if (std::error_code ignored; !std::filesystem::is_directory(path.parent_path().empty() ? "." : path.parent_path(), ignored)) {
+        error = "cannot write " + path.string() + ": its folder does not exist";
         return false;
     }
-    return true;
+    if (UserDataFile::WriteAtomically(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &error))
+        return true;
+    error = path.string() + ": " + error;
+    return false;
 }
 
 std::optional<RgbaImage> RgbaImage::LoadPng(const std::filesystem::path& path, std::string& error)

@@ -140,6 +140,12 @@ void Append(std::vector<RichTextSpan>& spans, std::string_view text, const Look&
 
 std::vector<RichTextSpan> RichText::Parse(std::string_view text, const Color& baseColor)
 {
+    // Most texts carry no tag: one span, without tokens.
+    if (text.find('<') == std::string_view::npos) {
+        std::vector<RichTextSpan> plain;
+        Append(plain, text, {baseColor, false});
+        return plain;
+    }
     std::vector<Token> tokens = Tokenize(text);
     MatchTags(tokens);
     std::vector<RichTextSpan> spans;

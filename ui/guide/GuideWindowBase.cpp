@@ -6,6 +6,7 @@
 #include "kernel/log/Log.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/assets/SceneObjectTemplate.h"
 #include "platform/engine/pool/PoolGroup.h"
@@ -30,10 +31,7 @@ namespace {
 // per character as a Latin one).
 float TypingSeconds(const std::string& text)
 {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return static_cast<float>(count) * 0.1f;
+    return static_cast<float>(Engine::CountCodePoints(text)) * 0.1f;
 }
 
 void TypeInto(Engine::Text& text, const std::string& content)

@@ -3,6 +3,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Utf8.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/RichText.h"
 
@@ -184,23 +185,6 @@ Vector2 ToUnits(ImVec2 pixels)
 {
     const ImVec2 scale = Scale();
     return {scale.x != 0 ? pixels.x / scale.x : pixels.x, scale.y != 0 ? pixels.y / scale.y : pixels.y};
-}
-
-int CodePoints(std::string_view text)
-{
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-void TruncateToCodePoints(std::string& text, int limit)
-{
-    int seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((text[i] & 0xC0) == 0x80) continue;
-        if (seen++ == limit) {
-            text.resize(i);
-            return;
-        }
-    }
 }
 
 int RefuseBeyondBudget(ImGuiInputTextCallbackData* data)
@@ -610,7 +594,7 @@ std::string ImGuiBackend::TextField(std::string_view text, int maxLength, const 
     FontScope font(&GUI::skin()->textField);
     IdScope scope(NextOrdinal());
     const int limit = std::max(maxLength, 0);
-    int room = limit - CodePoints(field);
+    int room = limit - static_cast<int>(CountCodePoints(field));
     const ImVec2 scale = Scale();
     if (options.width >= 0) ImGui::SetNextItemWidth(options.width * scale.x);
     const float padY = options.height >= 0
@@ -619,7 +603,7 @@ std::string ImGuiBackend::TextField(std::string_view text, int maxLength, const 
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {ImGui::GetStyle().FramePadding.x, padY});
     ImGui::InputText("##field", &field, ImGuiInputTextFlags_CallbackCharFilter, RefuseBeyondBudget, &room);
     ImGui::PopStyleVar();
-    TruncateToCodePoints(field, limit);
+    field.resize(CodePointPrefixBytes(field, static_cast<std::size_t>(limit)));
     NoteRect(name);
     return field;
 }
